@@ -1,0 +1,175 @@
+#include "strutil.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "ctype.h"
+
+namespace strutil {
+
+size_t pos(std::string_view sub, std::string_view s, size_t from) {
+  if (from < 1) from = 1;
+  if (sub.empty() || from > s.size()) return 0;
+  size_t at = s.find(sub, from - 1);
+  return at == std::string_view::npos ? 0 : at + 1;
+}
+
+std::string copy(std::string_view s, size_t index, size_t count) {
+  if (index < 1) {
+    // Pascal-style copy treats positions before the start as the start.
+    index = 1;
+  }
+  if (index > s.size()) return {};
+  return std::string(s.substr(index - 1, count));
+}
+
+std::string copyFrom(std::string_view s, size_t index) { return copy(s, index); }
+
+void erase(std::string& s, size_t index, size_t count) {
+  if (index < 1 || index > s.size() || count == 0) return;
+  s.erase(index - 1, count);
+}
+
+void insert(std::string& s, size_t index, std::string_view sub) {
+  if (index < 1) index = 1;
+  if (index > s.size() + 1) index = s.size() + 1;
+  s.insert(index - 1, sub);
+}
+
+static bool isTrimmed(unsigned char c) { return c <= 32; }
+
+std::string trimLeft(std::string_view s) {
+  size_t a = 0;
+  while (a < s.size() && isTrimmed(s[a])) ++a;
+  return std::string(s.substr(a));
+}
+
+std::string trimRight(std::string_view s) {
+  size_t b = s.size();
+  while (b > 0 && isTrimmed(s[b - 1])) --b;
+  return std::string(s.substr(0, b));
+}
+
+std::string trim(std::string_view s) { return trimLeft(trimRight(s)); }
+
+std::string upper(std::string_view s) {
+  std::string r(s);
+  for (char& c : r)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  return r;
+}
+
+std::string lower(std::string_view s) {
+  std::string r(s);
+  for (char& c : r)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  return r;
+}
+
+bool equalsNoCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && upper(a) == upper(b);
+}
+
+bool startsWith(std::string_view s, std::string_view prefix) {
+  return s.size() >= prefix.size() && s.compare(0, prefix.size(), prefix) == 0;
+}
+
+bool startsWithNoCase(std::string_view s, std::string_view prefix) {
+  return s.size() >= prefix.size() && equalsNoCase(s.substr(0, prefix.size()), prefix);
+}
+
+bool endsWith(std::string_view s, std::string_view suffix) {
+  return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+std::optional<int32_t> tryInt(std::string_view s) {
+  std::string t = trim(s);
+  if (t.empty()) return std::nullopt;
+  size_t i = 0;
+  bool negative = false;
+  if (t[0] == '+' || t[0] == '-') {
+    negative = t[0] == '-';
+    i = 1;
+  }
+  if (i >= t.size()) return std::nullopt;
+  int64_t v = 0;
+  for (; i < t.size(); ++i) {
+    if (!ctype::ISDIGIT(t[i])) return std::nullopt;
+    v = v * 10 + (t[i] - '0');
+    if (v > 2147483648LL) return std::nullopt;
+  }
+  if (negative) v = -v;
+  if (v > INT32_MAX || v < INT32_MIN) return std::nullopt;
+  return static_cast<int32_t>(v);
+}
+
+int32_t intOr(std::string_view s, int32_t fallback) { return tryInt(s).value_or(fallback); }
+
+std::string str(int64_t v) { return std::to_string(v); }
+
+std::string padLeft(std::string_view s, size_t width, char fill) {
+  if (s.size() >= width) return std::string(s);
+  return std::string(width - s.size(), fill) + std::string(s);
+}
+
+std::string padRight(std::string_view s, size_t width, char fill) {
+  if (s.size() >= width) return std::string(s);
+  return std::string(s) + std::string(width - s.size(), fill);
+}
+
+std::vector<std::string> split(std::string_view s, char sep) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  for (;;) {
+    size_t at = s.find(sep, start);
+    if (at == std::string_view::npos) {
+      parts.emplace_back(s.substr(start));
+      return parts;
+    }
+    parts.emplace_back(s.substr(start, at - start));
+    start = at + 1;
+  }
+}
+
+std::vector<std::string> splitLines(std::string_view text) {
+  std::vector<std::string> lines;
+  std::string current;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '\r' || c == '\n') {
+      lines.push_back(std::move(current));
+      current.clear();
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    } else {
+      current += c;
+    }
+  }
+  if (!current.empty()) lines.push_back(std::move(current));
+  return lines;
+}
+
+std::string join(const std::vector<std::string>& parts, std::string_view sep) {
+  std::string r;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (i) r += sep;
+    r += parts[i];
+  }
+  return r;
+}
+
+std::string replaceAll(std::string_view s, std::string_view from, std::string_view to) {
+  if (from.empty()) return std::string(s);
+  std::string r;
+  size_t start = 0;
+  for (;;) {
+    size_t at = s.find(from, start);
+    if (at == std::string_view::npos) break;
+    r.append(s.substr(start, at - start));
+    r.append(to);
+    start = at + from.size();
+  }
+  r.append(s.substr(start));
+  return r;
+}
+
+}  // namespace strutil

@@ -1,0 +1,55 @@
+// Byte-string helpers with 1-based positions, the way the tool chain counts
+// columns. Every module uses these instead of redoing index arithmetic.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace strutil {
+
+// Position (1-based) of `sub` in `s` starting the search at `from`; 0 if absent.
+size_t pos(std::string_view sub, std::string_view s, size_t from = 1);
+// Up to `count` characters from 1-based `index`; out-of-range parts are empty.
+std::string copy(std::string_view s, size_t index, size_t count = std::string::npos);
+// Everything from 1-based `index` to the end.
+std::string copyFrom(std::string_view s, size_t index);
+// Removes `count` characters at 1-based `index` (clipped to the string).
+void erase(std::string& s, size_t index, size_t count);
+// Inserts `sub` before 1-based `index` (index past the end appends).
+void insert(std::string& s, size_t index, std::string_view sub);
+
+// Trimming removes blanks and control characters (codes 0..32).
+std::string trim(std::string_view s);
+std::string trimLeft(std::string_view s);
+std::string trimRight(std::string_view s);
+
+// ASCII case mapping; other bytes stay as they are.
+std::string upper(std::string_view s);
+std::string lower(std::string_view s);
+bool equalsNoCase(std::string_view a, std::string_view b);
+bool startsWith(std::string_view s, std::string_view prefix);
+bool startsWithNoCase(std::string_view s, std::string_view prefix);
+bool endsWith(std::string_view s, std::string_view suffix);
+
+// Decimal conversions. tryInt accepts an optional sign and digits only
+// (surrounding blanks allowed) and refuses values outside 32 bits.
+std::optional<int32_t> tryInt(std::string_view s);
+int32_t intOr(std::string_view s, int32_t fallback);
+std::string str(int64_t v);
+// Number right-aligned in `width` characters filled with `fill`.
+std::string padLeft(std::string_view s, size_t width, char fill = ' ');
+std::string padRight(std::string_view s, size_t width, char fill = ' ');
+
+// Splits at every `sep`; an empty string gives one empty field.
+std::vector<std::string> split(std::string_view s, char sep);
+// Lines of a text; "\r\n", "\n" and "\r" all end a line; no final empty line.
+std::vector<std::string> splitLines(std::string_view text);
+std::string join(const std::vector<std::string>& parts, std::string_view sep);
+
+// Replaces every occurrence of `from` (non-empty) by `to`.
+std::string replaceAll(std::string_view s, std::string_view from, std::string_view to);
+
+}  // namespace strutil

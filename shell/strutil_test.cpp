@@ -1,0 +1,72 @@
+#include "shell/strutil.h"
+
+#include <gtest/gtest.h>
+
+#include "shell/ctype.h"
+
+using namespace strutil;
+
+TEST(StrUtil, PositionsCountFromOne) {
+  EXPECT_EQ(pos("B", "ABCB"), 2u);
+  EXPECT_EQ(pos("B", "ABCB", 3), 4u);
+  EXPECT_EQ(pos("X", "ABC"), 0u);
+  EXPECT_EQ(pos("", "ABC"), 0u);
+  EXPECT_EQ(pos("C", "ABC", 9), 0u);
+}
+
+TEST(StrUtil, CopyAndEditClipToTheString) {
+  EXPECT_EQ(copy("HELLO", 2, 3), "ELL");
+  EXPECT_EQ(copy("HELLO", 4, 99), "LO");
+  EXPECT_EQ(copy("HELLO", 6, 1), "");
+  EXPECT_EQ(copyFrom("HELLO", 3), "LLO");
+  std::string s = "HELLO";
+  erase(s, 2, 2);
+  EXPECT_EQ(s, "HLO");
+  erase(s, 9, 1);
+  EXPECT_EQ(s, "HLO");
+  insert(s, 2, "EL");
+  EXPECT_EQ(s, "HELLO");
+  insert(s, 99, "!");
+  EXPECT_EQ(s, "HELLO!");
+}
+
+TEST(StrUtil, TrimCaseAndCompare) {
+  EXPECT_EQ(trim(" \t A B \r"), "A B");
+  EXPECT_EQ(trimLeft("  A "), "A ");
+  EXPECT_EQ(trimRight("  A "), "  A");
+  EXPECT_EQ(upper("abc\xe9z"), "ABC\xe9Z");
+  EXPECT_EQ(lower("ABC"), "abc");
+  EXPECT_TRUE(equalsNoCase("StdLib.xblib", "STDLIB.XBLIB"));
+  EXPECT_TRUE(startsWithNoCase("data 1", "DATA "));
+  EXPECT_FALSE(startsWith("DA", "DATA"));
+  EXPECT_TRUE(endsWith("a.sxb", ".sxb"));
+}
+
+TEST(StrUtil, IntegerConversionRefusesJunkAndOverflow) {
+  struct Case {
+    const char* text;
+    std::optional<int32_t> value;
+  } cases[] = {{"100", 100},  {" -5 ", -5}, {"+7", 7},    {"", std::nullopt}, {"1a", std::nullopt},
+               {"-", std::nullopt}, {"2147483647", 2147483647}, {"2147483648", std::nullopt},
+               {"-2147483648", INT32_MIN}, {"99999999999999999999", std::nullopt}};
+  for (const auto& c : cases) EXPECT_EQ(tryInt(c.text), c.value) << c.text;
+  EXPECT_EQ(intOr("x", 42), 42);
+}
+
+TEST(StrUtil, SplittingAndJoining) {
+  EXPECT_EQ(split("a,,b", ','), (std::vector<std::string>{"a", "", "b"}));
+  EXPECT_EQ(splitLines("a\r\nb\nc\rd"), (std::vector<std::string>{"a", "b", "c", "d"}));
+  EXPECT_EQ(splitLines("a\n\nb\n"), (std::vector<std::string>{"a", "", "b"}));
+  EXPECT_EQ(join({"a", "b"}, ", "), "a, b");
+  EXPECT_EQ(replaceAll("a%X%b%X%", "%X%", "1"), "a1b1");
+  EXPECT_EQ(padLeft("7", 3, '0'), "007");
+}
+
+TEST(CharClasses, HighCodesBelongToNoClass) {
+  for (int c = 128; c < 256; ++c) {
+    EXPECT_FALSE(ctype::ISALNUM(c) || ctype::ISPRINT(c) || ctype::ISSPACE(c) || ctype::ISXDIGIT(c)) << c;
+  }
+  EXPECT_TRUE(ctype::ISSPACE(0) && ctype::ISSPACE(' ') && ctype::ISSPACE(127));
+  EXPECT_FALSE(ctype::ISPRINT(127));
+  EXPECT_TRUE(ctype::ISXDIGIT('f') && !ctype::ISXDIGIT('g'));
+}
