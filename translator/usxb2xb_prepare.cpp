@@ -1,0 +1,388 @@
+// Line preparation: one logical SXB line becomes the next record of the line
+// table, with constants, CASE selections, BEGIN/END blocks, set tests, #CHAR
+// placeholders, line numbers, labels and debug lines rewritten. Statements of
+// generated GOSUB blocks go to OOS instead and come back through here when the
+// block is written, so blocks nested in blocks are expanded then.
+#include "shell/ctype.h"
+#include "shell/strutil.h"
+#include "translator/usxb2xb_state.h"
+#include "translator/usxb2xb_text.h"
+
+namespace usxb2xb {
+
+namespace {
+
+using strutil::copy;
+using strutil::copyFrom;
+using strutil::str;
+using strutil::trim;
+using strutil::upper;
+
+// Position of a whole word (e.g. "BEGIN") in data, as a position of data
+// itself; 0 when absent. The word is searched enclosed in blanks.
+size_t wordPos(const std::string& word, const std::string& data) {
+  return POSUNQUOTED(" " + word + " ", " " + data + " ");
+}
+
+bool hasWord(const std::string& word, const std::string& data) { return wordPos(word, data) > 0; }
+
+std::string blockLabel() { return "BLOCK" + threeDigits(BLOCKNR); }
+
+void caseError(const std::string& data) {
+  DBG(0, "ERROR: CASE not allowed in SUB-Routine: <" + data + ">");
+}
+
+// Replaces the first occurrence of `word` (letter case ignored) by `with`.
+void replaceFirstNoCase(std::string& data, const std::string& word, const std::string& with) {
+  size_t at = strutil::pos(upper(word), upper(data));
+  if (at > 0) data.replace(at - 1, word.size(), with);
+}
+
+void reportCharacters(std::string& data) {
+  for (size_t i = 0; i < data.size(); ++i) {
+    unsigned char c = data[i];
+    if (c >= 128) {
+      DBG(0, "ERROR: Unrecognized character in Pos." + str(i + 1) + " <" + copy(data, 1, kMaxLineText) + ">");
+    } else if (c == '\t') {
+      data[i] = ' ';
+    }
+  }
+}
+
+void replaceConstants(std::string& data) {
+  for (const std::string& entry : CONSTS) {
+    size_t eq = entry.find('=');
+    std::string name = eq == std::string::npos ? entry : entry.substr(0, eq);
+    std::string value = eq == std::string::npos ? std::string() : entry.substr(eq + 1);
+    REPLACEIDENT(name, value, data, logProc());
+  }
+}
+
+void closeCase(std::string& data) {
+  DBG(4, "ENDCASE found.");
+  CASEOPEN = false;
+  replaceFirstNoCase(CASECOND, "-1*(", "-(");
+  if (SUBPROC) {
+    caseError(data);
+  } else {
+    data = CASEPREFIX + "ON " + CASECOND + " GOSUB " + CASELINE;
+  }
+}
+
+void caseBranch(std::string& data) {
+  size_t colon = strutil::pos(":", data);
+  std::string value = colon ? trim(copy(data, 1, colon - 1)) : std::string();
+  std::string block = blockLabel();
+  DBG(4, "Case Value: " + value);
+  if (!value.empty()) {
+    ++CASECOUNT;
+    CASECOND += "-" + str(CASECOUNT) + "*(" + ValList(CASEVAR, value, "=") + ")";
+    CASELINE += (CASELINE.empty() ? "" : ", ") + block;
+  } else {
+    replaceFirstNoCase(data, "ELSE", " ");
+    CASECOND = "1" + CASECOND;
+    CASELINE = block + (CASELINE.empty() ? "" : ", ") + CASELINE;
+  }
+  std::string rest = colon ? trim(copyFrom(data, colon + 1)) : trim(data);
+  if (upper(rest) != "BEGIN") {
+    std::string command = block + ": " + rest + ":: RETURN";
+    if (SUBPROC) {
+      caseError(data);
+    } else {
+      OOS.push_back(command);
+    }
+    DBG(4, "Case Command: " + command);
+  } else {
+    DBG(4, "Case BEGIN found.");
+    ++BEGINLVL;
+    if (SUBPROC) {
+      caseError(data);
+    } else {
+      OOS.push_back(block + ":");
+    }
+  }
+  data = "// " + data;
+  ++BLOCKNR;
+}
+
+void startCase(std::string& data) {
+  size_t at = wordPos("CASE", data);
+  size_t start = at + 5;  // first character after "CASE "
+  size_t end = start;
+  while (end <= data.size() && !ISSTOP(data[end - 1])) ++end;
+  CASEVAR = copy(data, start, end - start);
+  CASEOPEN = true;
+  CASELINE.clear();
+  CASECOND.clear();
+  CASECOUNT = 0;
+  CASEPREFIX = copy(data, 1, at - 1);
+  DBG(4, "CASE found. Variable: " + CASEVAR);
+  if (SUBPROC) caseError(data);
+  data = "// " + data;
+}
+
+void collectBlockLine(std::string& data) {
+  if (hasWord("END", data) && !strutil::startsWith(data, "//") && BEGINLVL == 1) {
+    DBG(4, "END found: " + data);
+    size_t at = wordPos("END", data);
+    std::string before = trim(copy(data, 1, at - 1));
+    if (!before.empty()) {
+      OOS.push_back(before);
+      DBG(4, " > " + before);
+    }
+    OOS.push_back("RETURN");
+    DBG(4, " > RETURN");
+    data = copyFrom(data, at + 4);
+    DBG(4, data);
+    BEGINLVL = 0;
+    std::string head = upper(trim(data));
+    if (strutil::startsWith(head, "ELSE")) {
+      TLine& ifLine = PRG[ENDELSE];
+      if (copy(head, 5, 6) != " BEGIN") {
+        DBG(4, "ELSE found ... updating line " + str(ENDELSE));
+        ifLine.Text += " " + data;
+        data.clear();
+        DBG(4, "--> " + ifLine.Text);
+      } else {
+        DBG(4, "ELSE BEGIN found ... updating line " + str(ENDELSE));
+        BEGINLVL = 1;
+        size_t begin = wordPos("BEGIN", data);
+        std::string call = copy(data, 1, begin - 1) + "GOSUB " + blockLabel();
+        std::string blockLine = blockLabel() + ": " + copyFrom(data, begin + 6);
+        OOS.push_back(blockLine);
+        DBG(4, "-> " + call);
+        DBG(4, "-> " + blockLine);
+        ifLine.Text += " " + call;
+        data.clear();
+        ++BLOCKNR;
+      }
+    }
+    return;
+  }
+  if (hasWord("BEGIN", data)) ++BEGINLVL;
+  if (hasWord("END", data)) --BEGINLVL;
+  OOS.push_back(data);
+  DBG(4, " > // " + data);
+  data = "// " + data;
+}
+
+void substituteBegin(std::string& data, int32_t index) {
+  size_t begin = wordPos("BEGIN", data);
+  size_t end = posUnquotedFrom(" END ", " " + data + " ", begin + 1);
+  if (end > 0) {
+    DBG(4, "Remove same-line BEGIN-END sequence: ");
+    DBG(4, "   " + data);
+    std::string padded = " " + data + " ";
+    replaceFirstNoCase(padded, " begin ", " ");
+    replaceFirstNoCase(padded, " end ", " ");
+    data = padded.substr(1, padded.size() - 2);
+    DBG(4, "-> " + data);
+    return;
+  }
+  BEGINLVL = 1;
+  DBG(4, "Substitute BEGIN with GOSUB.");
+  DBG(4, "  " + data);
+  std::string call = copy(data, 1, begin - 1) + "GOSUB " + blockLabel();
+  std::string blockLine = blockLabel() + ": " + copyFrom(data, begin + 6);
+  if (SUBPROC) {
+    DBG(0, "ERROR: BEGIN/END not allowed in SUB-Routine: <" + data + ">");
+  } else {
+    OOS.push_back(blockLine);
+  }
+  DBG(4, "-> " + call);
+  DBG(4, "-> " + blockLine);
+  data = call;
+  ENDELSE = index;
+  ++BLOCKNR;
+}
+
+void expandSetTests(std::string& data) {
+  for (;;) {
+    size_t p = POSUNQUOTED(" NOT IN[", data);
+    std::string op = "<>";
+    size_t keyword = 8;
+    if (p == 0) {
+      p = POSUNQUOTED(" IN[", data);
+      if (p == 0) return;
+      op = "=";
+      keyword = 4;
+    }
+    size_t start = p;
+    while (start > 1 && data[start - 1] == ' ') --start;
+    while (start > 1) {
+      unsigned char c = data[start - 2];
+      if (!(ctype::ISALNUM(c) || c == '$')) break;
+      --start;
+    }
+    size_t listStart = p + keyword;
+    // The list ends at the first "]" after its own bracket, so a second set
+    // test in the same line is expanded in the next round.
+    size_t close = posUnquotedFrom("]", data, listStart);
+    if (close == 0) {
+      DBG(0, "ERROR: Missing ] in set test: <" + data + ">");
+      return;
+    }
+    std::string variable = copy(data, start, p - start);
+    std::string list = copy(data, listStart, close - listStart);
+    data.replace(start - 1, close - start + 1, ValList(variable, list, op));
+  }
+}
+
+void defineConstant(std::string& data) {
+  size_t at = POSUNQUOTED("CONST ", data);
+  std::string definition = trim(copyFrom(data, at + 6));
+  DBG(4, "CONST: " + definition);
+  CONSTS.push_back(definition);
+  data = "// " + data;
+}
+
+void expandCharPlaceholders(std::string& data) {
+  for (;;) {
+    size_t at = strutil::pos("#CHAR", upper(data));
+    if (at == 0) return;
+    size_t length = copy(data, at + 9, 1) == ":" ? 11 : 9;
+    std::string placeholder = copy(data, at, length);
+    std::string replacement = "\"" + charPlaceholderPattern(placeholder) + "\"";
+    DBG(4, "CHAR: Replace " + placeholder + " with " + replacement + ".");
+    std::string key = upper(placeholder);
+    size_t from = 0;
+    for (;;) {
+      size_t hit = upper(data).find(key, from);
+      if (hit == std::string::npos) break;
+      data.replace(hit, placeholder.size(), replacement);
+      from = hit + replacement.size();
+    }
+  }
+}
+
+// Digits at the start followed by a blank: an explicit line number.
+bool takeLineNumber(const std::string& data, TLine& line) {
+  size_t digits = 0;
+  while (digits < data.size() && ctype::ISDIGIT(data[digits])) ++digits;
+  if (digits == 0 || digits >= data.size() || data[digits] != ' ') return false;
+  std::string number = data.substr(0, digits);
+  auto value = strutil::tryInt(number);
+  if (!value) {
+    DBG(0, "ERROR: Line number too large: " + number);
+    return false;
+  }
+  DBG(4, "Line-nr: " + number);
+  line.LineNr = *value;
+  line.Text = trim(data.substr(digits)) + " ";
+  return true;
+}
+
+void takeLabel(const std::string& data, TLine& line) {
+  size_t length = 0;
+  while (length < data.size() && (ctype::ISALNUM(data[length]) || data[length] == '_')) ++length;
+  bool isLabel = length > 0 && length < data.size() && data[length] == ':' &&
+                 (length + 1 >= data.size() || data[length + 1] != ':');
+  if (!isLabel) {
+    line.Text = data;
+    return;
+  }
+  std::string label = upper(data.substr(0, length));
+  DBG(4, "Label: " + label);
+  line.LineLabel = copy(label, 1, kMaxLabelName);
+  line.Text = trim(data.substr(length + 1)) + " ";
+}
+
+void claimRecord(int32_t index) {
+  if (index < 1 || index > kMaxLines) stopTranslation("ERROR: Program too large (max 2048 lines).");
+  PRG[index] = TLine{};
+}
+
+}  // namespace
+
+void PREPARESXBLINE(const std::string& line, int32_t& index) {
+  std::string data = trim(line) + " ";
+  claimRecord(index);
+  reportCharacters(data);
+  replaceConstants(data);
+
+  if (CASEOPEN && BEGINLVL == 0) {
+    if (hasWord("ENDCASE", data)) {
+      closeCase(data);
+    } else {
+      caseBranch(data);
+    }
+  }
+  if (BEGINLVL == 0 && hasWord("CASE", data)) startCase(data);
+  if (BEGINLVL > 0) collectBlockLine(data);
+  if (hasWord("BEGIN", data) && !strutil::startsWith(data, "//")) substituteBegin(data, index);
+  expandSetTests(data);
+  if (POSUNQUOTED("CONST ", data)) defineConstant(data);
+  expandCharPlaceholders(data);
+
+  TLine* record = &PRG[index];
+  if (!takeLineNumber(data, *record)) takeLabel(data, *record);
+  DBG(4, "Statement: " + record->Text);
+
+  if (PKGACTIVE) PKGREPLACE(record->Text);
+  if (USRLIBACTIVE || STDLIBACTIVE) CHECKCALL(record->Text);
+
+  if (upper(trim(record->Text)) == "WHILE") {
+    DBG(5, "Create addtional Line for WHILE-Label");
+    ++index;
+    claimRecord(index);
+    record = &PRG[index];
+    record->LineLabel = "<WHILE>";
+  }
+  if (strutil::startsWith(record->Text, "#")) {
+    if (DEBUG) {
+      record->Text = trim(record->Text.substr(1)) + " ";
+    } else {
+      record->Text = "// " + record->Text;
+    }
+  }
+  CHECKXBLINE(record->Text);
+  ++index;
+}
+
+void CHECKXBLINE(const std::string& statement) {
+  std::string text = upper(statement);
+  if (strutil::startsWith(text, "DATA ")) return;
+  std::string compact;
+  bool quoted = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '"') {
+      if (quoted) compact += c;
+      quoted = !quoted;
+      continue;
+    }
+    if (quoted) continue;
+    if (c == '/' && i + 1 < text.size() && text[i + 1] == '/') break;
+    if (c != ' ') compact += c;
+  }
+  bool print = compact.find("PRINT") != std::string::npos;
+  bool display = compact.find("DISPLAY") != std::string::npos;
+  if (compact.find("::::") != std::string::npos && !print) {
+    DBG(1, "Warning: Double-Double-Colon: " + statement);
+  }
+  if (strutil::endsWith(compact, ";") && !print && !display) {
+    DBG(1, "Warning: Trailing semicolon found: " + statement);
+  }
+  if (strutil::endsWith(compact, "::") && !print && !display) {
+    DBG(1, "Warning: Trailing double-colon found: " + statement);
+  }
+  size_t from = 0;
+  for (;;) {
+    size_t at = text.find(" CHAR(", from);
+    if (at == std::string::npos) break;
+    size_t close = statement.find(')', at);
+    std::string args = statement.substr(at, close == std::string::npos ? std::string::npos : close - at);
+    bool inString = false;
+    for (char c : args) {
+      if (c == '"') {
+        inString = !inString;
+      } else if (inString && c >= 'a' && c <= 'z') {
+        DBG(1, "Warning: Lower-Case used in CALL CHAR: " + statement);
+        return;
+      }
+    }
+    from = at + 1;
+  }
+}
+
+}  // namespace usxb2xb
