@@ -1,0 +1,75 @@
+// Test support: runs a translation of an SXB text in a scratch folder and
+// keeps the XB lines and every log line.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "shell/fileutil.h"
+#include "shell/strutil.h"
+#include "translator/usxb2xb.h"
+
+struct LogLine {
+  int32_t level;
+  std::string text;
+};
+
+struct Translation {
+  std::vector<std::string> xb;
+  std::vector<LogLine> log;
+
+  bool logged(int32_t level, const std::string& text) const {
+    for (const auto& l : log)
+      if (l.level == level && l.text == text) return true;
+    return false;
+  }
+  int count(int32_t level) const {
+    int n = 0;
+    for (const auto& l : log) n += l.level == level;
+    return n;
+  }
+  std::string xbText() const { return strutil::join(xb, "\n"); }
+};
+
+class TranslatorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("velmora_tr_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir_);
+    usxb2xb::setStdLibPath((dir_ / "StdLib.xblib").string());
+  }
+  void TearDown() override {
+    usxb2xb::setStdLibPath("");
+    std::filesystem::remove_all(dir_);
+  }
+
+  std::string path(const std::string& name) const { return (dir_ / name).string(); }
+  void writeFile(const std::string& name, const std::string& text) const {
+    ASSERT_TRUE(fileutil::writeFile(path(name), text));
+  }
+
+  struct Params {
+    int32_t start = 100, inc = 10, gosub = 20000, sub = 30000;
+    std::string options = "-debug";
+    std::string pkg, userLib;
+  };
+
+  Translation translate(const std::string& source, const Params& p) {
+    writeFile("prog.sxb", source);
+    Translation t;
+    usxb2xb::SXBTOXB(path("prog.sxb"), path("prog.xb"), p.start, p.inc, p.gosub, p.sub,
+                     [&](int32_t level, const std::string& m) { t.log.push_back({level, m}); }, p.pkg,
+                     p.userLib, p.options);
+    t.xb = strutil::splitLines(fileutil::readFile(path("prog.xb")).value_or(""));
+    return t;
+  }
+  Translation translate(const std::string& source) { return translate(source, Params{}); }
+
+  std::filesystem::path dir_;
+};

@@ -1,0 +1,86 @@
+#include "translator/usxb2xb_text.h"
+
+#include <gtest/gtest.h>
+
+using namespace usxb2xb;
+
+TEST(PosUnquoted, SkipsStringsCommentsAndData) {
+  struct Case {
+    const char* pattern;
+    const char* line;
+    size_t expected;
+  } cases[] = {
+      {"GOTO", "PRINT \"GOTO\"::GOTO 100", 15},
+      {"GOTO", "DATA GOTO", 0},
+      {"X", "A=1 // X", 0},
+      {"//", "A=1 // X", 5},
+      {"X", "A=1 ! X", 0},
+      {"!", "A=1 ! X", 5},
+      {"goto", "if a then GOTO 5", 11},
+      {"\"", "PRINT \"A\"", 9},  // the opening quote is masked, the closing one kept
+      {"X", "PRINT \"A", 0},     // an open string runs to the end
+      {"END ", "END", 1},        // the search sees one blank appended
+  };
+  for (const auto& c : cases) EXPECT_EQ(POSUNQUOTED(c.pattern, c.line), c.expected) << c.line;
+}
+
+TEST(CmdEnd, EndsTheFirstStatement) {
+  EXPECT_EQ(CMDEND("WHILE X<5 "), 10u);
+  EXPECT_EQ(CMDEND("UNTIL X=1 :: PRINT "), 10u);
+  EXPECT_EQ(CMDEND("PRINT \"::\" "), 11u);
+  EXPECT_EQ(CMDEND("DATA 1::2"), 9u);
+}
+
+TEST(ReplaceIdent, ReplacesWholeIdentifiersOnly) {
+  struct Case {
+    const char* name;
+    const char* replacement;
+    const char* line;
+    const char* expected;
+  } cases[] = {
+      {"MAX", "31", "PRINT MAX;MAXX;XMAX", "PRINT 31;MAXX;XMAX"},
+      {"MAX", "31", "PRINT 1MAX", "PRINT 1MAX"},
+      {"A", "5", "A$=\"A\"::PRINT A", "A$=\"A\"::PRINT 5"},
+      {"A", "5", "X=A_1+A@+_A+@A+A", "X=A_1+A@+_A+@A+5"},
+      {"A", "5", "PRINT A // A", "PRINT 5 // A"},
+      {"A", "5", "DATA A", "DATA A"},
+      {"a", "5", "PRINT A", "PRINT 5"},
+      {"N", "N+1", "X=N*N", "X=N+1*N+1"},  // no endless loop when the value holds the name
+  };
+  for (const auto& c : cases) {
+    std::string line = c.line;
+    REPLACEIDENT(c.name, c.replacement, line);
+    EXPECT_EQ(line, c.expected) << c.line;
+  }
+}
+
+TEST(ReplaceIdent, WarnsWhenALongLineIsCut) {
+  std::vector<std::string> warnings;
+  TLOGPROC log = [&](int32_t level, const std::string& m) {
+    if (level == 1) warnings.push_back(m);
+  };
+  std::string untouched(300, 'B');
+  REPLACEIDENT("A", "1", untouched, &log);
+  EXPECT_EQ(untouched.size(), 300u) << "a line without the name stays whole";
+  EXPECT_TRUE(warnings.empty());
+
+  std::string line = "A=" + std::string(298, 'B');
+  REPLACEIDENT("A", "1", line, &log);
+  EXPECT_EQ(line.size(), 255u);
+  EXPECT_EQ(line.substr(0, 2), "1=");
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(warnings[0].rfind("Warning: Line cut to 255 characters: A=BBB", 0), 0u);
+}
+
+TEST(ValList, BuildsComparisonChains) {
+  EXPECT_EQ(ValList("K", "1,2,3", "="), "K=1 OR K=2 OR K=3");
+  EXPECT_EQ(ValList("K", "1,2,3", "<>"), "K<>1 AND K<>2 AND K<>3");
+  EXPECT_EQ(ValList("X", " 5 ", "<>"), "X<>5");
+  EXPECT_EQ(ValList(" K", "1 , 2", "="), " K=1 OR  K= 2");
+}
+
+TEST(ThreeDigits, PadsToThreeAndGrowsBeyond) {
+  EXPECT_EQ(threeDigits(0), "000");
+  EXPECT_EQ(threeDigits(42), "042");
+  EXPECT_EQ(threeDigits(1000), "1000");
+}
