@@ -1,0 +1,69 @@
+#include "tokenizer/keywords.h"
+
+#include "shell/strutil.h"
+
+namespace utokenize {
+
+// Longest keyword first, then alphabetical. Lookups compare whole words, so
+// the order only matters to a reader. The three mixed-case entries name the
+// bytes that introduce a value; an upper-cased word never equals them.
+const std::array<TKeyword, kKeywordCount> KEYWORDS = {{
+    {"Unquotedstring", 0xC8}, {"Quotedstring", 0xC7}, {"Linenumber", 0xC9},
+    {"SEQUENTIAL", 0xF6},     {"PERMANENT", 0xFB},    {"RANDOMIZE", 0x95},
+    {"INTERNAL", 0xF5},       {"RELATIVE", 0xF4},     {"VALIDATE", 0xFE},
+    {"VARIABLE", 0xF3},       {"DISPLAY", 0xA2},      {"NUMERIC", 0xE8},
+    {"RESTORE", 0x94},        {"SUBEXIT", 0xA7},      {"UNBREAK", 0x8F},
+    {"UNTRACE", 0x91},        {"WARNING", 0xA6},      {"ACCEPT", 0xA4},
+    {"APPEND", 0xF9},         {"DELETE", 0x99},       {"LINPUT", 0xAA},
+    {"OPTION", 0x9E},         {"OUTPUT", 0xF7},       {"RETURN", 0x88},
+    {"SUBEND", 0xA8},         {"UPDATE", 0xF8},       {"ALPHA", 0xE7},
+    {"BREAK", 0x8E},          {"CLOSE", 0xA0},        {"DIGIT", 0xE9},
+    {"ERASE", 0xEF},          {"ERROR", 0xA5},        {"FIXED", 0xFA},
+    {"GOSUB", 0x87},          {"IMAGE", 0xA3},        {"INPUT", 0x92},
+    {"PRINT", 0x9C},          {"TRACE", 0x90},        {"USING", 0xED},
+    {"BASE", 0xF1},           {"BEEP", 0xEE},         {"CALL", 0x9D},
+    {"CHR$", 0xD6},           {"DATA", 0x93},         {"ELSE", 0x81},
+    {"GOTO", 0x86},           {"NEXT", 0x96},         {"OPEN", 0x9F},
+    {"READ", 0x97},           {"RPT$", 0xE1},         {"SEG$", 0xD8},
+    {"SIZE", 0xEB},           {"STEP", 0xB2},         {"STOP", 0x98},
+    {"STR$", 0xDB},           {"THEN", 0xB0},         {"ABS", 0xCB},
+    {"ALL", 0xEC},            {"AND", 0xBB},          {"ASC", 0xDC},
+    {"ATN", 0xCC},            {"COS", 0xCD},          {"DEF", 0x89},
+    {"DIM", 0x8A},            {"END", 0x8B},          {"EOF", 0xCA},
+    {"EXP", 0xCE},            {"FOR", 0x8C},          {"INT", 0xCF},
+    {"LEN", 0xD5},            {"LET", 0x8D},          {"LOG", 0xD0},
+    {"MAX", 0xDF},            {"MIN", 0xE0},          {"NOT", 0xBD},
+    {"POS", 0xD9},            {"REC", 0xDE},          {"REM", 0x9A},
+    {"RND", 0xD7},            {"RUN", 0xA9},          {"SGN", 0xD1},
+    {"SIN", 0xD2},            {"SQR", 0xD3},          {"SUB", 0xA1},
+    {"TAB", 0xFC},            {"TAN", 0xD4},          {"VAL", 0xDA},
+    {"XOR", 0xBC},            {"::", 0x82},           {"AT", 0xF0},
+    {"GO", 0x85},             {"IF", 0x84},           {"ON", 0x9B},
+    {"OR", 0xBA},             {"PI", 0xDD},           {"TO", 0xB1},
+    {"!", 0x83},              {"#", 0xFD},            {"&", 0xB8},
+    {"(", 0xB7},              {")", 0xB6},            {"*", 0xC3},
+    {"+", 0xC1},              {",", 0xB3},            {"-", 0xC2},
+    {"/", 0xC4},              {":", 0xB5},            {";", 0xB4},
+    {"<", 0xBF},              {"=", 0xBE},            {">", 0xC0},
+    {"^", 0xC5},
+}};
+
+const std::string_view SEPERATOR = " !#&()*+,-/:;<=>^";
+
+int32_t GETTOKEN(std::string_view word) {
+  const std::string w = strutil::upper(strutil::trim(word));
+  if (w.empty()) return -1;
+  for (const TKeyword& k : KEYWORDS)
+    if (w == k.Keyword) return k.Token;
+  return -1;
+}
+
+const char* keywordOf(uint8_t token) {
+  for (const TKeyword& k : KEYWORDS)
+    if (k.Token == token) return k.Keyword;
+  return nullptr;
+}
+
+bool isSeparator(char c) { return SEPERATOR.find(c) != std::string_view::npos; }
+
+}  // namespace utokenize

@@ -1,0 +1,465 @@
+#include "tokenizer/linetokenizer.h"
+
+#include <limits>
+#include <stdexcept>
+#include <vector>
+
+#include "shell/ctype.h"
+#include "shell/strutil.h"
+#include "tokenizer/keywords.h"
+#include "tokenizer/textfile.h"
+#include "tokenizer/varxref.h"
+
+namespace utokenize {
+
+std::array<TLine, kMaxLines + 1> PRG;
+int32_t MAXL = 0;
+uint16_t PSIZE = 0;
+bool TIBAS = false;
+TStatRec STATREC;
+TLOGPROC WRITELOG;
+
+namespace {
+
+// A fault of one line that the conversion reports and survives.
+struct LineError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+// More atoms than a line may have: the conversion cannot go on.
+struct AtomOverflow : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// The atoms of one line, numbered from 1; index 129 and beyond do not exist.
+class AtomList {
+ public:
+  std::string& operator[](int k) {
+    if (k < 1 || k > kMaxAtoms) throw AtomOverflow("more than 128 atoms");
+    return atoms_[k];
+  }
+
+ private:
+  std::array<std::string, kMaxAtoms + 1> atoms_;
+};
+
+std::string byteStr(uint8_t b) { return std::string(1, static_cast<char>(b)); }
+
+std::string hex2(uint8_t b) {
+  static const char kDigits[] = "0123456789ABCDEF";
+  return {kDigits[b >> 4], kDigits[b & 15]};
+}
+
+int hexValue(char c) {
+  if (ctype::ISDIGIT(c)) return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return c - 'a' + 10;
+}
+
+// BIN$("hex") becomes the string literal it stands for; a decoded quote is
+// doubled so it stays inside the literal.
+std::string expandBin(std::string s) {
+  // Every expansion shortens the text, so this ends; the bound is a guard.
+  for (size_t round = 0; round <= kMaxLineText; ++round) {
+    const size_t p = strutil::upper(s).find("BIN$(\"");
+    if (p == std::string::npos) break;
+    std::string out = s.substr(0, p) + '"';
+    size_t j = p + 6;
+    while (j < s.size() && s[j] != '"' && s.size() - j >= 2) {
+      if (!ctype::ISXDIGIT(s[j]) || !ctype::ISXDIGIT(s[j + 1]))
+        throw LineError("BIN$ digits are not hexadecimal");
+      const char b = static_cast<char>(hexValue(s[j]) * 16 + hexValue(s[j + 1]));
+      out += b;
+      if (b == '"') out += '"';
+      j += 2;
+    }
+    out += '"';
+    if (j + 2 < s.size()) out += s.substr(j + 2);
+    s = std::move(out);
+  }
+  return s;
+}
+
+// The word a line starts with: everything before the first separator or quote.
+std::string firstWord(const std::string& s) {
+  size_t i = 0;
+  while (i < s.size() && s[i] != '"' && !isSeparator(s[i])) ++i;
+  return strutil::upper(s.substr(0, i));
+}
+
+// "1E" or "2.5e": a number waiting for the sign of its exponent. The TI keeps
+// 1E-5 as one number; splitting the sign off would compute 1E minus 5.
+bool awaitsExponentSign(const std::string& atom) {
+  if (atom.size() < 2 || (atom.back() != 'E' && atom.back() != 'e')) return false;
+  bool digit = false;
+  for (size_t i = 0; i + 1 < atom.size(); ++i) {
+    if (ctype::ISDIGIT(atom[i]))
+      digit = true;
+    else if (atom[i] != '.')
+      return false;
+  }
+  return digit;
+}
+
+// Digits, ".", an E that is not first, and a sign directly after such an E.
+// Lower-case e counts too: the atom is emitted in upper case.
+bool isNumeric(const std::string& atom) {
+  for (size_t i = 0; i < atom.size(); ++i) {
+    const char c = atom[i];
+    if (ctype::ISDIGIT(c) || c == '.') continue;
+    if ((c == 'E' || c == 'e') && i > 0) continue;
+    if ((c == '+' || c == '-') && i > 1 && (atom[i - 1] == 'E' || atom[i - 1] == 'e')) continue;
+    return false;
+  }
+  return !atom.empty();
+}
+
+// The value of a numeric atom used as a line reference: its leading digits.
+uint32_t lineRefValue(const std::string& atom) {
+  uint32_t v = 0;
+  for (char c : atom) {
+    if (!ctype::ISDIGIT(c)) break;
+    v = v * 10 + static_cast<uint32_t>(c - '0');
+    if (v > 65535) throw std::runtime_error("Line number reference " + atom + " above 65535");
+  }
+  return v;
+}
+
+// C3: quoted strings, separators and words become atoms 1..n.
+int atomize(const std::string& s, AtomList& atoms) {
+  int n = 1;
+  size_t i = 0;
+  while (i < s.size()) {
+    const char c = s[i];
+    if (c == '"') {
+      if (!atoms[n].empty()) ++n;
+      const size_t close = s.find('"', i + 1);
+      const size_t end = close == std::string::npos ? s.size() : close;
+      atoms[n] = '"' + s.substr(i + 1, end - i - 1) + '"';
+      ++n;
+      i = end + 1;
+      continue;
+    }
+    if ((c == '-' || c == '+') && awaitsExponentSign(atoms[n])) {
+      atoms[n] += c;
+    } else if (isSeparator(c)) {
+      if (atoms[n].empty()) {
+        atoms[n] = c;
+        ++n;
+      } else {
+        atoms[n + 1] = c;
+        n += 2;
+      }
+    } else {
+      atoms[n] += c;
+    }
+    ++i;
+  }
+  if (n > kMaxAtoms) throw AtomOverflow("more than 128 atoms");
+  return n;
+}
+
+std::string lengthPrefixed(uint8_t token, const std::string& text) {
+  return byteStr(token) + byteStr(static_cast<uint8_t>(text.size())) + text;
+}
+
+// A quoted item of DATA or IMAGE from s[i] (the opening quote): two quotes in
+// a row stand for one. Returns the inner text; i ends past the closing quote.
+std::string readQuotedItem(const std::string& s, size_t& i) {
+  std::string inner;
+  ++i;
+  while (i < s.size()) {
+    if (s[i] == '"') {
+      if (i + 1 < s.size() && s[i + 1] == '"') {
+        inner += '"';
+        i += 2;
+        continue;
+      }
+      ++i;
+      return inner;
+    }
+    inner += s[i++];
+  }
+  return inner;
+}
+
+// C4: a DATA statement is a list of items, quoted or taken as written.
+std::string convertData(const std::string& s) {
+  AtomList atoms;
+  int n = 2;
+  size_t i = 4;
+  while (i < s.size()) {
+    while (i < s.size() && s[i] == ' ') ++i;
+    if (i < s.size() && s[i] == '"') {
+      atoms[n] = '"' + readQuotedItem(s, i) + '"';
+      // A blank between the closing quote and its comma is not an item.
+      while (i < s.size() && s[i] == ' ') ++i;
+    } else {
+      while (i < s.size() && s[i] != ',') atoms[n] += s[i++];
+    }
+    ++n;
+    if (i < s.size()) {
+      atoms[n] = ",";
+      ++n;
+      ++i;
+    }
+  }
+  std::string tokens = byteStr(kTokData);
+  for (int k = 2; k < n; ++k) {
+    const std::string item = strutil::trim(atoms[k]);
+    say(WRITELOG, 5, "  DATA [" + item + "]");
+    if (item.empty()) continue;
+    if (item == ",")
+      tokens += byteStr(kTokComma);
+    else if (item[0] == '"')
+      tokens += lengthPrefixed(kTokQuoted, item.substr(1, item.size() - 2));
+    else
+      tokens += lengthPrefixed(kTokUnquoted, item);
+  }
+  return tokens;
+}
+
+// IMAGE keeps its format as one value, the way PRINT USING reads it back.
+std::string convertImage(const std::string& s) {
+  const std::string format = strutil::trim(strutil::copyFrom(s, 6));
+  std::string tokens = byteStr(kTokImage);
+  if (format.empty()) return tokens;
+  if (format.size() >= 2 && format.front() == '"' && format.back() == '"') {
+    size_t i = 0;
+    const std::string inner = readQuotedItem(format, i);
+    if (i == format.size()) return tokens + lengthPrefixed(kTokQuoted, inner);
+  }
+  return tokens + lengthPrefixed(kTokUnquoted, format);
+}
+
+bool isLineRefToken(const std::string& atom) {
+  if (atom.size() != 1) return false;
+  switch (static_cast<uint8_t>(atom[0])) {
+    case kTokElse: case kTokGoto: case kTokGosub: case kTokReturn: case kTokBreak:
+    case kTokUnbreak: case kTokRestore: case kTokError: case kTokRun: case kTokThen:
+    case kTokUsing: case kTokSub:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool isToken(const std::string& atom, uint8_t token) {
+  return atom.size() == 1 && static_cast<uint8_t>(atom[0]) == token;
+}
+
+// C5-C7 for statements other than DATA and IMAGE; returns the token bytes
+// and appends every atom to the trace text.
+std::string convertStatement(AtomList& atoms, int n, int32_t lineNr, std::string& trace) {
+  // C5.1 "::" is one token only when the colons touch.
+  for (int k = 1; k < n; ++k) {
+    if (atoms[k] == ":" && atoms[k + 1] == ":") {
+      atoms[k] = "::";
+      atoms[k + 1].clear();
+    }
+  }
+  // C5.2 the remark text is one atom holding the rest of the line.
+  for (int r = 1; r <= n; ++r) {
+    if (strutil::upper(strutil::trim(atoms[r])) == "REM" || atoms[r] == "!") {
+      if (r < kMaxAtoms) {
+        for (int m = r + 2; m <= n; ++m) {
+          atoms[r + 1] += atoms[m];
+          atoms[m].clear();
+        }
+        if (TIBAS) atoms[r + 1] += ' ';
+      }
+      break;
+    }
+  }
+  // C5.3 "AB""CD": adjacent literals are one literal with a quote inside.
+  for (int k = 1; k < n; ++k) {
+    const std::string& a = atoms[k];
+    std::string& b = atoms[k + 1];
+    if (!a.empty() && a.back() == '"' && !b.empty() && b.front() == '"') {
+      b = a + b.substr(1);
+      atoms[k].clear();
+    }
+  }
+  // C6 blank and cleared atoms drop out.
+  std::vector<std::string> list;
+  for (int k = 1; k <= n; ++k)
+    if (!strutil::trim(atoms[k]).empty()) list.push_back(atoms[k]);
+
+  // C7 each atom becomes its bytes; earlier atoms are already converted.
+  for (size_t k = 0; k < list.size(); ++k) {
+    std::string& atom = list[k];
+    trace += atom + "|";
+    const std::string prev = k >= 1 ? list[k - 1] : std::string();
+    const std::string prev2 = k >= 2 ? list[k - 2] : std::string();
+    // Only C3 makes atoms that open and close with a quote; remark text that
+    // merely starts with one stays as written.
+    if (atom.size() >= 2 && atom.front() == '"' && atom.back() == '"') {
+      atom = lengthPrefixed(kTokQuoted, atom.substr(1, atom.size() - 2));
+      continue;
+    }
+    if (isNumeric(atom)) {
+      const bool lineRef =
+          k >= 1 && (isLineRefToken(prev) ||
+                     (k >= 2 && isToken(prev, kTokTo) && isToken(prev2, kTokGo)) ||
+                     (k >= 2 && isToken(prev, kTokComma) && !prev2.empty() &&
+                      static_cast<uint8_t>(prev2[0]) == kTokLineNumber));
+      if (lineRef) {
+        const uint32_t v = lineRefValue(atom);
+        atom = byteStr(kTokLineNumber) + byteStr(static_cast<uint8_t>(v >> 8)) +
+               byteStr(static_cast<uint8_t>(v & 0xFF));
+      } else {
+        atom = lengthPrefixed(kTokUnquoted, strutil::upper(atom));
+      }
+      continue;
+    }
+    if (k >= 1 && (isToken(prev, kTokCall) || isToken(prev, kTokSub))) {
+      atom = lengthPrefixed(kTokUnquoted, strutil::upper(atom));
+      continue;
+    }
+    const int32_t token = GETTOKEN(atom);
+    if (token >= 0) {
+      atom = byteStr(static_cast<uint8_t>(token));
+      continue;
+    }
+    // Names start below "{"; lower-case names are the same names as upper-case ones.
+    if (static_cast<unsigned char>(atom[0]) <= 'z') {
+      if (isToken(prev, kTokRem) || isToken(prev, kTokBang)) continue;
+      atom = strutil::upper(atom);
+      INSERTVAR(atom, lineNr);
+    }
+  }
+  std::string tokens;
+  for (const std::string& a : list) tokens += a;
+  return tokens;
+}
+
+// C9: a plain name where a line number belongs is probably a label the
+// translator could not resolve; an assignment after THEN/ELSE is not.
+void checkUnresolved(const TLine& line) {
+  const std::string& t = line.Tokens;
+  for (size_t j = 0; j + 1 < t.size(); ++j) {
+    const uint8_t b = static_cast<uint8_t>(t[j]);
+    const bool expectsLine = b == kTokElse || b == kTokGoto || b == kTokGosub ||
+                             b == kTokRestore || b == kTokThen || b == kTokUsing;
+    if (!expectsLine || static_cast<uint8_t>(t[j + 1]) >= 0x80) continue;
+    size_t m = j + 1;
+    while (m + 1 < t.size() && static_cast<uint8_t>(t[m]) != kTokEquals &&
+           static_cast<uint8_t>(t[m]) != kTokDoubleColon)
+      ++m;
+    const uint8_t stop = static_cast<uint8_t>(t[m]);
+    if (m + 1 < t.size() && stop != kTokEquals) {
+      say(WRITELOG, 3, "ERROR: Unresolved Label in <" + line.Text + ">");
+      say(WRITELOG, 3, "   >>> 000000" + hex2(stop));
+    }
+  }
+}
+
+void convertLine(TLine& line) {
+  std::string s = line.Text.substr(0, kMaxLineText);
+  std::string trace;
+  AtomList atoms;
+  int n = 1;
+  enum class Kind { Statement, Data, Image } kind = Kind::Statement;
+  try {
+    s = expandBin(s);
+    const std::string word = firstWord(s);
+    // DATA and IMAGE take the rest of the line as their own operand, so the
+    // general atomizing (and its atom limit) does not apply to them.
+    if (word == "DATA")
+      kind = Kind::Data;
+    else if (word == "IMAGE")
+      kind = Kind::Image;
+    else
+      n = atomize(s, atoms);
+  } catch (const AtomOverflow&) {
+    say(WRITELOG, 0, "Error: Line " + strutil::str(line.LineNr) + " too long.");
+    throw std::runtime_error("Line " + strutil::str(line.LineNr) + " has more than 128 atoms");
+  } catch (const std::exception&) {
+    say(WRITELOG, 0, "Error atomizing line " + strutil::str(line.LineNr) + ".");
+  }
+
+  switch (kind) {
+    case Kind::Data:
+      line.Tokens = convertData(s);
+      break;
+    case Kind::Image:
+      line.Tokens = convertImage(s);
+      break;
+    case Kind::Statement:
+      line.Tokens = convertStatement(atoms, n, line.LineNr, trace);
+      break;
+  }
+
+  checkUnresolved(line);
+
+  const uint32_t size = uint32_t{PSIZE} + line.Tokens.size() + 6;
+  if (size > 65535) throw std::runtime_error("Program larger than 65535 bytes");
+  PSIZE = static_cast<uint16_t>(size);
+
+  if (WRITELOG) {
+    std::string msg = strutil::str(line.LineNr) + " " + s + " -> " + trace + " -> " + HEXOUT(line.Tokens);
+    for (char& c : msg)
+      if (c == 0) c = '#';
+    WRITELOG(5, msg);
+  }
+}
+
+}  // namespace
+
+void loadLines(std::string_view text) {
+  int32_t i = 1;
+  for (const std::string& raw : strutil::splitLines(text)) {
+    const std::string line = strutil::trim(raw);
+    if (line.empty()) continue;
+    size_t digits = 0;
+    int64_t number = 0;
+    while (digits < line.size() && ctype::ISDIGIT(line[digits])) {
+      if (number <= std::numeric_limits<int32_t>::max())
+        number = number * 10 + (line[digits] - '0');
+      ++digits;
+    }
+    if (digits == 0 || number > std::numeric_limits<int32_t>::max() || i > kMaxLines) {
+      say(WRITELOG, 1, "Line " + strutil::str(i) + "is strange [" + line + "]");
+      continue;
+    }
+    TLine& l = PRG[i];
+    l.LineNr = static_cast<int32_t>(number);
+    l.Text = strutil::trim(line.substr(digits, kMaxLineText));
+    l.Tokens.clear();
+    ++i;
+  }
+  MAXL = i - 1;
+  say(WRITELOG, 2, strutil::str(MAXL) + " lines read.");
+}
+
+void CONVERTLINES() {
+  PSIZE = 0;
+  for (int32_t i = 1; i <= MAXL && i <= kMaxLines; ++i) convertLine(PRG[i]);
+
+  say(WRITELOG, 2, "");
+  say(WRITELOG, 2, "Program Statistics in Bytes");
+  say(WRITELOG, 2, "  Code-Size:        " + strutil::str(PSIZE - 6 * MAXL));
+  say(WRITELOG, 2, "  Line-Nr Table:    " + strutil::str(4 * MAXL) + " for " + strutil::str(MAXL) + " lines.");
+  say(WRITELOG, 2, "  Length&Stop Byte: " + strutil::str(2 * MAXL));
+  say(WRITELOG, 2, "  Total Size:       " + strutil::str(PSIZE));
+  say(WRITELOG, 2, "");
+  STATREC.Size = PSIZE;
+  logVarList(WRITELOG);
+}
+
+std::string HEXOUT(std::string_view bytes) {
+  std::string out;
+  for (char ch : bytes) {
+    const uint8_t b = static_cast<uint8_t>(ch);
+    out += hex2(b);
+    if (b >= 0x80) {
+      if (const char* kw = keywordOf(b)) out += std::string("[") + kw + "]";
+    }
+    out += ' ';
+  }
+  out += '(';
+  for (char ch : bytes) out += ctype::ISPRINT(static_cast<unsigned char>(ch)) ? ch : '?';
+  out += ')';
+  return out;
+}
+
+}  // namespace utokenize

@@ -1,0 +1,68 @@
+#include "tokenizer/mergewriter.h"
+
+#include <stdexcept>
+
+#include "shell/strutil.h"
+#include "tokenizer/fiadheader.h"
+#include "tokenizer/linetokenizer.h"
+
+namespace utokenize {
+
+namespace {
+
+constexpr size_t kMaxStream = 32768;
+// A record of this many token bytes plus length, number and zero fills a
+// sector up to its end mark.
+constexpr size_t kMaxMergeLine = 251;
+constexpr uint8_t kRecordLength = 163;
+
+// Appends one record, first closing the sector with its 0xFF mark and zeros
+// when the record would leave no room for the mark.
+void appendRecord(std::string& stream, const std::string& record) {
+  const size_t used = stream.size() % fiadheader::kSectorSize;
+  if (used + record.size() > 255) {
+    stream += '\xFF';
+    stream.resize(stream.size() + fiadheader::kSectorSize - used - 1, '\0');
+  }
+  stream += record;
+  if (stream.size() >= kMaxStream) throw std::runtime_error("MERGE stream of 32768 bytes or more");
+}
+
+}  // namespace
+
+std::string buildMergeStream() {
+  std::string stream;
+  for (int32_t i = 1; i <= MAXL && i <= kMaxLines; ++i) {
+    const TLine& line = PRG[i];
+    if (line.Tokens.size() > kMaxMergeLine)
+      throw std::runtime_error("Line " + strutil::str(line.LineNr) + " has more than 251 token bytes");
+    if (line.LineNr < 0 || line.LineNr > 65535)
+      throw std::runtime_error("Line number " + strutil::str(line.LineNr) + " above 65535");
+    std::string record;
+    record += static_cast<char>(line.Tokens.size() + 3);
+    record += static_cast<char>(line.LineNr >> 8);
+    record += static_cast<char>(line.LineNr & 0xFF);
+    record += line.Tokens;
+    record += '\0';
+    appendRecord(stream, record);
+  }
+  appendRecord(stream, std::string("\x02\xFF\xFF", 3));
+  stream += '\xFF';
+  if (stream.size() >= kMaxStream) throw std::runtime_error("MERGE stream of 32768 bytes or more");
+  return stream;
+}
+
+void WRITEMERGEFILE(std::ostream& out) {
+  std::string stream = buildMergeStream();
+  const size_t l = stream.size();
+  const auto sectors = static_cast<uint16_t>((l - 1) / fiadheader::kSectorSize + 1);
+  const auto header = fiadheader::makeTIFilesHeader(
+      sectors, fiadheader::kFlagVariable, 1, static_cast<uint8_t>((l - 1) % fiadheader::kSectorSize),
+      kRecordLength, sectors);
+  stream.resize(static_cast<size_t>(sectors) * fiadheader::kSectorSize, '\0');
+  const std::string file = fiadheader::headerBytes(header) + stream;
+  out.write(file.data(), static_cast<std::streamsize>(file.size()));
+  if (!out) throw std::runtime_error("Write failed");
+}
+
+}  // namespace utokenize

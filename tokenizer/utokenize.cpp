@@ -1,0 +1,112 @@
+#include "tokenizer/utokenize.h"
+
+#include <algorithm>
+#include <exception>
+#include <fstream>
+
+#include "shell/strutil.h"
+#include "tokenizer/textfile.h"
+
+namespace utokenize {
+
+namespace {
+
+constexpr size_t kMaxMemBase = 10;
+
+// Value of "-mem=": up to the next blank, at most 10 characters, upper case.
+std::string memBaseOption(const std::string& upperOptions, size_t at) {
+  const size_t start = at + 5;
+  size_t end = upperOptions.find(' ', start);
+  if (end == std::string::npos) end = upperOptions.size();
+  return upperOptions.substr(start, std::min(end - start, kMaxMemBase));
+}
+
+// Creates the file and hands the open stream to a writer; any failure,
+// including one while closing, is a failure of the writer's step.
+template <typename Writer>
+bool writeFile(const std::string& name, Writer writer) {
+  try {
+    std::ofstream out(name, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    writer(out);
+    out.close();
+    return !out.fail();
+  } catch (const std::exception& e) {
+    say(WRITELOG, 3, std::string("  ") + e.what());
+    return false;
+  }
+}
+
+}  // namespace
+
+int32_t TOKENIZE(const std::string& xbFile, const std::string& programFile,
+                 const std::string& mergeFile, const std::string& xrefFile, TLOGPROC log,
+                 const std::string& options) {
+  WRITELOG = std::move(log);
+  IV254 = false;
+  MEMBASE = "AUTO";
+  int32_t rc = 0;
+
+  const std::string upperOptions = strutil::upper(options);
+  if (const size_t at = upperOptions.find("-MEM="); at != std::string::npos) {
+    MEMBASE = memBaseOption(upperOptions, at);
+    say(WRITELOG, 5, "MemBase: " + MEMBASE);
+    if (MEMBASE == "FILES(0)") say(WRITELOG, 1, "Warning: CALL FILES(0) does not work on real hardware!");
+    if (MEMBASE == "IV254") IV254 = true;
+  }
+  TIBAS = upperOptions.find("-TIBAS") != std::string::npos;
+
+  std::string text;
+  const ReadStatus status = readWholeFile(xbFile, text);
+  if (status == ReadStatus::OpenFailed) {
+    say(WRITELOG, 0, "Error opening file " + xbFile);
+    rc = 10;
+  } else {
+    say(WRITELOG, 3, "");
+    say(WRITELOG, 2, "Read file " + xbFile + " into memory");
+    if (status == ReadStatus::ReadFailed) {
+      say(WRITELOG, 0, "Error reading file " + xbFile);
+      rc = 11;
+    } else {
+      loadLines(text);
+      say(WRITELOG, 3, "");
+    }
+  }
+
+  if (rc == 0)
+    rc = readShortNames(xrefFile, WRITELOG);
+  else
+    clearVars();
+
+  if (rc == 0) {
+    try {
+      CONVERTLINES();
+    } catch (const std::exception& e) {
+      say(WRITELOG, 0, "Error converting file " + xbFile);
+      say(WRITELOG, 3, std::string("  ") + e.what());
+      rc = 20;
+    }
+  }
+  say(WRITELOG, 3, "");
+
+  if (!mergeFile.empty() && rc == 0) {
+    say(WRITELOG, 2, "Writing MERGE-File   " + mergeFile);
+    if (!writeFile(mergeFile, [](std::ostream& out) { WRITEMERGEFILE(out); })) {
+      say(WRITELOG, 0, "Error writing MERGE-File " + mergeFile);
+      rc = 30;
+    }
+  }
+  if (!programFile.empty() && rc == 0) {
+    say(WRITELOG, 2, "Writing PROGRAM-File " + programFile);
+    if (!writeFile(programFile, [](std::ostream& out) { WRITEPROGRAMFILE(out); })) {
+      say(WRITELOG, 0, "Error writing PROGRAM-File " + programFile);
+      rc = 40;
+    }
+  }
+  if (!xrefFile.empty() && rc == 0) rc = writeVarXRef(xrefFile, WRITELOG);
+
+  if (rc != 0) say(WRITELOG, 2, "Errors found, RC=" + strutil::str(rc));
+  return rc;
+}
+
+}  // namespace utokenize

@@ -1,0 +1,28 @@
+// The XB tokenizer: one run turns a numbered XB text file into the TI's
+// PROGRAM (or long) and MERGE files behind TIFILES headers, and keeps the
+// variable cross-reference. Everything of the module is reachable from here.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "shell/logproc.h"
+#include "tokenizer/keywords.h"
+#include "tokenizer/linetokenizer.h"
+#include "tokenizer/mergewriter.h"
+#include "tokenizer/programwriter.h"
+#include "tokenizer/varxref.h"
+
+namespace utokenize {
+
+// Runs the whole tool chain step. Empty PROGRAM or MERGE names skip that
+// file; an empty cross-reference name skips reading and writing it.
+// Options, blank-separated and case-insensitive: "-mem=<base>" (AUTO, IV254,
+// FILES(0)..FILES(3)) and "-TiBas". Returns 0, or the code of the first
+// failing step: 10/11 XB text, 13/14 cross-reference read, 20 conversion,
+// 30 MERGE, 40 PROGRAM, 50 cross-reference write.
+int32_t TOKENIZE(const std::string& xbFile, const std::string& programFile,
+                 const std::string& mergeFile, const std::string& xrefFile, TLOGPROC log,
+                 const std::string& options);
+
+}  // namespace utokenize

@@ -1,0 +1,124 @@
+#include "tokenizer/varxref.h"
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "shell/strutil.h"
+#include "tokenizer/textfile.h"
+
+namespace utokenize {
+
+std::array<TVarRef, kMaxVars + 1> VLIST;
+
+namespace {
+
+// True when `n` is one of the numbers of a "10, 20, 30" list.
+bool listHas(const std::string& lines, const std::string& n) {
+  size_t at = 0;
+  while ((at = lines.find(n, at)) != std::string::npos) {
+    const bool startOk = at == 0 || (at >= 2 && lines.compare(at - 2, 2, ", ") == 0);
+    const size_t end = at + n.size();
+    const bool endOk = end == lines.size() || lines[end] == ',';
+    if (startOk && endOk) return true;
+    at = end;
+  }
+  return false;
+}
+
+}  // namespace
+
+int varCount() {
+  int n = 0;
+  while (n < kMaxVars && !VLIST[n + 1].Name.empty()) ++n;
+  return n;
+}
+
+void clearVars() {
+  for (TVarRef& r : VLIST) r = TVarRef{};
+}
+
+void INSERTVAR(std::string& name, int32_t lineNr) {
+  const std::string key = name.substr(0, kMaxVarName);
+  int slot = 0;
+  for (int i = 1; i <= kMaxVars; ++i) {
+    if (VLIST[i].Name == key) {
+      slot = i;
+      break;
+    }
+    if (VLIST[i].Name.empty()) {
+      VLIST[i].Name = key;
+      slot = i;
+      break;
+    }
+  }
+  if (slot == 0) throw std::runtime_error("Too many variables (more than 128 names)");
+  TVarRef& r = VLIST[slot];
+  const std::string n = strutil::str(lineNr);
+  if (r.Lines.empty())
+    r.Lines = n;
+  else if (!listHas(r.Lines, n))
+    r.Lines += ", " + n;
+  if (!r.Short.empty()) name = r.Short;
+}
+
+std::string varRefLine(const TVarRef& r) {
+  return strutil::padRight(r.Name, kMaxVarName) + strutil::padRight(r.Short, kMaxShortName + 1) +
+         r.Lines;
+}
+
+int32_t readShortNames(const std::string& fileName, const TLOGPROC& log) {
+  clearVars();
+  if (fileName.empty() || !std::filesystem::exists(fileName)) {
+    say(log, 2, "No variable X-Ref file found.");
+    return 0;
+  }
+  std::string text;
+  const ReadStatus status = readWholeFile(fileName, text);
+  if (status == ReadStatus::OpenFailed) {
+    say(log, 0, "Error opening file " + fileName);
+    return 13;
+  }
+  say(log, 3, "");
+  say(log, 2, "Read variable X-Ref file " + fileName + " for shortnames.");
+  if (status == ReadStatus::ReadFailed) {
+    say(log, 0, "Error reading file " + fileName);
+    return 14;
+  }
+  int i = 1;
+  for (const std::string& line : strutil::splitLines(text)) {
+    const std::string shortName = strutil::trim(strutil::copy(line, kMaxVarName + 1, kMaxShortName));
+    const std::string name = strutil::trim(strutil::copy(line, 1, kMaxVarName));
+    // A pair without a name would stand as the table's end, and the next new
+    // variable would land in that record and take its short name.
+    if (shortName.empty() || name.empty()) continue;
+    if (i > kMaxVars) {
+      say(log, 0, "Error reading file " + fileName);
+      return 14;
+    }
+    VLIST[i] = TVarRef{name, shortName, {}};
+    say(log, 4, "  " + name + " -> " + shortName);
+    ++i;
+  }
+  say(log, 2, strutil::str(i - 1) + " variable shortnames read.");
+  say(log, 3, "");
+  return 0;
+}
+
+int32_t writeVarXRef(const std::string& fileName, const TLOGPROC& log) {
+  say(log, 2, "Writing variable X-Ref file " + fileName);
+  std::string text;
+  for (int i = 1; i <= kMaxVars && !VLIST[i].Name.empty(); ++i) text += varRefLine(VLIST[i]) + "\n";
+  if (!writeWholeFile(fileName, text)) {
+    say(log, 0, "Error writing variable X-Ref file " + fileName);
+    return 50;
+  }
+  return 0;
+}
+
+void logVarList(const TLOGPROC& log) {
+  say(log, 3, "Variable Cross-Reference");
+  for (int i = 1; i <= kMaxVars && !VLIST[i].Name.empty(); ++i) say(log, 3, varRefLine(VLIST[i]));
+  say(log, 3, "");
+}
+
+}  // namespace utokenize

@@ -1,0 +1,54 @@
+// The variable table of a tokenizer run and its cross-reference file: every
+// name the conversion meets with the lines it occurs in, and the short names
+// a user may pair with long ones so the TI program gets names XB accepts.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "shell/logproc.h"
+
+namespace utokenize {
+
+constexpr int kMaxVars = 128;
+constexpr size_t kMaxVarName = 32;
+constexpr size_t kMaxShortName = 8;
+
+struct TVarRef {
+  std::string Name;   // as in the converted text, upper case, at most 32 characters
+  std::string Short;  // replacement name, at most 8 characters, empty for none
+  std::string Lines;  // "10, 20, 30": the lines where the name occurs, in the order met
+};
+
+// Used from index 1 without gaps; the first record with an empty name ends
+// the table. Index 0 is never used.
+extern std::array<TVarRef, kMaxVars + 1> VLIST;
+
+// Number of records in use (index of the last one).
+int varCount();
+
+// Empties all records.
+void clearVars();
+
+// Records that `name` occurs in line `lineNr` and, when the table pairs the
+// name with a short name, replaces `name` by it. Throws std::runtime_error
+// when a new name finds the table full.
+void INSERTVAR(std::string& name, int32_t lineNr);
+
+// One line of the cross-reference file (without the line end): the name
+// padded to 32 columns, the short name padded to 9, then the line list.
+std::string varRefLine(const TVarRef& r);
+
+// Empties the table and reads the name/short-name pairs of `fileName` when it
+// is given and exists. Returns 0, 13 (cannot open) or 14 (reading failed,
+// also a 129th pair).
+int32_t readShortNames(const std::string& fileName, const TLOGPROC& log);
+
+// Writes the table to `fileName`. Returns 0 or 50.
+int32_t writeVarXRef(const std::string& fileName, const TLOGPROC& log);
+
+// Lists the table in the log at level 3.
+void logVarList(const TLOGPROC& log);
+
+}  // namespace utokenize
