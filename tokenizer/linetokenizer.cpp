@@ -379,7 +379,12 @@ void convertLine(TLine& line) {
 
   switch (kind) {
     case Kind::Data:
-      line.Tokens = convertData(s);
+      try {
+        line.Tokens = convertData(s);
+      } catch (const AtomOverflow&) {
+        say(WRITELOG, 0, "Error: Line " + strutil::str(line.LineNr) + " too long.");
+        throw std::runtime_error("Line " + strutil::str(line.LineNr) + " has more than 128 atoms");
+      }
       break;
     case Kind::Image:
       line.Tokens = convertImage(s);
