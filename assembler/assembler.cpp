@@ -1,0 +1,312 @@
+#include "assembler.h"
+
+#include <algorithm>
+#include <fstream>
+
+#include "context.h"
+#include "expr.h"
+#include "operations.h"
+#include "paths.h"
+#include "reports.h"
+#include "strutil.h"
+
+namespace ovra {
+
+namespace {
+
+void preprocessorLine(Assembler& a, const std::string& line) {
+  size_t pos = 0;
+  while (pos < line.size() && !isBlank(line[pos])) ++pos;
+  std::string directive = upper(line.substr(0, pos));
+  while (pos < line.size() && isBlank(line[pos])) ++pos;
+  size_t start = pos;
+  bool quoted = false;
+  while (pos < line.size() && (quoted || !isBlank(line[pos]))) {
+    if (line[pos] == '\'') quoted = !quoted;
+    ++pos;
+  }
+  std::string operand;
+  quoted = false;
+  for (char c : line.substr(start, pos - start)) {
+    if (c == '\'') quoted = !quoted;
+    operand += quoted ? c : upper(std::string(1, c))[0];
+  }
+
+  int rc = 0;
+  if (directive == "#IF") {
+    ExprResult r;
+    ExprOptions opts;
+    opts.quietUndefined = true;
+    evaluate(a, operand, r, opts);
+    rc = a.conditionals.push(r.value != 0);
+  } else if (directive == "#IFDEF") {
+    rc = a.conditionals.push(a.symbols.find(operand) != nullptr);
+  } else if (directive == "#IFNDEF") {
+    rc = a.conditionals.push(a.symbols.find(operand) == nullptr);
+  } else if (directive == "#ELSE") {
+    rc = a.conditionals.elseBranch();
+  } else if (directive == "#ENDIF") {
+    rc = a.conditionals.endif();
+  } else {
+    rc = kErrDirective;
+  }
+  if (rc) a.errors.queue(rc);
+  if (a.pass2()) a.listing.preprocessor(a.lineNumber(), a.conditionals.active(), line);
+}
+
+void defineLabel(Assembler& a, const Operation* op) {
+  std::string name;
+  int rc = checkName(a.st.label, name);
+  if (rc) a.errors.queue(rc);
+  if (name.empty()) return;
+  Symbol* s = a.symbols.find(name);
+  if (!a.pass2()) {
+    if (s && (s->has(kDefined) || s->has(kExternal) || s->has(kDxop))) {
+      a.st.labelExternal = s->has(kExternal);
+      a.errors.queue(kErrMultiple);
+      return;
+    }
+    if (!s) s = a.enterSymbol(name);
+    s->value = a.here.loc;
+    s->segment = static_cast<int16_t>(a.here.seg);
+    s->flags |= kDefined;
+    a.setRelocFlag(*s, a.here.reloc);
+    a.st.labelSymbol = s;
+    return;
+  }
+  if (!s) return;
+  if (s->has(kExternal)) {
+    a.st.labelExternal = true;
+    return;
+  }
+  if (s->has(kDxop)) return;
+  bool isEqu = op && op->handler == findOperation("EQU")->handler;
+  if (s->has(kEquate)) {
+    if (isEqu) a.st.labelSymbol = s;
+    return;
+  }
+  // The operations that place their label themselves are not compared here.
+  if (!(op && setsLabel(*op))) {
+    uint16_t even = static_cast<uint16_t>((a.here.loc + 1) & ~1u);
+    if (s->value != a.here.loc && !(s->has(kMovedEven) && s->value == even)) a.errors.report(kErrSync);
+  }
+  s->value = a.here.loc;
+  s->segment = static_cast<int16_t>(a.here.seg);
+  s->flags |= kDefined;
+  a.setRelocFlag(*s, a.here.reloc);
+  a.st.labelSymbol = s;
+}
+
+void unknownMnemonic(Assembler& a) {
+  a.errors.queue(kErrMnemonic);
+  if (!a.pass2()) {
+    a.enterSymbol(a.st.mnemonic.substr(0, kSignificant));
+  } else {
+    a.listing.statement(a.lineNumber(), a.here.loc, 0x1000, a.st.text);
+  }
+  a.here.loc = static_cast<uint16_t>(a.here.loc + 2);
+}
+
+}  // namespace
+
+void processLine(Assembler& a, const std::string& line) {
+  a.st = Statement{};
+  a.st.text = line;
+  if (line.empty() || line[0] == '*') {
+    if (a.pass2()) a.listing.comment(a.lineNumber(), line);
+    return;
+  }
+  if (line[0] == '#') {
+    preprocessorLine(a, line);
+    a.errors.flush();
+    return;
+  }
+  if (!a.conditionals.active()) {
+    if (a.pass2()) a.listing.statement(a.lineNumber(), std::nullopt, std::nullopt, line);
+    return;
+  }
+  Fields f = splitFields(line, takesGeneralOperand);
+  a.st.label = f.label;
+  a.st.mnemonic = f.mnemonic;
+  a.st.operand = f.operand;
+  const Operation* op = findOperation(f.mnemonic);
+  if (!f.label.empty()) defineLabel(a, op);
+  if (f.mnemonic.empty()) {
+    if (a.pass2()) a.listing.statement(a.lineNumber(), a.here.loc, std::nullopt, line);
+  } else if (op) {
+    op->handler(a, *op);
+  } else if (Symbol* s = a.symbols.find(f.mnemonic); s && s->has(kDxop)) {
+    assembleDxop(a, s->value);
+  } else {
+    unknownMnemonic(a);
+  }
+  a.errors.flush();
+}
+
+void runPass(Assembler& a, int pass) {
+  a.pass = pass;
+  a.errors.startPass(pass);
+  a.conditionals.clear();
+  a.endSeen = false;
+  a.segments.resetCounters();
+  a.here = Location{};
+  a.segments.enter(a.here, kSegProgram);
+  a.source.rewind();
+  std::string line;
+  while (!a.endSeen) {
+    SourceReader::Read r = a.source.next(line);
+    a.errors.setLine(a.lineNumber());
+    a.errors.clear();
+    if (r == SourceReader::Read::kError) {
+      a.errors.report(kErrDsr);
+      throw FatalStop{kResultInput};
+    }
+    if (r == SourceReader::Read::kEnd) {
+      // The source ends without END: it is assembled as if END stood there.
+      a.source.countLine();
+      a.errors.setLine(a.lineNumber());
+      if (a.pass2()) a.listing.statement(a.lineNumber(), std::nullopt, std::nullopt, "       END");
+      a.errors.report(kErrEndAssumed);
+      a.segments.leave(a.here);
+      break;
+    }
+    processLine(a, line);
+  }
+  if (!a.conditionals.empty()) a.errors.report(kErrMissingEndif);
+}
+
+namespace {
+
+void printVerbose(Assembler& a) {
+  auto yes = [](bool b) { return b ? "Yes" : "No"; };
+  const Options& o = a.options;
+  std::ostream& c = a.console;
+  c << format("* Source file name   : %s\n", o.input.c_str());
+  c << format("* Object file name   : %s\n", o.object.c_str());
+  c << format("* List file name     : %s\n", o.list ? o.listName.c_str() : "null");
+  c << format("* Define registers   : %s\n", yes(o.registers));
+  c << format("* Symbol table dump  : %s\n", yes(o.symbolDump));
+  c << format("* Segment table dump : %s\n", yes(o.segmentDump));
+  c << format("* Compressed format  : %s\n", yes(o.compressed));
+  c << format("* OVRA Config file   : %s\n", a.config.path.c_str());
+  c << format("* Extensions         : %s\n", a.config.extensions.c_str());
+  c << format("* Include paths      : %s\n", a.config.include.c_str());
+  c << "* Defined symbols    : ";
+  const auto& all = a.symbols.all();
+  for (size_t i = 0; i < all.size(); ++i) {
+    if (i > 0 && i % 6 == 0) c << "\n" << std::string(23, ' ');
+    c << format("%6.6s ", all[i]->name.c_str());
+  }
+  c << "\n";
+}
+
+// Object file records after pass 2: entry point, DEF and REF, end line.
+void finishObject(Assembler& a) {
+  a.object.flushByte();
+  a.object.endRecord(a.object.itemCount() > 11);
+  if (a.haveEntry) a.object.entry(a.entryValue, a.entryReloc);
+  std::vector<Symbol*> linked;
+  for (const auto& s : a.symbols.all())
+    if (s->order > 0) linked.push_back(s.get());
+  std::sort(linked.begin(), linked.end(), [](Symbol* x, Symbol* y) { return x->order < y->order; });
+  for (Symbol* s : linked) {
+    if (s->has(kExternal))
+      a.object.ref(s->name, s->value, s->has(kRelocatable), s->segment);
+    else if (s->has(kDef) && s->has(kDefined))
+      a.object.def(s->name, s->value, s->has(kRelocatable), s->segment);
+  }
+  a.object.endRecord();
+  a.object.endLine();
+}
+
+}  // namespace
+
+int runOvra(const std::vector<std::string>& args, const std::string& executable, std::ostream& console,
+            std::ostream& errorOut, const RunHooks& hooks) {
+  console << format("*%s %s\n\n", kProgramName, kVersion);
+  Options options = parseOptions(args);
+  if (options.usage) {
+    console << usageText();
+    return kResultErrors;
+  }
+  Assembler a(console, errorOut);
+  a.options = options;
+  if (hooks.makeSymbol) a.symbols.makeRecord = hooks.makeSymbol;
+  std::ofstream objectFile, listFile;
+  try {
+    for (const std::string& name : options.defines) {
+      bool created = false;
+      Symbol* s = a.enterSymbol(name, &created);
+      if (created) s->flags = kDefined;
+    }
+    if (options.input.empty()) {
+      errorOut << "No input file\n";
+      return kResultErrors;
+    }
+    if (!a.source.openInput(options.input)) {
+      errorOut << format("Can't open input file <%s>\n", options.input.c_str());
+      throw FatalStop{kResultInput};
+    }
+    if (a.options.object.empty()) a.options.object = replaceExtension(options.input, ".obj");
+    objectFile.open(hostPath(a.options.object), std::ios::out | std::ios::binary | std::ios::trunc);
+    if (!objectFile.is_open()) {
+      errorOut << format("Can't open output file <%s>\n", a.options.object.c_str());
+      throw FatalStop{kResultOutput};
+    }
+    a.object.setStream(&objectFile);
+    if (options.list) {
+      if (a.options.listName.empty()) a.options.listName = replaceExtension(options.input, ".lst");
+      listFile.open(hostPath(a.options.listName), std::ios::out | std::ios::binary | std::ios::trunc);
+      if (!listFile.is_open()) {
+        errorOut << format("Can't open list file <%s>\n", a.options.listName.c_str());
+        throw FatalStop{kResultOutput};
+      }
+      a.listing.setStream(&listFile);
+    }
+    a.config = loadConfig(configPathFor(executable));
+    if (options.verbose) printVerbose(a);
+    if (options.registers) {
+      for (int r = 0; r < 16; ++r) {
+        bool created = false;
+        Symbol* s = a.enterSymbol("R" + std::to_string(r), &created);
+        if (created) {
+          s->flags = kDefined;
+          s->value = static_cast<uint16_t>(r);
+        }
+      }
+    }
+
+    runPass(a, 1);
+
+    a.source.closeCopies();
+    a.object.reset();
+    a.object.header(a.segments.entry(kSegProgram).size, a.moduleName);
+    for (size_t i = kSegData; i < a.segments.size(); ++i) {
+      const Segment& s = a.segments.at(i);
+      if (s.size != 0) a.object.common(s.size, s.name, s.number);
+    }
+    a.listing.heading();
+
+    runPass(a, 2);
+
+    finishObject(a);
+    writeEndReports(a);
+  } catch (const FatalStop& stop) {
+    if (!a.symbols.empty()) consoleDump(a);
+    return stop.code;
+  }
+  bool writeFailed = false;
+  for (auto [file, name] : {std::pair{&objectFile, a.options.object}, std::pair{&listFile, a.options.listName}}) {
+    if (!file->is_open()) continue;
+    file->flush();
+    file->close();
+    if (file->fail()) {
+      errorOut << format("Can't write output file <%s>\n", name.c_str());
+      writeFailed = true;
+    }
+  }
+  if (writeFailed) return kResultOutput;
+  return a.errors.count() > 0 ? kResultErrors : kResultOk;
+}
+
+}  // namespace ovra

@@ -1,0 +1,261 @@
+#include "expr.h"
+
+#include "context.h"
+#include "strutil.h"
+
+namespace ovra {
+
+namespace {
+
+struct Term {
+  uint16_t value = 0;
+  int segment = kNoSegment;
+  bool reloc = false;
+  bool external = false;
+  Symbol* symbol = nullptr;
+};
+
+class Evaluator {
+ public:
+  Evaluator(Assembler& a, const std::string& text, ExprOptions opts) : a_(a), s_(text), opts_(opts) {}
+
+  int run(ExprResult& out);
+  bool forward() const { return forward_; }
+
+ private:
+  int term(Term& t);
+  int symbolTerm(Term& t);
+  void fail(int n) {
+    if (!error_) error_ = n;
+    a_.errors.queue(n);
+  }
+
+  Assembler& a_;
+  const std::string& s_;
+  ExprOptions opts_;
+  size_t pos_ = 0;
+  int error_ = 0;
+  bool forward_ = false;
+};
+
+int Evaluator::symbolTerm(Term& t) {
+  size_t start = pos_;
+  while (pos_ < s_.size() && isNameChar(s_[pos_])) ++pos_;
+  std::string name = s_.substr(start, pos_ - start);
+  if (name.size() > kSignificant) {
+    a_.errors.queue(kErrTruncation);
+    name.resize(kSignificant);
+  }
+  Symbol* sym = a_.symbols.find(name);
+  if (!sym) {
+    forward_ = true;
+    if (!opts_.quietUndefined) fail(kErrUndefined);
+    return 0;
+  }
+  if (sym->has(kDxop)) {
+    fail(kErrSyntax);
+    return kErrSyntax;
+  }
+  if (sym->has(kExternal)) {
+    t.value = sym->value;
+    t.segment = sym->segment;
+    t.reloc = sym->has(kRelocatable);
+    t.external = true;
+    t.symbol = sym;
+    return 0;
+  }
+  if (sym->has(kDefined)) {
+    t.value = sym->value;
+    t.segment = sym->segment;
+    t.reloc = sym->has(kRelocatable);
+    return 0;
+  }
+  forward_ = true;
+  if (!opts_.quietUndefined) fail(kErrForward);
+  return 0;
+}
+
+int Evaluator::term(Term& t) {
+  if (pos_ >= s_.size()) {
+    fail(kErrSyntax);
+    return kErrSyntax;
+  }
+  char c = s_[pos_];
+  if (isDigit(c)) {
+    uint32_t v = 0;
+    while (pos_ < s_.size() && isDigit(s_[pos_])) v = (v * 10 + static_cast<uint32_t>(s_[pos_++] - '0')) & 0xFFFF;
+    t.value = static_cast<uint16_t>(v);
+    return 0;
+  }
+  if (c == '>') {
+    ++pos_;
+    if (pos_ >= s_.size() || !isHexDigit(s_[pos_])) {
+      fail(kErrSyntax);
+      return kErrSyntax;
+    }
+    uint32_t v = 0;
+    while (pos_ < s_.size() && isHexDigit(s_[pos_])) {
+      char h = s_[pos_++];
+      uint32_t d = isDigit(h) ? static_cast<uint32_t>(h - '0') : static_cast<uint32_t>((h & ~0x20) - 'A' + 10);
+      v = (v * 16 + d) & 0xFFFF;
+    }
+    t.value = static_cast<uint16_t>(v);
+    return 0;
+  }
+  if (c == '\'') {
+    // One or two characters; a doubled apostrophe stands for one apostrophe.
+    ++pos_;
+    std::string chars;
+    for (;;) {
+      if (pos_ >= s_.size()) {
+        fail(kErrSyntax);
+        return kErrSyntax;
+      }
+      if (s_[pos_] == '\'') {
+        if (pos_ + 1 < s_.size() && s_[pos_ + 1] == '\'') {
+          chars += '\'';
+          pos_ += 2;
+          continue;
+        }
+        ++pos_;
+        break;
+      }
+      chars += s_[pos_++];
+    }
+    if (chars.empty() || chars.size() > 2) {
+      fail(kErrSyntax);
+      return kErrSyntax;
+    }
+    t.value = static_cast<unsigned char>(chars[0]);
+    if (chars.size() == 2) t.value = static_cast<uint16_t>(t.value * 256 + static_cast<unsigned char>(chars[1]));
+    return 0;
+  }
+  if (c == '$') {
+    ++pos_;
+    t.value = a_.here.loc;
+    t.segment = a_.here.seg;
+    t.reloc = a_.here.reloc;
+    return 0;
+  }
+  if (isLetter(c)) return symbolTerm(t);
+  fail(kErrSyntax);
+  return kErrSyntax;
+}
+
+int Evaluator::run(ExprResult& out) {
+  out = ExprResult{};
+  uint16_t acc = 0;
+  int segment = kNoSegment;
+  int added = 0, subtracted = 0;
+  bool negMark = false;  // N: the sign the divisions carry
+  bool anyOperator = false;
+  bool external = false;
+  Symbol* externalSymbol = nullptr;
+  char op = '+';
+  bool first = true;
+
+  if (pos_ < s_.size() && s_[pos_] == '+') {
+    ++pos_;
+  }
+  for (;;) {
+    bool negated = false;
+    if (pos_ < s_.size() && s_[pos_] == '-') {
+      negated = true;
+      ++pos_;
+      anyOperator = true;
+      if (first) negMark = true;
+    }
+    Term t;
+    if (term(t)) return error_;
+    if (t.segment != kNoSegment && segment == kNoSegment) segment = t.segment;
+    if (t.external) {
+      external = true;
+      externalSymbol = t.symbol;
+    }
+    bool accReloc = added - subtracted == 1;
+    uint16_t v = negated ? static_cast<uint16_t>(-t.value) : t.value;
+    switch (op) {
+      case '+':
+      case '-':
+        if (t.reloc) {
+          bool adds = (op == '+') != negated;
+          (adds ? added : subtracted) += 1;
+        }
+        acc = static_cast<uint16_t>(op == '+' ? acc + v : acc - v);
+        break;
+      case '*':
+        if (t.reloc || accReloc) {
+          fail(kErrSyntax);
+          return error_;
+        }
+        acc = static_cast<uint16_t>(acc * v);
+        if (negated && negMark) negMark = false;
+        break;
+      case '/': {
+        if (t.reloc || accReloc) {
+          fail(kErrSyntax);
+          return error_;
+        }
+        if (t.value == 0) {
+          fail(kErrRange);
+          return error_;
+        }
+        uint16_t d = t.value;  // the divisor as written
+        if (negMark && !negated) {
+          acc = static_cast<uint16_t>(-static_cast<uint16_t>(static_cast<uint16_t>(-acc) / d));
+        } else if (negMark && negated) {
+          acc = static_cast<uint16_t>(static_cast<uint16_t>(-acc) / d);
+          negMark = false;
+        } else if (!negated) {
+          acc = static_cast<uint16_t>(acc / d);
+        } else {
+          acc = static_cast<uint16_t>(-static_cast<uint16_t>(acc / d));
+          negMark = true;
+        }
+        break;
+      }
+    }
+    first = false;
+    if (pos_ >= s_.size()) break;
+    char c = s_[pos_];
+    if (c != '+' && c != '-' && c != '*' && c != '/') {
+      fail(kErrSyntax);
+      return error_;
+    }
+    op = c;
+    anyOperator = true;
+    ++pos_;
+    if (pos_ >= s_.size()) {
+      fail(kErrSyntax);
+      return error_;
+    }
+  }
+  int diff = added - subtracted;
+  if (diff != 0 && diff != 1) {
+    fail(kErrSyntax);
+    return error_;
+  }
+  if (external && anyOperator) {
+    fail(kErrInvalidRef);
+    return error_;
+  }
+  out.value = acc;
+  out.segment = segment;
+  out.reloc = diff == 1;
+  out.external = external;
+  out.externalSymbol = external ? externalSymbol : nullptr;
+  out.forward = forward_;
+  return error_;
+}
+
+}  // namespace
+
+int evaluate(Assembler& a, const std::string& text, ExprResult& out, ExprOptions opts) {
+  Evaluator e(a, text, opts);
+  int rc = e.run(out);
+  if (rc == kErrSyntax || rc == kErrRange || rc == kErrInvalidRef) out = ExprResult{};  // worth 0
+  out.forward = e.forward();  // EQU needs the mark even from a faulty expression
+  return rc;
+}
+
+}  // namespace ovra

@@ -1,0 +1,61 @@
+// The paged listing: page headings, source lines with their code, error
+// lines and the reports at its end.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace ovra {
+
+extern const char* const kProgramName;  // "Ovra Cross Assembler"
+extern const char* const kVersion;      // "v3.3/a"
+
+// The mark behind a listed word: ' program, " data, + common, blank otherwise.
+char relocationMark(bool reloc, int seg);
+
+class Listing {
+ public:
+  // Without a stream nothing is written, but the counters still run.
+  explicit Listing(std::ostream* out = nullptr) : out_(out) {}
+  void setStream(std::ostream* out) { out_ = out; }
+  bool open() const { return out_ != nullptr; }
+
+  std::string title = "VERSION 3.3/A";
+  int counter = 1;  // lines are listed while it is 1 or more
+  int linesPerPage = 61;
+  int lineCount = 999;
+  int page = 1;
+
+  void newPage() { lineCount = 999; }
+  // Writes a page heading now (the first page of pass 2).
+  void heading() {
+    lineCount = linesPerPage;
+    pageCheck();
+  }
+  // A source line (or its continuation) of pass 2; dropped while UNL is in force.
+  void source(const std::string& text);
+  // Written regardless of UNL: error lines of pass 2 and the reports at the end.
+  void always(const std::string& text);
+  // An error line of pass 1: pages carry no title, the first one says " PASS 1 ERRORS".
+  void pass1Error(const std::string& text);
+
+  // Line formats of pass 2.
+  void statement(uint32_t line, std::optional<uint16_t> loc, std::optional<uint16_t> word, const std::string& src);
+  void value(uint32_t line, std::optional<uint16_t> loc, uint16_t value, char mark, const std::string& src);
+  void firstByte(uint32_t line, uint16_t loc, uint8_t byte, const std::string& src);
+  void moreWord(uint16_t addr, uint16_t word, char mark);
+  void moreByte(uint16_t addr, uint8_t byte);
+  void comment(uint32_t line, const std::string& src);
+  void preprocessor(uint32_t line, bool state, const std::string& src);
+
+ private:
+  void pageCheck();
+  void put(const std::string& text);
+
+  std::ostream* out_;
+  bool pass1Heading_ = false;
+};
+
+}  // namespace ovra

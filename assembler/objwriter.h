@@ -1,0 +1,68 @@
+// Writer of the TI tagged object file: records of tagged items, each closed
+// by a checksum, an end tag and a sequence number in columns 77 to 80.
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+
+#include "segments.h"
+
+namespace ovra {
+
+class ObjectWriter {
+ public:
+  ObjectWriter(std::ostream* out, const SegmentTable& segments) : out_(out), segments_(segments) {}
+  void setStream(std::ostream* out) { out_ = out; }
+
+  // Back to the first record (between the passes).
+  void reset();
+
+  void header(uint16_t length, const std::string& name);
+  void common(uint16_t size, const std::string& name, uint16_t number);
+  // Load address for a segment code and location; skipped when the loader is
+  // already there, and in the dummy segment.
+  void loadAddress(int seg, uint16_t addr, bool reloc);
+  // One data word at addr (of segment seg); the value carries its own relocation.
+  void dataWord(int seg, uint16_t addr, bool reloc, uint16_t word, bool wordReloc, int wordSeg);
+  // Byte packing for BYTE and TEXT.
+  void byte(int seg, uint16_t addr, bool reloc, uint8_t value);
+  void flushByte();
+  void entry(uint16_t addr, bool reloc);
+  void def(const std::string& name, uint16_t value, bool reloc, int seg);
+  void ref(const std::string& name, uint16_t head, bool reloc, int seg);
+  // Ends the record when it holds anything.
+  void endRecord(bool force = false);
+  void endLine();
+
+  int itemCount() const { return items_; }
+  int sequence() const { return sequence_; }
+
+ private:
+  enum class Limit { kData, kLoad, kLink };
+  // Ends the record first when the item would not fit; returns whether it did.
+  bool makeRoom(size_t length, Limit limit);
+  void emit(const std::string& item);
+  void closeRecord();
+  std::string wordItem(uint16_t word, bool reloc, int seg) const;
+
+  std::ostream* out_;
+  const SegmentTable& segments_;
+  std::string record_;
+  int items_ = 0;
+  uint16_t sum_ = 0;
+  int sequence_ = 1;
+  // Where the loader puts the next word, as far as this record tells it.
+  bool posValid_ = false;
+  int posSeg_ = 0;
+  uint16_t posAddr_ = 0;
+  bool posReloc_ = false;
+  // Byte waiting for its partner.
+  bool pending_ = false;
+  int pendSeg_ = 0;
+  uint16_t pendAddr_ = 0;
+  bool pendReloc_ = false;
+  uint8_t pendValue_ = 0;
+};
+
+}  // namespace ovra

@@ -1,0 +1,83 @@
+// Reading the source of a pass: the input file and its COPY files, the
+// fields of a statement, conditional assembly and the COPY file search.
+#pragma once
+
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "config.h"
+
+namespace ovra {
+
+constexpr size_t kMaxLine = 255;
+constexpr size_t kMaxCopyDepth = 8;  // COPY files open inside each other
+constexpr size_t kMaxCopyName = 259;
+
+class SourceReader {
+ public:
+  enum class Read { kLine, kEnd, kError };
+
+  bool openInput(const std::string& path);
+  const std::string& inputPath() const { return inputPath_; }
+  // Back to the first line of the input file with no COPY file open.
+  void rewind();
+  // The next line: from the innermost COPY file, else the input file. A
+  // finished COPY file hands back to the file that named it.
+  Read next(std::string& line);
+  bool pushCopy(const std::string& path);
+  size_t copyDepth() const { return copies_.size(); }
+  void closeCopies() { copies_.clear(); }
+  uint32_t lineNumber() const { return lineNumber_; }
+  void countLine() { ++lineNumber_; }
+
+ private:
+  std::string inputPath_;
+  std::ifstream input_;
+  std::vector<std::unique_ptr<std::ifstream>> copies_;
+  std::vector<std::string> pieces_;  // the rest of a line longer than 255 characters
+  uint32_t lineNumber_ = 0;
+};
+
+struct Fields {
+  std::string label, mnemonic, operand;
+};
+
+// Splits a statement into label, mnemonic and operand. Blanks between
+// apostrophes stay inside a field, and for COPY blanks between double quotes.
+// An operand that begins with "*" is a comment unless starOperand(mnemonic)
+// says the operation takes general operands. Label and mnemonic are made
+// upper case, the operand outside quotes.
+Fields splitFields(const std::string& line, const std::function<bool(const std::string&)>& starOperand);
+
+// Conditional assembly: up to 10 levels of #if/#ifdef/#ifndef.
+class Conditionals {
+ public:
+  static constexpr size_t kMaxDepth = 10;
+
+  bool active() const { return levels_.empty() || levels_.back().active; }
+  bool empty() const { return levels_.empty(); }
+  void clear() { levels_.clear(); }
+  int push(bool condition);  // 0 or 23
+  int elseBranch();          // 0, 24 or 25
+  int endif();               // 0 or 26
+
+ private:
+  struct Level {
+    bool elseSeen;
+    bool active;
+  };
+  bool outerActive() const { return levels_.size() < 2 || levels_[levels_.size() - 2].active; }
+  std::vector<Level> levels_;
+};
+
+// The file a COPY name stands for: substitution, then the search over the
+// configured folders and extensions. Names that do not exist with their
+// letter case are tried without regard to case.
+std::string resolveCopyName(const std::string& name, const Config& config, const std::string& inputPath,
+                            std::vector<std::string>* tried = nullptr);
+
+}  // namespace ovra

@@ -1,0 +1,60 @@
+#include "symbols.h"
+
+#include <algorithm>
+#include <new>
+
+#include "strutil.h"
+
+namespace ovra {
+
+namespace {
+auto lowerBound(const std::vector<std::unique_ptr<Symbol>>& t, const std::string& name) {
+  return std::lower_bound(t.begin(), t.end(), name,
+                          [](const std::unique_ptr<Symbol>& s, const std::string& n) { return s->name < n; });
+}
+}  // namespace
+
+Symbol* SymbolTable::find(const std::string& name) const {
+  auto it = lowerBound(table_, name);
+  if (it != table_.end() && (*it)->name == name) return it->get();
+  return nullptr;
+}
+
+SymbolTable::Enter SymbolTable::enter(const std::string& name, Symbol** out) {
+  auto it = lowerBound(table_, name);
+  if (it != table_.end() && (*it)->name == name) {
+    if (out) *out = it->get();
+    return Enter::kExists;
+  }
+  if (out) *out = nullptr;
+  if (table_.size() >= static_cast<size_t>(kMaxSymbols)) return Enter::kFull;
+  try {
+    size_t index = static_cast<size_t>(it - table_.begin());
+    std::unique_ptr<Symbol> record = makeRecord();
+    if (!record) return Enter::kNoMemory;
+    record->name = name;
+    Symbol* raw = record.get();
+    table_.insert(table_.begin() + static_cast<std::ptrdiff_t>(index), std::move(record));
+    if (out) *out = raw;
+    return Enter::kCreated;
+  } catch (const std::bad_alloc&) {
+    return Enter::kNoMemory;
+  }
+}
+
+bool isNameChar(char c) { return isLetter(c) || isDigit(c) || c == '#' || c == '$' || c == '_'; }
+
+int checkName(const std::string& text, std::string& name, size_t* length) {
+  name.clear();
+  if (length) *length = 0;
+  if (text.empty() || !isLetter(text[0])) return 5;
+  size_t n = 1;
+  while (n < text.size() && isNameChar(text[n])) ++n;
+  if (length) *length = n;
+  name = upper(text.substr(0, std::min(n, kSignificant)));
+  if (n > kSignificant) return 14;
+  if (n < text.size()) return 5;
+  return 0;
+}
+
+}  // namespace ovra

@@ -1,0 +1,64 @@
+// The symbol table: at most 2000 names of six significant characters, kept
+// sorted in byte order and searched by bisection.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ovra {
+
+constexpr int kMaxSymbols = 2000;
+constexpr size_t kSignificant = 6;
+constexpr int kNoSegment = -1;  // "none": all bits set in the 16-bit field
+
+enum SymbolFlag : uint8_t {
+  kDefined = 0x01,
+  kRelocatable = 0x02,
+  kOrigin = 0x04,     // label of AORG, or of an absolute DORG
+  kEquate = 0x08,     // defined by EQU
+  kMovedEven = 0x10,  // label raised to the next even address
+  kDef = 0x20,
+  kExternal = 0x40,   // named in REF
+  kDxop = 0x80,
+};
+
+struct Symbol {
+  std::string name;
+  int16_t segment = 0;
+  uint16_t value = 0;
+  int16_t order = 0;
+  uint8_t flags = 0;
+  bool forward = false;
+
+  bool has(uint8_t f) const { return (flags & f) != 0; }
+};
+
+class SymbolTable {
+ public:
+  enum class Enter { kCreated, kExists, kFull, kNoMemory };
+
+  Symbol* find(const std::string& name) const;
+  // Creates the name when it is new; an existing name is left as it is.
+  Enter enter(const std::string& name, Symbol** out = nullptr);
+  void clear() { table_.clear(); }
+  bool empty() const { return table_.empty(); }
+  size_t size() const { return table_.size(); }
+  const std::vector<std::unique_ptr<Symbol>>& all() const { return table_; }
+
+  // Makes the record of a new symbol; replaceable so the out-of-memory path can be exercised.
+  std::function<std::unique_ptr<Symbol>()> makeRecord = [] { return std::make_unique<Symbol>(); };
+
+ private:
+  std::vector<std::unique_ptr<Symbol>> table_;
+};
+
+// Checks the name at the start of text. Returns 0, 5 (syntax) or 14 (more than
+// six characters); name receives the significant part, length the characters used.
+int checkName(const std::string& text, std::string& name, size_t* length = nullptr);
+
+bool isNameChar(char c);
+
+}  // namespace ovra
