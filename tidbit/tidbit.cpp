@@ -91,8 +91,9 @@ Step processLine(Pass1& p, std::string line, int32_t lineNo) {
     return Step::Next;
   }
 
-  // Line number override.
-  if (!line.empty() && ctype::ISDIGIT(line[0])) {
+  // Line number override. Digits at the start of a continued line belong to
+  // the statement (a THEN target, a number split by ".."), so they stay.
+  if (p.continuation.empty() && !line.empty() && ctype::ISDIGIT(line[0])) {
     size_t n = 0;
     int64_t value = 0;
     while (n < line.size() && ctype::ISDIGIT(line[n])) {
@@ -100,14 +101,12 @@ Step processLine(Pass1& p, std::string line, int32_t lineNo) {
       ++n;
     }
     if (value > INT32_MAX) value = INT32_MAX;
-    if (p.continuation.empty()) {
-      if (value >= p.number) {
-        DBG("Overriding line number: [" + strutil::str(p.number) + "] with [" + strutil::str(value) + "].");
-        p.number = value;
-      } else {
-        DBG("Ignoring line number override: [" + strutil::str(value) + "].  keeping line number: [" +
-            strutil::str(p.number) + "].");
-      }
+    if (value >= p.number) {
+      DBG("Overriding line number: [" + strutil::str(p.number) + "] with [" + strutil::str(value) + "].");
+      p.number = value;
+    } else {
+      DBG("Ignoring line number override: [" + strutil::str(value) + "].  keeping line number: [" +
+          strutil::str(p.number) + "].");
     }
     line = strutil::trim(line.substr(n));
   }

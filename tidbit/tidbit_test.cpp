@@ -90,6 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "100 PRINT 1\n110 PRINT 2\n500 PRINT X\n510 PRINT Y\n"},
         TranslateCase{"OverrideBackwardIgnored", "PRINT 1\nPRINT 2\n50 PRINT X\n", 100, 10,
                       "100 PRINT 1\n110 PRINT 2\n120 PRINT X\n"},
+        TranslateCase{"ContinuedLineKeepsLeadingDigits", "IF X THEN\n200\nPRINT 1..\n23\n", 100, 10,
+                      "100 IF X THEN 200\n110 PRINT 123\n"},
         TranslateCase{"DuplicateLabelKeepsText", "A: PRINT 1\na: PRINT 2\nGOTO A\n", 100, 10,
                       "100 PRINT 1\n110 a: PRINT 2\n120 GOTO 100\n"},
         TranslateCase{"ReservedLabelKeepsText", "PRINT: X=1\n", 100, 10, "100 PRINT: X=1\n"},
