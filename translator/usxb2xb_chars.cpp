@@ -1,12 +1,12 @@
-// Where the translator gets character patterns from. Until the character-set
-// model is linked in, placeholders expand to empty strings and AUTOCHAR has
-// no characters to define.
+// Where the translator gets character patterns from: the one character-set
+// model of the program, as the Char tab and the project file left it.
+#include "chared/uticharset.h"
 #include "translator/usxb2xb_state.h"
 
 namespace usxb2xb {
 
-std::string charPlaceholderPattern(const std::string&) { return {}; }
+std::string charPlaceholderPattern(const std::string& placeholder) { return uTICharset::GetChar(placeholder); }
 
-std::string definedCharPattern(int, int) { return {}; }
+std::string definedCharPattern(int set, int code) { return uTICharset::GetCharIfDefined(set, code); }
 
 }  // namespace usxb2xb

@@ -1,0 +1,17 @@
+// The commands of velmora-cli. Each takes the arguments after its name and
+// returns the process exit status: 0 no error logged, 1 errors logged,
+// 2 a usage error or a file that cannot be opened or written.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace cli {
+
+constexpr int kExitOk = 0;
+constexpr int kExitErrors = 1;
+constexpr int kExitFailure = 2;
+
+int translateCommand(const std::vector<std::string>& args);
+
+}  // namespace cli

@@ -1,0 +1,42 @@
+// The shell's log writer: shows a message when the verbosity is at least its
+// level and counts every level-0 message as an error and every level-1
+// message as a warning, shown or not. The window shows the lines in its Log
+// tab; the command-line tool prints them.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "shell/logproc.h"
+
+namespace ulog {
+
+constexpr size_t kMaxLogMessage = 255;
+
+class LogWriter {
+ public:
+  using Show = std::function<void(int32_t level, const std::string& line)>;
+
+  explicit LogWriter(Show show, int32_t verbosity = 2) : show_(std::move(show)), verbosity_(verbosity) {}
+
+  void WRITELOGLINE(int32_t level, const std::string& message);
+  // The writer as the callback the tool-chain modules take.
+  TLOGPROC proc() {
+    return [this](int32_t level, const std::string& message) { WRITELOGLINE(level, message); };
+  }
+
+  void setVerbosity(int32_t verbosity) { verbosity_ = verbosity; }
+  int32_t verbosity() const { return verbosity_; }
+  int32_t errors() const { return errors_; }
+  int32_t warnings() const { return warnings_; }
+  void resetCounts() { errors_ = warnings_ = 0; }
+
+ private:
+  Show show_;
+  int32_t verbosity_;
+  int32_t errors_ = 0;
+  int32_t warnings_ = 0;
+};
+
+}  // namespace ulog
