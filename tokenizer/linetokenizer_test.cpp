@@ -195,7 +195,7 @@ TEST(ConvertLines, TraceShowsAtomsAndBytes) {
   LogCapture log;
   convert("100 PRINT \"HI\"\n110 A$=BIN$(\"00\")\n", &log);
   EXPECT_TRUE(log.has(5, "100 PRINT \"HI\" -> PRINT|\"HI\"| -> 9C[PRINT] C7[Quotedstring] 02 48 49 (???HI)"));
-  EXPECT_TRUE(log.has(5, "110 A$=\"#\" -> A$|=|\"#\"| -> 41 24 BE[=] C7[Quotedstring] 01 00 (A$??" "??)"));
+  EXPECT_TRUE(log.has(5, "110 A$=\"#\" -> A$|=|\"#\"| -> 41 24 BE[=] C7[Quotedstring] 01 00 (A$\?\?\?\?)"));
 }
 
 TEST(ConvertLines, DataItemsAreTraced) {

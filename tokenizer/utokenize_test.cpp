@@ -1,0 +1,249 @@
+#include "tokenizer/utokenize.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "shell/fileutil.h"
+#include "tokenizer/test_support.h"
+
+namespace {
+
+using namespace utokenize;
+using testsupport::bytes;
+using testsupport::hex;
+using testsupport::LogCapture;
+namespace fs = std::filesystem;
+
+class Tokenize : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("tokenize_test_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  std::string path(const std::string& name) const { return (dir_ / name).string(); }
+  std::string xb(const std::string& text) {
+    const std::string p = path("prog.xb");
+    EXPECT_TRUE(fileutil::writeFile(p, text));
+    return p;
+  }
+  int32_t run(const std::string& text, const std::string& options = "-mem=AUTO ",
+              bool withMerge = true, bool withProgram = true, bool withXRef = true) {
+    return TOKENIZE(xb(text), withProgram ? path("prog.prg") : "",
+                    withMerge ? path("prog.mrg") : "", withXRef ? path("prog.vxr") : "",
+                    log.proc(), options);
+  }
+  std::string read(const std::string& name) { return fileutil::readFile(path(name)).value_or("<missing>"); }
+
+  fs::path dir_;
+  LogCapture log;
+};
+
+TEST_F(Tokenize, OneLineWritesAllThreeFiles) {
+  EXPECT_EQ(run("10 PRINT\n"), 0);
+  EXPECT_EQ(hex(read("prog.prg")),
+            hex(bytes("07 54 49 46 49 4C 45 53 00 01 01 00 0F 00 00 00") + std::string(112, '\0') +
+                bytes("00 05 37 D4 37 D1 37 D7 00 0A 37 D6 02 9C 00") + std::string(241, '\0')));
+  EXPECT_EQ(hex(read("prog.mrg")),
+            hex(bytes("07 54 49 46 49 4C 45 53 00 01 80 01 08 A3 01 00") + std::string(112, '\0') +
+                bytes("04 00 0A 9C 00 02 FF FF FF") + std::string(247, '\0')));
+  EXPECT_EQ(read("prog.vxr"), "");
+  EXPECT_EQ(STATREC.Size, 7);
+  EXPECT_EQ(log.count(0), 0);
+  EXPECT_EQ(log.count(1), 0);
+  for (const std::string& m : {"Read file " + path("prog.xb") + " into memory",
+                               "Writing MERGE-File   " + path("prog.mrg"),
+                               "Writing PROGRAM-File " + path("prog.prg"),
+                               "Writing variable X-Ref file " + path("prog.vxr")})
+    EXPECT_TRUE(log.has(2, m)) << m;
+  EXPECT_TRUE(log.has(5, "MemBase: AUTO"));
+}
+
+TEST_F(Tokenize, Iv254WritesTheLongFormat) {
+  EXPECT_EQ(run("10 PRINT\n", "-mem=IV254 "), 0);
+  EXPECT_EQ(hex(read("prog.prg")),
+            hex(bytes("07 54 49 46 49 4C 45 53 00 02 82 01 08 FE 02 00") + std::string(112, '\0') +
+                bytes("0A AB CD FF E1 FF E4 00 05 FF E7 FF") + std::string(244, '\0') +
+                bytes("07 00 0A FF E6 02 9C 00 FF") + std::string(247, '\0')));
+  EXPECT_TRUE(log.has(2, "Info: Program too large for VDP RAM, use Long Format for CPU RAM"));
+  EXPECT_TRUE(log.has(2, "      Program requires 32k Extension to load."));
+}
+
+TEST_F(Tokenize, MemoryBaseOptions) {
+  const struct {
+    const char* options;
+    const char* top;  // image offset 6-7
+    bool filesWarning;
+  } cases[] = {
+      {"-mem=FILES(0) ", "3F FF", true},
+      {"-MEM=files(2)", "39 DD", false},
+      {"-mem=auto ", "37 D7", false},
+      {"", "37 D7", false},
+      {"-TiBas -mem=FILES(1) -x", "3B E3", false},
+      {"-mem=SOMETHINGLONG", "37 D7", false},
+  };
+  for (const auto& c : cases) {
+    log.entries.clear();
+    ASSERT_EQ(run("10 PRINT\n", c.options), 0) << c.options;
+    EXPECT_EQ(hex(read("prog.prg").substr(128 + 6, 2)), c.top) << c.options;
+    EXPECT_EQ(log.has(1, "Warning: CALL FILES(0) does not work on real hardware!"), c.filesWarning);
+  }
+  run("10 PRINT\n", "-mem=SOMETHINGLONG");
+  EXPECT_EQ(MEMBASE, "SOMETHINGL");
+  run("10 PRINT\n", "-mem=iv254");
+  EXPECT_TRUE(IV254);
+  run("10 PRINT\n", "");
+  EXPECT_EQ(MEMBASE, "AUTO");
+  EXPECT_FALSE(IV254);
+}
+
+TEST_F(Tokenize, TiBasicOptionAddsTheRemarkBlank) {
+  ASSERT_EQ(run("10 REM A\n", "-mem=AUTO -tibas"), 0);
+  EXPECT_TRUE(TIBAS);
+  EXPECT_EQ(hex(PRG[1].Tokens), "9A 20 41 20");
+  ASSERT_EQ(run("10 REM A\n", "-mem=AUTO "), 0);
+  EXPECT_FALSE(TIBAS);
+  EXPECT_EQ(hex(PRG[1].Tokens), "9A 20 41");
+}
+
+// Lines "n REM XXX..." of k X's take k + 8 bytes of program memory.
+std::string programOfSize(int size) {
+  std::string text;
+  int line = 1;
+  while (size > 0) {
+    const int k = std::min(247, size - 8);
+    text += std::to_string(line++) + " REM " + std::string(k, 'X') + "\n";
+    size -= k + 8;
+  }
+  return text;
+}
+
+TEST_F(Tokenize, AutoSwitchesToTheLongFormatAbove11775Bytes) {
+  ASSERT_EQ(run(programOfSize(11775)), 0);
+  EXPECT_EQ(STATREC.Size, 11775);
+  std::string f = read("prog.prg");
+  EXPECT_EQ(static_cast<uint8_t>(f[10]), 0x01);
+  // The table starts 11775 bytes below the top: 0x37D7 - 11775 + 1.
+  EXPECT_EQ(hex(f.substr(128 + 4, 4)), "09 D9 37 D7");
+
+  ASSERT_EQ(run(programOfSize(11776)), 0);
+  EXPECT_EQ(STATREC.Size, 11776);
+  f = read("prog.prg");
+  EXPECT_EQ(static_cast<uint8_t>(f[10]), 0x82);
+  // 0xFFE7 - 11776 + 1 = 0xD1E8.
+  EXPECT_EQ(hex(f.substr(128, 5)), "0A AB CD D1 E8");
+  EXPECT_EQ(hex(f.substr(128 + 9, 2)), "FF E7");
+
+  // FILES keeps a large program in the PROGRAM format.
+  ASSERT_EQ(run(programOfSize(11776), "-mem=FILES(0)"), 0);
+  EXPECT_EQ(static_cast<uint8_t>(read("prog.prg")[10]), 0x01);
+}
+
+TEST_F(Tokenize, EmptyNamesWriteNothing) {
+  EXPECT_EQ(run("10 PRINT\n", "", false, false, false), 0);
+  EXPECT_FALSE(fs::exists(path("prog.prg")));
+  EXPECT_FALSE(fs::exists(path("prog.mrg")));
+  EXPECT_FALSE(fs::exists(path("prog.vxr")));
+  EXPECT_TRUE(log.has(2, "  Total Size:       7"));
+  EXPECT_TRUE(log.has(2, "No variable X-Ref file found."));
+}
+
+TEST_F(Tokenize, CrossReferenceIsReadAndRewritten) {
+  const std::string pad27(27, ' ');
+  ASSERT_TRUE(fileutil::writeFile(path("prog.vxr"), "SCORE" + pad27 + "S\n" +
+                                                        "IGNORED" + std::string(25, ' ') + "   \n" +
+                                                        "GONE" + std::string(28, ' ') + "G\n"));
+  ASSERT_EQ(run("100 SCORE=SCORE+1\n110 LIVES=SCORE\n120 IGNORED=1\n"), 0);
+  EXPECT_EQ(hex(PRG[1].Tokens), "53 BE 53 C1 C8 01 31");
+  EXPECT_EQ(hex(PRG[2].Tokens), "4C 49 56 45 53 BE 53");
+  EXPECT_EQ(read("prog.vxr"), "SCORE" + pad27 + "S        100, 110\n" +
+                                  "GONE" + std::string(28, ' ') + "G        \n" +
+                                  "LIVES" + pad27 + "         110\n" +
+                                  "IGNORED" + std::string(25, ' ') + "         120\n");
+  EXPECT_TRUE(log.has(2, "2 variable shortnames read."));
+}
+
+TEST_F(Tokenize, FailingStepsGiveTheirReturnCodes) {
+  std::string manyVars;
+  for (int i = 0; i < 129; ++i) manyVars += std::to_string(10 + i) + " V" + std::to_string(i) + "=1\n";
+  std::string vxr129;
+  for (int i = 0; i < 129; ++i) {
+    const std::string name = "NAME" + std::to_string(i);
+    vxr129 += name + std::string(32 - name.size(), ' ') + "N\n";
+  }
+  const std::string prg = path("prog.prg"), mrg = path("prog.mrg"), vxr = path("prog.vxr");
+  const std::string noDir = path("missing/x");
+  const std::string line252 = "10 REM " + std::string(250, 'X') + "\n";
+  const std::string line300 = [] {
+    std::string l = "10 PRINT 111";
+    for (int i = 0; i < 49; ++i) l += ",111";
+    return l + "\n";
+  }();  // 9C, 50 numbers of 5 bytes and 49 commas: 300 token bytes
+  const struct {
+    const char* what;
+    std::string xbText;   // empty: no XB file written
+    std::string xbName;   // empty: the written file
+    std::string vxrText;  // written to the cross-reference name when not empty
+    std::string vxrName, mrgName, prgName;
+    int32_t rc;
+    std::string message;
+    bool outputsWritten;
+  } cases[] = {
+      {"XB file missing", "", path("none.xb"), "", vxr, mrg, prg, 10,
+       "Error opening file " + path("none.xb"), false},
+      {"XB file unreadable", "", "/proc/self/mem", "", vxr, mrg, prg, 11,
+       "Error reading file /proc/self/mem", false},
+      {"cross-reference is a folder", "10 PRINT\n", "", "", dir_.string(), mrg, prg, 13,
+       "Error opening file " + dir_.string(), false},
+      {"129 short names", "10 PRINT\n", "", vxr129, vxr, mrg, prg, 14,
+       "Error reading file " + vxr, false},
+      {"line reference too large", "10 GOTO 70000\n", "", "", vxr, mrg, prg, 20,
+       "Error converting file " + path("prog.xb"), false},
+      {"129 names", manyVars, "", "", vxr, mrg, prg, 20, "Error converting file " + path("prog.xb"),
+       false},
+      {"MERGE folder missing", "10 PRINT\n", "", "", vxr, noDir, prg, 30,
+       "Error writing MERGE-File " + noDir, false},
+      {"MERGE line of 252 bytes", line252, "", "", vxr, mrg, prg, 30,
+       "Error writing MERGE-File " + mrg, false},
+      {"PROGRAM folder missing", "10 PRINT\n", "", "", vxr, mrg, noDir, 40,
+       "Error writing PROGRAM-File " + noDir, false},
+      {"PROGRAM without lines", "\n", "", "", vxr, mrg, prg, 40,
+       "Error writing PROGRAM-File " + prg, false},
+      {"PROGRAM line of 300 bytes", line300, "", "", vxr, "", prg, 40,
+       "Error writing PROGRAM-File " + prg, false},
+      {"cross-reference folder missing", "10 PRINT\n", "", "", noDir, mrg, prg, 50,
+       "Error writing variable X-Ref file " + noDir, true},
+  };
+  for (const auto& c : cases) {
+    fs::remove(prg);
+    fs::remove(vxr);
+    fs::remove(mrg);
+    const std::string xbName = c.xbName.empty() ? xb(c.xbText) : c.xbName;
+    if (!c.vxrText.empty()) {
+      ASSERT_TRUE(fileutil::writeFile(c.vxrName, c.vxrText));
+    }
+    log.entries.clear();
+    EXPECT_EQ(TOKENIZE(xbName, c.prgName, c.mrgName, c.vxrName, log.proc(), ""), c.rc) << c.what;
+    EXPECT_TRUE(log.has(0, c.message)) << c.what;
+    EXPECT_TRUE(log.has(2, "Errors found, RC=" + std::to_string(c.rc))) << c.what;
+    if (c.rc < 30) {
+      EXPECT_FALSE(fs::exists(prg)) << c.what;
+      EXPECT_FALSE(fs::exists(mrg)) << c.what;
+    }
+    if (c.outputsWritten) {
+      EXPECT_TRUE(fs::exists(prg)) << c.what;
+    }
+  }
+}
+
+TEST_F(Tokenize, StrangeLinesAreWarningsOnly) {
+  EXPECT_EQ(run("10 PRINT\nPRINT\n20 END\n"), 0);
+  EXPECT_TRUE(log.has(1, "Line 2is strange [PRINT]"));
+  EXPECT_EQ(MAXL, 2);
+}
+
+}  // namespace
