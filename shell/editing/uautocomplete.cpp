@@ -28,7 +28,9 @@ constexpr const char* kBuiltIn =
 
 // Sort key: letter case ignored. Lower case puts "_" and the other
 // punctuation between "Z" and "a" before the letters, as a reader expects.
-std::string key(std::string_view s) { return strutil::lower(s); }
+std::string key(std::string_view s) {
+  return strutil::lower(s);
+}
 
 bool allAlnum(std::string_view s) {
   return std::all_of(s.begin(), s.end(),
@@ -85,6 +87,7 @@ const std::vector<std::string>& builtInEntries() {
 }
 
 const std::vector<std::string>& designTimeEntries() {
+  // clang-format off
   static const std::vector<std::string> entries = {
       "::", "ABS", "ACCEPT", "ALL", "AND", "APPEND", "ASC", "AT", "ATN", "BASE", "BEEP", "BREAK",
       "CALL", "CALL CHAR(", "CALL CHARPAT(", "CALL CHARSET(", "CALL COINC(", "CALL COLOR(",
@@ -93,16 +96,17 @@ const std::vector<std::string>& designTimeEntries() {
       "CALL MOTION(", "CALL PATTERN(", "CALL PEEK(", "CALL POSITION(", "CALL SAY(", "CALL SCREEN(",
       "CALL SOUND(", "CALL SPGET(", "CALL SPRITE(", "CALL VCHAR(", "CALL VERSION(", "CHAR(",
       "CHARPAT(", "CHARSET(", "CHR$", "CLEAR ", "CLOSE", "COINC(", "COLOR(", "COS", "DATA", "DEF",
-      "DELETE", "DELSPRITE(", "DIGIT", "DIM", "DISPLAY", "DISTANCE(", "ELSE", "END", "EOF", "ERASE",
-      "ERR(", "ERROR", "EXP", "FIXED", "FOR", "GCHAR(", "GO", "GOSUB", "GOTO", "HCHAR(", "IF",
-      "IMAGE", "INIT(", "INPUT", "INT", "INTERNAL", "JOYST(", "KEY(", "LEN", "LET", "LINK(", "LINPUT",
-      "LOAD(", "LOCATE(", "LOG", "MAGNIFY(", "MAX", "MIN", "MOTION(", "NEXT", "NOT", "NUMERIC", "ON",
-      "OPEN", "OPTION", "OR", "OUTPUT", "PATTERN(", "PEEK(", "PERMANENT", "PI", "POS", "POSITION(",
-      "PRINT", "RANDOMIZE", "READ", "REC", "RELATIVE", "REM", "RESTORE", "RETURN", "RND", "RPT$",
-      "RUN", "SAY(", "SCREEN(", "SEG$", "SEQUENTIAL", "SGN", "SIN", "SIZE", "SOUND(", "SPGET(",
-      "SPRITE(", "SQR", "STEP", "STOP", "STR$", "SUB", "SUBEND", "SUBEXIT", "TAB", "TAN", "THEN",
-      "TO", "TRACE", "UALPHA", "UNBREAK", "UNTRACE", "UPDATE", "USING", "VAL", "VALIDATE", "VARIABLE",
-      "VCHAR(", "VERSION(", "WARNING", "XOR"};
+      "DELETE", "DELSPRITE(", "DIGIT", "DIM", "DISPLAY", "DISTANCE(", "ELSE", "END", "EOF",
+      "ERASE", "ERR(", "ERROR", "EXP", "FIXED", "FOR", "GCHAR(", "GO", "GOSUB", "GOTO", "HCHAR(",
+      "IF", "IMAGE", "INIT(", "INPUT", "INT", "INTERNAL", "JOYST(", "KEY(", "LEN", "LET", "LINK(",
+      "LINPUT", "LOAD(", "LOCATE(", "LOG", "MAGNIFY(", "MAX", "MIN", "MOTION(", "NEXT", "NOT",
+      "NUMERIC", "ON", "OPEN", "OPTION", "OR", "OUTPUT", "PATTERN(", "PEEK(", "PERMANENT", "PI",
+      "POS", "POSITION(", "PRINT", "RANDOMIZE", "READ", "REC", "RELATIVE", "REM", "RESTORE",
+      "RETURN", "RND", "RPT$", "RUN", "SAY(", "SCREEN(", "SEG$", "SEQUENTIAL", "SGN", "SIN",
+      "SIZE", "SOUND(", "SPGET(", "SPRITE(", "SQR", "STEP", "STOP", "STR$", "SUB", "SUBEND",
+      "SUBEXIT", "TAB", "TAN", "THEN", "TO", "TRACE", "UALPHA", "UNBREAK", "UNTRACE", "UPDATE",
+      "USING", "VAL", "VALIDATE", "VARIABLE", "VCHAR(", "VERSION(", "WARNING", "XOR"};
+  // clang-format on
   return entries;
 }
 
@@ -133,8 +137,7 @@ std::vector<std::string> UPDATEAUTOCOMPLETE(const AutoCompleteSources& sources) 
   return list.entries();
 }
 
-std::string SynCompletion1CodeCompletion(std::string_view entry, std::string_view line,
-                                         size_t wordColumn) {
+std::string SynCompletion1CodeCompletion(std::string_view entry, std::string_view line, size_t wordColumn) {
   std::string result(entry);
   if (result.find("- call") != std::string::npos) {
     size_t from = wordColumn > 5 ? wordColumn - 5 : 1;

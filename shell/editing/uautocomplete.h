@@ -51,7 +51,7 @@ struct AutoCompleteSources {
   bool standardLibrary = false;            // cbStandardLib checked
   // The standard library file; unset means the one the translator reads.
   std::optional<std::string> standardLibraryFile;
-  std::string sourceFile;                  // EdFileSXB: the source as last saved
+  std::string sourceFile;  // EdFileSXB: the source as last saved
 };
 
 // Rebuilds the list: the built-in entries, the variables with names longer
@@ -63,7 +63,6 @@ std::vector<std::string> UPDATEAUTOCOMPLETE(const AutoCompleteSources& sources);
 // `wordColumn` (1-based) of `line`. A call gets "CALL " in front unless the
 // four characters from column wordColumn - 5 (at least 1) contain CALL; the
 // kind suffix is dropped (everything from the first "-", then trimmed).
-std::string SynCompletion1CodeCompletion(std::string_view entry, std::string_view line,
-                                         size_t wordColumn);
+std::string SynCompletion1CodeCompletion(std::string_view entry, std::string_view line, size_t wordColumn);
 
 }  // namespace uautocomplete

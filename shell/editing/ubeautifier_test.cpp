@@ -57,7 +57,7 @@ TEST(BeautifierLines, LogsWordListAndEachStep) {
   EXPECT_EQ(lines, (std::vector<std::string>{"GO 1", "//x"}));
   ASSERT_EQ(logged.size(), 132u + 4 + 2);
   EXPECT_EQ(logged[0], std::make_pair(5, std::string("SEQUENTIAL")));
-  const std::vector<std::string> steps = {"before : go 1", "       : GO", "       : ",
+  const std::vector<std::string> steps = {"before : go 1", "       : GO",  "       : ",
                                           "after  : GO 1", "before : //x", "after  : //x"};
   for (size_t i = 0; i < steps.size(); ++i) {
     EXPECT_EQ(logged[132 + i].first, 5);

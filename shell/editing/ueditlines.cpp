@@ -24,16 +24,15 @@ void toggleComment(std::vector<std::string>& lines, size_t firstLine, size_t las
   for (size_t i = firstLine; i <= lastLine; ++i) lines[i] = toggleCommentLine(lines[i]);
 }
 
-void replaceIdentifier(std::vector<std::string>& lines, std::string_view name,
-                       std::string_view replacement, const TLOGPROC* log) {
+void replaceIdentifier(std::vector<std::string>& lines, std::string_view name, std::string_view replacement,
+                       const TLOGPROC* log) {
   for (std::string& line : lines) usxb2xb::REPLACEIDENT(name, replacement, line, log);
 }
 
 std::vector<std::string> repIdentItems(std::vector<std::string> variableNames) {
-  std::stable_sort(variableNames.begin(), variableNames.end(),
-                   [](const std::string& a, const std::string& b) {
-                     return strutil::lower(a) < strutil::lower(b);
-                   });
+  std::stable_sort(
+      variableNames.begin(), variableNames.end(),
+      [](const std::string& a, const std::string& b) { return strutil::lower(a) < strutil::lower(b); });
   return variableNames;
 }
 
@@ -63,8 +62,8 @@ size_t replaceInXbLines(std::vector<std::string>& lines, std::string_view search
 std::optional<std::string> replaceAllQuestion(std::string_view search, std::string_view replacement,
                                               bool replaceAll) {
   if (!replaceAll || !strutil::trim(replacement).empty()) return std::nullopt;
-  return "Do you really want to replace all >" + std::string(search) + "< with >" +
-         std::string(replacement) + "< ?";
+  return "Do you really want to replace all >" + std::string(search) + "< with >" + std::string(replacement) +
+         "< ?";
 }
 
 void specialFunction(const std::vector<std::string>& lines, const TLOGPROC& log) {

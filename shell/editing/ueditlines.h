@@ -24,8 +24,8 @@ void toggleComment(std::vector<std::string>& lines, size_t firstLine, size_t las
 // Replace Identifier: every line passes through REPLACEIDENT(name, replacement),
 // so the name changes only as a whole identifier outside strings and comments.
 // An empty name changes nothing.
-void replaceIdentifier(std::vector<std::string>& lines, std::string_view name,
-                       std::string_view replacement, const TLOGPROC* log = nullptr);
+void replaceIdentifier(std::vector<std::string>& lines, std::string_view name, std::string_view replacement,
+                       const TLOGPROC* log = nullptr);
 
 // Items of the "Replace " list: the variable names of the Variables grid,
 // sorted with letter case ignored (duplicates kept, as the grid has them).

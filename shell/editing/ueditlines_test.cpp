@@ -33,11 +33,9 @@ TEST(ToggleComment, RangeInvertsEachLineOnItsOwn) {
 }
 
 TEST(ReplaceIdentifier, WholeNamesOutsideStringsAndComments) {
-  Lines lines = {"total=total+1 :: print \"total\";total // total",
-                 "subtotal=total$&\"x\"", "TOTAL(3)=1"};
+  Lines lines = {"total=total+1 :: print \"total\";total // total", "subtotal=total$&\"x\"", "TOTAL(3)=1"};
   ueditlines::replaceIdentifier(lines, "total", "SUM");
-  EXPECT_EQ(lines, (Lines{"SUM=SUM+1 :: print \"total\";SUM // total", "subtotal=total$&\"x\"",
-                          "SUM(3)=1"}));
+  EXPECT_EQ(lines, (Lines{"SUM=SUM+1 :: print \"total\";SUM // total", "subtotal=total$&\"x\"", "SUM(3)=1"}));
 
   Lines unchanged = lines;
   ueditlines::replaceIdentifier(lines, "", "X");
@@ -60,18 +58,27 @@ struct XbReplaceCase {
 
 TEST(XbViewReplace, FirstOrAllPerLineWithCaseRule) {
   const XbReplaceCase cases[] = {
-      {{"10 GOTO 20 :: goto 30", "20 END"}, "goto", "GO TO", false, false,
-       {"10 GO TO 20 :: goto 30", "20 END"}, 1},
-      {{"10 GOTO 20 :: goto 30", "20 goto 10"}, "goto", "GO TO", true, false,
-       {"10 GO TO 20 :: GO TO 30", "20 GO TO 10"}, 3},
+      {{"10 GOTO 20 :: goto 30", "20 END"},
+       "goto",
+       "GO TO",
+       false,
+       false,
+       {"10 GO TO 20 :: goto 30", "20 END"},
+       1},
+      {{"10 GOTO 20 :: goto 30", "20 goto 10"},
+       "goto",
+       "GO TO",
+       true,
+       false,
+       {"10 GO TO 20 :: GO TO 30", "20 GO TO 10"},
+       3},
       {{"10 GOTO 20 :: goto 30"}, "goto", "GO TO", false, true, {"10 GOTO 20 :: GO TO 30"}, 1},
       {{"aXa"}, "a", "aa", true, true, {"aaXaa"}, 2},  // a replacement is not searched again
       {{"aXa"}, "", "b", true, false, {"aXa"}, 0},
   };
   for (const auto& c : cases) {
     Lines lines = c.before;
-    EXPECT_EQ(ueditlines::replaceInXbLines(lines, c.search, c.replacement, c.all, c.matchCase),
-              c.count)
+    EXPECT_EQ(ueditlines::replaceInXbLines(lines, c.search, c.replacement, c.all, c.matchCase), c.count)
         << c.before[0];
     EXPECT_EQ(lines, c.after) << c.before[0];
   }

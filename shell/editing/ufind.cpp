@@ -11,7 +11,9 @@ int32_t FINDPOS = 1;
 namespace {
 
 // FINDPOS as a start position; a value below 1 counts as the beginning.
-size_t startPosition() { return FINDPOS < 1 ? 1 : static_cast<size_t>(FINDPOS); }
+size_t startPosition() {
+  return FINDPOS < 1 ? 1 : static_cast<size_t>(FINDPOS);
+}
 
 // The next start, kept inside FINDPOS's 32-bit range: a text or grid longer
 // than that starts over rather than wrapping to a negative position.
@@ -22,7 +24,9 @@ int32_t nextFindPos(size_t found) {
 
 }  // namespace
 
-void startFind() { FINDPOS = 1; }
+void startFind() {
+  FINDPOS = 1;
+}
 
 TextMatch findInText(std::string_view text, std::string_view search, bool matchCase) {
   size_t at = 0;
