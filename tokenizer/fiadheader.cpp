@@ -13,7 +13,7 @@ constexpr size_t kV9T9ZeroFrom = 38;
 
 void putName(uint8_t (&dst)[10], std::string_view name) {
   std::memset(dst, 0, sizeof dst);
-  std::memcpy(dst, name.data(), std::min(name.size(), sizeof dst));
+  if (!name.empty()) std::memcpy(dst, name.data(), std::min(name.size(), sizeof dst));
 }
 
 std::string nameOf(const uint8_t (&src)[10]) {

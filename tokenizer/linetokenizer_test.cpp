@@ -301,3 +301,49 @@ TEST(ConvertLines, UnresolvedLabelsAreReported) {
 }
 
 }  // namespace
+
+namespace {
+
+// Hostile text: quotes, separators, BIN$ calls, exponents, keywords and
+// bytes outside ASCII in random order. Nothing may crash; a conversion
+// either ends with an exception or accounts for every byte it produced.
+TEST(ConvertLines, HostileTextNeverCrashes) {
+  const std::vector<std::string> pieces = {
+      "\"",    "BIN$(\"", "4",     "G",      "2",          "E",     "-",      "+",
+      "1",     ".",       " ",     ":",      "::",         "!",     "REM",    "DATA ",
+      "IMAGE ", ",",       "(",     ")",      "GOTO ",      "GO TO ", "CALL ",  "SUB ",
+      "THEN ", "A",       "z",     "{",      "\x80",       "\xFF",  std::string(1, '\0'),
+      "9999999", "#",     "&"};
+  int converted = 0;
+  uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) & 0x7FFF;
+  };
+  for (int round = 0; round < 200; ++round) {
+    std::string text;
+    for (int line = 0; line < 20; ++line) {
+      text += std::to_string(next() % 40000) + " ";
+      const int count = static_cast<int>(next() % 60);
+      for (int i = 0; i < count; ++i) {
+        text += pieces[next() % pieces.size()];
+      }
+      text += "\n";
+    }
+    WRITELOG = [](int32_t, const std::string&) {};
+    clearVars();
+    loadLines(text);
+    try {
+      CONVERTLINES();
+    } catch (const std::exception&) {
+      continue;
+    }
+    uint32_t size = 0;
+    for (int i = 1; i <= MAXL; ++i) size += static_cast<uint32_t>(PRG[i].Tokens.size()) + 6;
+    EXPECT_EQ(PSIZE, size);
+    ++converted;
+  }
+  EXPECT_GT(converted, 20);  // the mix is not all failures
+}
+
+}  // namespace

@@ -61,9 +61,10 @@ int32_t TOKENIZE(const std::string& xbFile, const std::string& programFile,
   if (status == ReadStatus::OpenFailed) {
     say(WRITELOG, 0, "Error opening file " + xbFile);
     rc = 10;
-  } else {
-    say(WRITELOG, 3, "");
-    say(WRITELOG, 2, "Read file " + xbFile + " into memory");
+  }
+  say(WRITELOG, 3, "");
+  say(WRITELOG, 2, "Read file " + xbFile + " into memory");
+  if (rc == 0) {
     if (status == ReadStatus::ReadFailed) {
       say(WRITELOG, 0, "Error reading file " + xbFile);
       rc = 11;
