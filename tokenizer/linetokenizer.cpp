@@ -388,6 +388,7 @@ void convertLine(TLine& line) {
       break;
     case Kind::Image:
       line.Tokens = convertImage(s);
+      trace = "IMAGE|" + strutil::trim(strutil::copyFrom(s, 6)) + "|";
       break;
     case Kind::Statement:
       line.Tokens = convertStatement(atoms, n, line.LineNr, trace);
