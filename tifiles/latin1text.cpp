@@ -1,0 +1,104 @@
+#include "tifiles/latin1text.h"
+
+#include <cstdint>
+
+namespace latin1text {
+
+namespace {
+
+// Length of the well-formed UTF-8 sequence at `i` and its code point; 0 when
+// the bytes there do not form one.
+size_t decodeAt(std::string_view s, size_t i, uint32_t& cp) {
+  const auto b = [&](size_t k) { return static_cast<uint8_t>(s[k]); };
+  const uint8_t lead = b(i);
+  if (lead < 0x80) {
+    cp = lead;
+    return 1;
+  }
+  size_t len;
+  uint32_t min;
+  if ((lead & 0xE0) == 0xC0) {
+    len = 2, cp = lead & 0x1F, min = 0x80;
+  } else if ((lead & 0xF0) == 0xE0) {
+    len = 3, cp = lead & 0x0F, min = 0x800;
+  } else if ((lead & 0xF8) == 0xF0) {
+    len = 4, cp = lead & 0x07, min = 0x10000;
+  } else {
+    return 0;
+  }
+  if (i + len > s.size()) return 0;
+  for (size_t k = 1; k < len; ++k) {
+    if ((b(i + k) & 0xC0) != 0x80) return 0;
+    cp = cp << 6 | (b(i + k) & 0x3F);
+  }
+  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+  return len;
+}
+
+}  // namespace
+
+std::string latin1ToUtf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size() * 2);
+  for (char c : bytes) {
+    const auto b = static_cast<uint8_t>(c);
+    if (b < 0x80) {
+      out += c;
+    } else {
+      out += static_cast<char>(0xC0 | b >> 6);
+      out += static_cast<char>(0x80 | (b & 0x3F));
+    }
+  }
+  return out;
+}
+
+std::string utf8ToLatin1(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    uint32_t cp = 0;
+    const size_t len = decodeAt(text, i, cp);
+    if (len == 0) {
+      out += '?';
+      ++i;
+      continue;
+    }
+    out += cp <= 0xFF ? static_cast<char>(cp) : '?';
+    i += len;
+  }
+  return out;
+}
+
+std::string memoText(const std::vector<std::string>& records) {
+  std::string out;
+  for (size_t i = 0; i < records.size(); ++i) {
+    if (i > 0) out += '\n';
+    out += latin1ToUtf8(records[i]);
+  }
+  return out;
+}
+
+std::vector<std::string> memoRecords(std::string_view text) {
+  std::vector<std::string> out;
+  if (text.empty()) return out;
+  size_t start = 0;
+  while (true) {
+    const size_t nl = text.find('\n', start);
+    out.push_back(utf8ToLatin1(text.substr(start, nl == std::string_view::npos ? nl : nl - start)));
+    if (nl == std::string_view::npos) break;
+    start = nl + 1;
+  }
+  return out;
+}
+
+std::string cutChars(std::string_view text, size_t count) {
+  size_t i = 0;
+  for (size_t n = 0; n < count && i < text.size(); ++n) {
+    uint32_t cp = 0;
+    const size_t len = decodeAt(text, i, cp);
+    i += len == 0 ? 1 : len;
+  }
+  return std::string(text.substr(0, i));
+}
+
+}  // namespace latin1text
