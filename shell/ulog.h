@@ -19,6 +19,8 @@ class LogWriter {
   using Show = std::function<void(int32_t level, const std::string& line)>;
 
   explicit LogWriter(Show show, int32_t verbosity = 2) : show_(std::move(show)), verbosity_(verbosity) {}
+  LogWriter(const LogWriter&) = delete;
+  LogWriter& operator=(const LogWriter&) = delete;
 
   void WRITELOGLINE(int32_t level, const std::string& message);
   // The writer as the callback the tool-chain modules take.
@@ -28,15 +30,23 @@ class LogWriter {
 
   void setVerbosity(int32_t verbosity) { verbosity_ = verbosity; }
   int32_t verbosity() const { return verbosity_; }
-  int32_t errors() const { return errors_; }
-  int32_t warnings() const { return warnings_; }
-  void resetCounts() { errors_ = warnings_ = 0; }
+  // The window counts into the build statistics it shows; by default the
+  // writer keeps its own counts.
+  void countInto(int32_t* errors, int32_t* warnings) {
+    errors_ = errors;
+    warnings_ = warnings;
+  }
+  int32_t errors() const { return *errors_; }
+  int32_t warnings() const { return *warnings_; }
+  void resetCounts() { *errors_ = *warnings_ = 0; }
 
  private:
   Show show_;
   int32_t verbosity_;
-  int32_t errors_ = 0;
-  int32_t warnings_ = 0;
+  int32_t ownErrors_ = 0;
+  int32_t ownWarnings_ = 0;
+  int32_t* errors_ = &ownErrors_;
+  int32_t* warnings_ = &ownWarnings_;
 };
 
 }  // namespace ulog

@@ -1,0 +1,159 @@
+#include "shell/ubuild.h"
+
+#include <ctime>
+#include <filesystem>
+
+#include "shell/fileutil.h"
+#include "shell/strutil.h"
+#include "shell/uprocess.h"
+#include "tidbit/tidbit.h"
+#include "tokenizer/utokenize.h"
+#include "translator/usxb2xb.h"
+
+namespace ubuild {
+
+namespace {
+
+void say(BuildContext& ctx, int32_t level, const std::string& message) { ctx.log->WRITELOGLINE(level, message); }
+
+void call(const std::function<void()>& action) {
+  if (action) action();
+}
+
+std::string timeText(const char* format) {
+  std::time_t now = std::time(nullptr);
+  char buffer[64];
+  std::strftime(buffer, sizeof buffer, format, std::localtime(&now));
+  return buffer;
+}
+
+void runPostProcessing(BuildContext& ctx) {
+  const uproject::TProject& p = ctx.project;
+  say(ctx, -1, "");
+  say(ctx, -1, "Exectuting Post Processing command.");
+  say(ctx, 2, "-> " + p.Command + " <");
+  uproject::PlaceholderValues values{ctx.sxbFile,
+                                     p.FileXBtxt,
+                                     p.FileXB,
+                                     p.FileMerge,
+                                     ctx.projectFile,
+                                     ctx.shortTime ? ctx.shortTime() : timeText("%H:%M"),
+                                     ctx.shortDate ? ctx.shortDate() : timeText("%x")};
+  std::string command = uproject::replacePlaceholders(strutil::trim(p.Command), values);
+  say(ctx, 3, "-> " + command + " <");
+  uprocess::ProcessOutput output = uprocess::runCommandLine(command);
+  if (!output.standardOutput.empty()) say(ctx, 2, "-> " + output.standardOutput);
+  if (ctx.pause) ctx.pause(2000);
+}
+
+}  // namespace
+
+int32_t fieldToInt(const std::string& field) {
+  auto value = strutil::tryInt(strutil::trim(field));
+  if (!value) throw ConversionError("\"" + strutil::trim(field) + "\" is not a valid integer value");
+  return *value;
+}
+
+std::string packageFile(const std::string& programDir, const std::string& item) {
+  std::string trimmed = strutil::trim(item);
+  if (trimmed.empty()) return {};
+  // "./LIB/Name.xbpkg": each part is looked up without regard to letter case.
+  std::string path = programDir;
+  if (!path.empty() && path.back() != '/') path += '/';
+  for (const std::string& part : strutil::split(strutil::replaceAll(trimmed, "\\", "/"), '/')) {
+    if (part.empty() || part == ".") continue;
+    path = fileutil::findNoCase(path, part).value_or(path + part);
+    if (fileutil::dirExists(path) && path.back() != '/') path += '/';
+  }
+  if (!path.empty() && path.back() == '/') path.pop_back();
+  return path;
+}
+
+void MenuSXBtoXBClick(BuildContext& ctx) {
+  const uproject::TProject& p = ctx.project;
+  int32_t start = fieldToInt(p.LineStart);
+  int32_t inc = fieldToInt(p.LineInc);
+  int32_t gosub = fieldToInt(p.LineGOSUB);
+  int32_t sub = fieldToInt(p.LineSUB);
+  call(ctx.saveFile);
+  std::string xbFile = p.FileXBtxt;
+  std::string package = packageFile(ctx.programDir, p.Package);
+  std::string userLib = p.User;
+  std::string options = uproject::translatorOptions(p.Debug, p.Standard, p.LCLink);
+  say(ctx, -1, "Save " + ctx.sxbFile + " and convert to " + xbFile + ".");
+  say(ctx, 2, "Start LineNr: " + p.LineStart + ", Increment: " + p.LineInc + ".");
+  say(ctx, 2, package.empty() ? "Package File: <none>." : "Package File: " + package + ".");
+  if (!strutil::trim(userLib).empty()) {
+    if (fileutil::fileExists(userLib)) {
+      say(ctx, 2, "Library File: " + userLib + ".");
+    } else {
+      say(ctx, 1, "Warning: Library File: " + userLib + " does not exist.");
+    }
+  }
+  say(ctx, 3, "");
+  usxb2xb::SXBTOXB(ctx.sxbFile, xbFile, start, inc, gosub, sub, ctx.log->proc(), package, userLib, options);
+  if (ctx.showXb) ctx.showXb(xbFile);
+}
+
+void MenuTokenizeClick(BuildContext& ctx) {
+  const uproject::TProject& p = ctx.project;
+  say(ctx, 2, "Save " + p.FileXBtxt + " and tokenize to ...");
+  call(ctx.saveFile);
+  std::string programFile = p.BuildToken ? p.FileXB : std::string();
+  std::string mergeFile = p.BuildMerge ? p.FileMerge : std::string();
+  say(ctx, 2, programFile.empty() ? "   Token File ommitted." : "   Token File: " + programFile + ".");
+  say(ctx, 2, mergeFile.empty() ? "   Merge File ommitted." : "   Merge File: " + mergeFile + ".");
+  std::string options = uproject::tokenizerOptions(uproject::shownMemBase(p.MemBase), p.TiBas);
+  call(ctx.clearVxrLoaded);
+  say(ctx, 2, "");
+  utokenize::TOKENIZE(p.FileXBtxt, programFile, mergeFile, p.FileVXRef, ctx.log->proc(), options);
+}
+
+AutoScript MenuBuildClick(BuildContext& ctx) {
+  call(ctx.clearLog);
+  ctx.log->resetCounts();
+  say(ctx, -1, "Build Process started.");
+  say(ctx, -1, "Step 1: Convert Structured Extended Basic to Standard Extended Basic.");
+  say(ctx, 3, "");
+  MenuSXBtoXBClick(ctx);
+  say(ctx, 3, "");
+  say(ctx, -1, "Step 2: Save Standard Extended Basic in TI internal format.");
+  say(ctx, 3, "");
+  MenuTokenizeClick(ctx);
+
+  BuildSummary summary;
+  summary.errors = ctx.log->errors();
+  summary.warnings = ctx.log->warnings();
+  say(ctx, -1, "");
+  say(ctx, -1, "Errors:   " + std::to_string(summary.errors));
+  say(ctx, -1, "Warnings: " + std::to_string(summary.warnings));
+  summary.showIntegrationPanel = summary.errors == 0 && ctx.integrationTarget != 0;
+  if (summary.errors + summary.warnings > 0) {
+    summary.attention =
+        "Errors: " + std::to_string(summary.errors) + ",  Warnings: " + std::to_string(summary.warnings) + ".";
+  }
+  if (ctx.summarize) ctx.summarize(summary);
+
+  const uproject::TProject& p = ctx.project;
+  if (summary.errors == 0 && !strutil::trim(p.Command).empty() && p.Active) runPostProcessing(ctx);
+
+  if (summary.errors != 0 || ctx.integrationTarget == 0) return AutoScript::None;
+  if (p.IntLoad.Auto) return AutoScript::Load;
+  if (p.IntRun.Auto) return AutoScript::Run;
+  if (p.IntCompile.Auto) return AutoScript::Compile;
+  return AutoScript::None;
+}
+
+void MenuTIdBitClick(BuildContext& ctx) {
+  const uproject::TProject& p = ctx.project;
+  int32_t start = fieldToInt(p.LineStart);
+  int32_t inc = fieldToInt(p.LineInc);
+  call(ctx.clearLog);
+  call(ctx.saveFile);
+  say(ctx, 2, "Save " + ctx.sxbFile + " and convert to " + p.FileXBtxt + ".");
+  say(ctx, 2, "Warning: All Debug Messages are Level 2 (Info)!");
+  tidbit::EXPORTXB(ctx.sxbFile, p.FileXBtxt, start, inc, ctx.log->proc(), "Any Options");
+  if (ctx.showXb) ctx.showXb(p.FileXBtxt);
+}
+
+}  // namespace ubuild

@@ -1,0 +1,66 @@
+// The build pipeline of the Export menu: "SXB to XB", "Tokenize", "Build
+// Project" and "TIdBit", without any window. The window and the command-line
+// tool hand in the project as the Project tab shows it and the few window
+// actions the steps need; everything else happens here.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+#include "shell/ulog.h"
+#include "shell/uproject.h"
+
+namespace ubuild {
+
+// A number field that does not hold a whole number; the command ends before
+// anything is saved.
+class ConversionError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+enum class AutoScript { None, Load, Run, Compile };
+
+struct BuildSummary {
+  int32_t errors = 0;
+  int32_t warnings = 0;
+  bool showIntegrationPanel = false;
+  // "Errors: 1,  Warnings: 0." when a box titled "Attention" is due; else empty.
+  std::string attention;
+};
+
+struct BuildContext {
+  uproject::TProject project;  // the Project tab's fields
+  std::string sxbFile;         // the open source
+  std::string projectFile;     // EdFilePrj
+  std::string programDir;      // where "./LIB/..." packages are found
+  int32_t integrationTarget = 0;  // 0 "None"
+  ulog::LogWriter* log = nullptr;
+
+  // Window actions; each may stay empty.
+  std::function<void()> saveFile;                          // SAVEFILE
+  std::function<void(const std::string& xbFile)> showXb;  // load the XB view, read-only
+  std::function<void()> clearVxrLoaded;                    // VXRLOADED := false
+  std::function<void()> clearLog;
+  std::function<void(const BuildSummary&)> summarize;  // Log tab, panel, status bar, message box
+  std::function<void(int milliseconds)> pause;
+  std::function<std::string()> shortTime;
+  std::function<std::string()> shortDate;
+};
+
+// Trimmed text to an integer, as the number fields are read.
+int32_t fieldToInt(const std::string& field);
+// The package file of the selected item: empty, or the item under the
+// program's folder (folder names matched without regard to letter case).
+std::string packageFile(const std::string& programDir, const std::string& item);
+
+void MenuSXBtoXBClick(BuildContext& ctx);
+void MenuTokenizeClick(BuildContext& ctx);
+// Runs both steps, the summary and the post-processing; returns the script
+// that should run automatically afterwards.
+AutoScript MenuBuildClick(BuildContext& ctx);
+void MenuTIdBitClick(BuildContext& ctx);
+
+}  // namespace ubuild

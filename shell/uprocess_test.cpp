@@ -1,0 +1,24 @@
+#include "shell/uprocess.h"
+
+#include <gtest/gtest.h>
+
+using namespace uprocess;
+
+TEST(CommandLine, DoubleQuotesGroupWords) {
+  EXPECT_EQ(splitCommandLine("copy  \"a b\" c"), (std::vector<std::string>{"copy", "a b", "c"}));
+  EXPECT_EQ(splitCommandLine("x \"\" y"), (std::vector<std::string>{"x", "", "y"}));
+  EXPECT_TRUE(splitCommandLine("   ").empty());
+}
+
+TEST(Process, RunsDirectlyAndCollectsOutput) {
+  auto out = runCommandLine("echo \"a;b\" $HOME");
+  EXPECT_EQ(out.standardOutput, "a;b $HOME\n") << "no shell sees the words";
+  EXPECT_EQ(out.exitCode, 0);
+  EXPECT_EQ(runCommandLine("false").exitCode, 1);
+  EXPECT_EQ(run({"pwd"}, "/tmp").standardOutput, "/tmp\n");
+}
+
+TEST(Process, FailureToStartIsAnError) {
+  EXPECT_THROW(runCommandLine("/no/such/program"), StartError);
+  EXPECT_THROW(runCommandLine(""), StartError);
+}

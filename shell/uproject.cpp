@@ -1,0 +1,193 @@
+#include "shell/uproject.h"
+
+#include <SimpleIni.h>
+
+#include <stdexcept>
+
+#include "shell/fileutil.h"
+#include "shell/strutil.h"
+
+namespace uproject {
+
+namespace {
+
+const char* const kScriptSections[] = {"IntLoad", "IntRun", "IntCompile"};
+
+bool readBool(const CSimpleIniA& ini, const char* section, const char* key, bool fallback) {
+  const char* value = ini.GetValue(section, key, nullptr);
+  if (!value) return fallback;
+  return value[0] == '1';
+}
+
+std::string readText(const CSimpleIniA& ini, const char* section, const char* key, const std::string& fallback) {
+  const char* value = ini.GetValue(section, key, nullptr);
+  return value ? std::string(value) : fallback;
+}
+
+int32_t readInt(const CSimpleIniA& ini, const char* section, const char* key, int32_t fallback) {
+  const char* value = ini.GetValue(section, key, nullptr);
+  return value ? strutil::intOr(value, fallback) : fallback;
+}
+
+TScript READINTEGRATION(const CSimpleIniA& ini, const char* section) {
+  TScript script;
+  for (int i = 0; i < kMaxScriptLines; ++i) {
+    std::string line = readText(ini, section, ("Line" + std::to_string(i)).c_str(), "");
+    if (!line.empty()) script.Lines.push_back(line);
+  }
+  script.Auto = readBool(ini, section, "Auto", false);
+  return script;
+}
+
+void SAVEINTEGRATION(CSimpleIniA& ini, const char* section, const TScript& script) {
+  ini.Delete(section, nullptr);
+  for (size_t i = 0; i < script.Lines.size() && i < static_cast<size_t>(kMaxScriptLines); ++i) {
+    if (!script.Lines[i].empty()) ini.SetValue(section, ("Line" + std::to_string(i)).c_str(), script.Lines[i].c_str());
+  }
+  ini.SetValue(section, "Auto", script.Auto ? "1" : "0");
+}
+
+const TScript& scriptOf(const TProject& p, int i) { return i == 0 ? p.IntLoad : i == 1 ? p.IntRun : p.IntCompile; }
+
+}  // namespace
+
+DerivedNames defaultFileNames(const std::string& sourcePath) {
+  std::string base = fileutil::dropFileExt(sourcePath);
+  return {base + ".xb", base, base + "-M", base + ".vxr", base + ".cset"};
+}
+
+std::string projectFileFor(const std::string& sourcePath) { return fileutil::changeFileExt(sourcePath, ".xbp"); }
+
+TProject loadProject(const std::string& projectFile, const std::string& sourcePath) {
+  CSimpleIniA ini;
+  if (fileutil::fileExists(projectFile)) ini.LoadFile(projectFile.c_str());
+  DerivedNames names = defaultFileNames(sourcePath);
+  TProject p;
+  p.FileSXB = readText(ini, "Files", "SXB", "");
+  p.FileXBtxt = readText(ini, "Files", "XBtxt", names.XBtxt);
+  p.FileXB = readText(ini, "Files", "XB", names.XB);
+  p.FileMerge = readText(ini, "Files", "Merge", names.Merge);
+  p.FileVXRef = readText(ini, "Files", "VXRef", names.VXRef);
+  p.FileCharSet = readText(ini, "Files", "CharSet", names.CharSet);
+  p.BuildToken = readBool(ini, "Build", "Token", true);
+  p.BuildMerge = readBool(ini, "Build", "Merge", true);
+  p.LineStart = readText(ini, "Param", "LineStart", "100");
+  p.LineInc = readText(ini, "Param", "LineInc", "10");
+  p.LineGOSUB = readText(ini, "Param", "LineGOSUB", "20000");
+  p.LineSUB = readText(ini, "Param", "LineSUB", "30000");
+  p.MemBase = readText(ini, "Param", "MemBase", "auto");
+  p.TiBas = readBool(ini, "Param", "TiBas", false);
+  p.Verbose = readInt(ini, "Param", "Verbose", 3);
+  p.Debug = readBool(ini, "Param", "Debug", true);
+  p.Package = readText(ini, "Lib", "Package", "");
+  p.User = readText(ini, "Lib", "User", "");
+  p.Standard = readBool(ini, "Lib", "Standard", true);
+  p.LCLink = readBool(ini, "Lib", "LCLink", false);
+  p.Command = readText(ini, "PostProc", "Command", "");
+  p.Active = readBool(ini, "PostProc", "Active", false);
+  p.IntLoad = READINTEGRATION(ini, "IntLoad");
+  p.IntRun = READINTEGRATION(ini, "IntRun");
+  p.IntCompile = READINTEGRATION(ini, "IntCompile");
+  return p;
+}
+
+std::string sourceOfProject(const std::string& projectFile) {
+  CSimpleIniA ini;
+  ini.LoadFile(projectFile.c_str());
+  return readText(ini, "Files", "SXB", fileutil::changeFileExt(projectFile, ".SXB"));
+}
+
+void saveProject(const std::string& projectFile, const TProject& p) {
+  // Start from the known keys in their fixed order, then carry over whatever
+  // else the file held, so a save never loses a user's additions.
+  CSimpleIniA ini;
+  ini.SetSpaces(false);  // key=value, as other INI readers of the TI world expect
+  auto text = [&](const char* section, const char* key, const std::string& value) {
+    ini.SetValue(section, key, value.c_str());
+  };
+  auto flag = [&](const char* section, const char* key, bool value) { ini.SetValue(section, key, value ? "1" : "0"); };
+  text("Files", "XBtxt", p.FileXBtxt);
+  text("Files", "XB", p.FileXB);
+  text("Files", "SXB", p.FileSXB);
+  text("Files", "Merge", p.FileMerge);
+  text("Files", "VXRef", p.FileVXRef);
+  text("Files", "CharSet", p.FileCharSet);
+  flag("Build", "Token", p.BuildToken);
+  flag("Build", "Merge", p.BuildMerge);
+  text("Param", "LineStart", p.LineStart);
+  text("Param", "LineInc", p.LineInc);
+  text("Param", "LineGOSUB", p.LineGOSUB);
+  text("Param", "LineSUB", p.LineSUB);
+  text("Param", "MemBase", p.MemBase);
+  flag("Param", "TiBas", p.TiBas);
+  text("Param", "Verbose", std::to_string(p.Verbose));
+  flag("Param", "Debug", p.Debug);
+  text("Lib", "Package", p.Package);
+  text("Lib", "User", p.User);
+  flag("Lib", "Standard", p.Standard);
+  flag("Lib", "LCLink", p.LCLink);
+  text("PostProc", "Command", p.Command);
+  flag("PostProc", "Active", p.Active);
+  for (int i = 0; i < 3; ++i) SAVEINTEGRATION(ini, kScriptSections[i], scriptOf(p, i));
+
+  CSimpleIniA old;
+  if (fileutil::fileExists(projectFile) && old.LoadFile(projectFile.c_str()) >= 0) {
+    CSimpleIniA::TNamesDepend sections;
+    old.GetAllSections(sections);
+    sections.sort(CSimpleIniA::Entry::LoadOrder());
+    for (const auto& section : sections) {
+      bool script = false;
+      for (const char* s : kScriptSections) script |= strutil::equalsNoCase(s, section.pItem);
+      if (script) continue;  // scripts are rewritten as a whole
+      CSimpleIniA::TNamesDepend keys;
+      old.GetAllKeys(section.pItem, keys);
+      keys.sort(CSimpleIniA::Entry::LoadOrder());
+      for (const auto& key : keys) {
+        if (ini.GetValue(section.pItem, key.pItem, nullptr)) continue;
+        ini.SetValue(section.pItem, key.pItem, old.GetValue(section.pItem, key.pItem, ""));
+      }
+    }
+  }
+  std::string data;
+  ini.Save(data);
+  if (!fileutil::writeFile(projectFile, data)) throw std::runtime_error("Cannot write project file " + projectFile);
+}
+
+std::string shownMemBase(const std::string& stored) {
+  for (const char* choice : kMemBaseChoices)
+    if (stored == choice) return stored;
+  return {};
+}
+
+std::string translatorOptions(bool debug, bool standardLibrary, bool lcLink) {
+  std::string options;
+  if (debug) options += "-debug";
+  if (standardLibrary) options += " -STDLIB ";
+  if (lcLink) options += " -LCLINK ";
+  return options;
+}
+
+std::string tokenizerOptions(const std::string& memBase, bool tiBas) {
+  return "-mem=" + memBase + " " + (tiBas ? "-TiBas" : "");
+}
+
+std::string replacePlaceholders(const std::string& command, const PlaceholderValues& v) {
+  std::string result = command;
+  const std::pair<const char*, const std::string*> table[] = {{"%SXB%", &v.sxb}, {"%XBT%", &v.xbt},
+                                                              {"%XB%", &v.xb},   {"%XBM%", &v.xbm},
+                                                              {"%XBP%", &v.xbp}, {"%TIME%", &v.time},
+                                                              {"%DATE%", &v.date}};
+  for (const auto& [placeholder, value] : table) {
+    std::string key = placeholder;
+    size_t from = 0;
+    for (;;) {
+      size_t at = strutil::upper(result).find(key, from);
+      if (at == std::string::npos) break;
+      result.replace(at, key.size(), *value);
+      from = at + value->size();
+    }
+  }
+  return result;
+}
+
+}  // namespace uproject

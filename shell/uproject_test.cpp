@@ -1,0 +1,153 @@
+#include "shell/uproject.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "shell/fileutil.h"
+#include "shell/strutil.h"
+
+namespace fs = std::filesystem;
+using namespace uproject;
+
+class ProjectFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("velmora_prj_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  std::string path(const std::string& name) { return (dir_ / name).string(); }
+  fs::path dir_;
+};
+
+TEST_F(ProjectFile, SourceWithoutProjectGetsTheDefaults) {
+  TProject p = loadProject(path("game.xbp"), path("game.sxb"));
+  EXPECT_EQ(p.FileXBtxt, path("game.xb"));
+  EXPECT_EQ(p.FileXB, path("game"));
+  EXPECT_EQ(p.FileMerge, path("game-M"));
+  EXPECT_EQ(p.FileVXRef, path("game.vxr"));
+  EXPECT_EQ(p.FileCharSet, path("game.cset"));
+  EXPECT_EQ(std::vector<std::string>({p.LineStart, p.LineInc, p.LineGOSUB, p.LineSUB}),
+            std::vector<std::string>({"100", "10", "20000", "30000"}));
+  EXPECT_EQ(p.MemBase, "auto");
+  EXPECT_TRUE(p.BuildToken && p.BuildMerge && p.Debug && p.Standard);
+  EXPECT_FALSE(p.TiBas || p.LCLink || p.Active);
+  EXPECT_EQ(p.Verbose, 3);
+  EXPECT_EQ(projectFileFor(path("game.sxb")), path("game.xbp"));
+}
+
+TEST_F(ProjectFile, ProjectWithoutSxbKeyStandsForTheUpperCaseSource) {
+  ASSERT_TRUE(fileutil::writeFile(path("game.xbp"), "[Files]\nXB=game\n"));
+  EXPECT_EQ(sourceOfProject(path("game.xbp")), path("game.SXB"));
+  ASSERT_TRUE(fileutil::writeFile(path("other.xbp"), "[Files]\nSXB=/src/x.sxb\n"));
+  EXPECT_EQ(sourceOfProject(path("other.xbp")), "/src/x.sxb");
+}
+
+TEST_F(ProjectFile, ValuesAreReadAsTheFileHoldsThem) {
+  ASSERT_TRUE(fileutil::writeFile(path("p.xbp"),
+                                  "[Build]\nToken=0\nMerge=yes\n[Param]\nMemBase=AUTO\nVerbose=x\nTiBas=1abc\n"
+                                  "Debug=true\n[Lib]\nStandard=0\n"));
+  TProject p = loadProject(path("p.xbp"), path("p.sxb"));
+  EXPECT_FALSE(p.BuildToken);
+  EXPECT_FALSE(p.BuildMerge) << "only a leading 1 is true";
+  EXPECT_TRUE(p.TiBas);
+  EXPECT_FALSE(p.Debug);
+  EXPECT_FALSE(p.Standard);
+  EXPECT_EQ(p.Verbose, 3) << "an unreadable number gives the default";
+  EXPECT_EQ(p.MemBase, "AUTO");
+  EXPECT_EQ(shownMemBase(p.MemBase), "") << "the choice is matched exactly";
+  EXPECT_EQ(shownMemBase("Files(1)"), "Files(1)");
+}
+
+TEST_F(ProjectFile, SaveWritesTheCompleteKeySetInOrderAndKeepsForeignKeys) {
+  ASSERT_TRUE(fileutil::writeFile(path("p.xbp"), "[Mine]\nNote=keep me\n[Param]\nExtra=1\n"));
+  TProject p;
+  p.FileSXB = "/a/p.sxb";
+  p.IntLoad.Lines = {"OLD DSK1.P :RET."};
+  saveProject(path("p.xbp"), p);
+  std::string text = fileutil::readFile(path("p.xbp")).value_or("");
+  std::vector<std::string> keys;
+  for (const std::string& line : strutil::splitLines(text)) {
+    if (line.empty()) continue;
+    keys.push_back(line[0] == '[' ? line : line.substr(0, line.find('=')));
+  }
+  std::vector<std::string> expected = {"[Files]", "XBtxt", "XB", "SXB", "Merge", "VXRef", "CharSet", "[Build]", "Token",
+                                       "Merge", "[Param]", "LineStart", "LineInc", "LineGOSUB", "LineSUB", "MemBase",
+                                       "TiBas", "Verbose", "Debug", "Extra", "[Lib]", "Package", "User", "Standard",
+                                       "LCLink", "[PostProc]", "Command", "Active", "[IntLoad]", "Line0", "Auto",
+                                       "[IntRun]", "Auto", "[IntCompile]", "Auto", "[Mine]", "Note"};
+  EXPECT_EQ(keys, expected);
+  EXPECT_NE(text.find("\nToken=1\n"), std::string::npos);
+}
+
+TEST_F(ProjectFile, ScriptsKeepTwentyNonEmptyLines) {
+  TProject p;
+  for (int i = 0; i < 25; ++i) p.IntLoad.Lines.push_back("L" + std::to_string(i));
+  p.IntRun.Lines = {"A", "", "B"};
+  p.IntRun.Auto = true;
+  saveProject(path("s.xbp"), p);
+  TProject back = loadProject(path("s.xbp"), path("s.sxb"));
+  ASSERT_EQ(back.IntLoad.Lines.size(), 20u);
+  EXPECT_EQ(back.IntLoad.Lines.back(), "L19");
+  EXPECT_EQ(back.IntRun.Lines, (std::vector<std::string>{"A", "B"}));
+  EXPECT_TRUE(back.IntRun.Auto);
+  EXPECT_FALSE(back.IntCompile.Auto);
+}
+
+TEST_F(ProjectFile, RoundTripKeepsEveryField) {
+  TProject p;
+  p.FileSXB = "s";
+  p.FileXBtxt = "a.xb";
+  p.FileXB = "a";
+  p.FileMerge = "a-M";
+  p.FileVXRef = "a.vxr";
+  p.FileCharSet = "a.cset";
+  p.BuildToken = false;
+  p.LineStart = "1";
+  p.LineInc = "2";
+  p.LineGOSUB = "3";
+  p.LineSUB = "4";
+  p.MemBase = "Files(2)";
+  p.TiBas = true;
+  p.Verbose = 5;
+  p.Debug = false;
+  p.Package = "./LIB/FastScreen.xbpkg";
+  p.User = "/u.xblib";
+  p.LCLink = true;
+  p.Command = "cp \"%XB%\" /tmp";
+  p.Active = true;
+  p.IntCompile.Lines = {":DIALOG. Compile successful?"};
+  p.IntCompile.Auto = true;
+  saveProject(path("r.xbp"), p);
+  TProject b = loadProject(path("r.xbp"), path("r.sxb"));
+  EXPECT_EQ(std::tie(b.FileSXB, b.FileXBtxt, b.FileXB, b.FileMerge, b.FileVXRef, b.FileCharSet, b.LineStart,
+                     b.LineInc, b.LineGOSUB, b.LineSUB, b.MemBase, b.Package, b.User, b.Command),
+            std::tie(p.FileSXB, p.FileXBtxt, p.FileXB, p.FileMerge, p.FileVXRef, p.FileCharSet, p.LineStart,
+                     p.LineInc, p.LineGOSUB, p.LineSUB, p.MemBase, p.Package, p.User, p.Command));
+  EXPECT_EQ(std::tie(b.BuildToken, b.BuildMerge, b.TiBas, b.Verbose, b.Debug, b.Standard, b.LCLink, b.Active),
+            std::tie(p.BuildToken, p.BuildMerge, p.TiBas, p.Verbose, p.Debug, p.Standard, p.LCLink, p.Active));
+  EXPECT_EQ(b.IntCompile.Lines, p.IntCompile.Lines);
+  EXPECT_TRUE(b.IntCompile.Auto);
+}
+
+TEST_F(ProjectFile, UnwritableProjectRaises) {
+  EXPECT_THROW(saveProject(path("no/dir/p.xbp"), TProject{}), std::runtime_error);
+}
+
+TEST(OptionTexts, AsTheBoxesSay) {
+  EXPECT_EQ(translatorOptions(true, true, true), "-debug -STDLIB  -LCLINK ");
+  EXPECT_EQ(translatorOptions(false, false, false), "");
+  EXPECT_EQ(translatorOptions(false, true, false), " -STDLIB ");
+  EXPECT_EQ(tokenizerOptions("Files(1)", true), "-mem=Files(1) -TiBas");
+  EXPECT_EQ(tokenizerOptions("auto", false), "-mem=auto ");
+}
+
+TEST(Placeholders, ReplacedInOrderIgnoringCase) {
+  PlaceholderValues v{"/p/g.sxb", "/p/g.xb", "/p/g", "/p/g-M", "/p/g.xbp", "12:00", "2026-12-15"};
+  EXPECT_EQ(replacePlaceholders("copy %XB% %XBM%", v), "copy /p/g /p/g-M");
+  EXPECT_EQ(replacePlaceholders("echo %sxb% %Xbt% %XBP% %TIME% %date%", v),
+            "echo /p/g.sxb /p/g.xb /p/g.xbp 12:00 2026-12-15");
+  EXPECT_EQ(replacePlaceholders("no placeholders", v), "no placeholders");
+}
