@@ -8,6 +8,9 @@ namespace {
 constexpr size_t kRecordEnd = 76;  // the sequence number takes columns 77 to 80
 
 std::string name(const std::string& text, int width) { return format("%-*.*s", width, width, text.c_str()); }
+
+// PSEG fills the program segment: the loader sees one segment.
+int loaderSegment(int seg) { return seg == kSegPseg ? kSegProgram : seg; }
 }  // namespace
 
 void ObjectWriter::reset() {
@@ -15,6 +18,7 @@ void ObjectWriter::reset() {
   items_ = 0;
   sum_ = 0;
   sequence_ = 1;
+  laValid_ = false;
   posValid_ = false;
   pending_ = false;
 }
@@ -48,7 +52,7 @@ void ObjectWriter::closeRecord() {
   record_.clear();
   items_ = 0;
   sum_ = 0;
-  posValid_ = false;
+  laValid_ = false;
 }
 
 void ObjectWriter::endRecord(bool force) {
@@ -75,8 +79,13 @@ void ObjectWriter::common(uint16_t size, const std::string& segName, uint16_t nu
 }
 
 void ObjectWriter::loadAddress(int seg, uint16_t addr, bool reloc) {
+  seg = loaderSegment(seg);
   if (seg == kSegDummy) return;
-  if (posValid_ && posSeg_ == seg && posAddr_ == addr && posReloc_ == reloc) return;
+  if (laValid_ && !wordSinceLa_ && laSeg_ == seg && laAddr_ == addr && laReloc_ == reloc) return;
+  emitLoad(seg, addr, reloc);
+}
+
+void ObjectWriter::emitLoad(int seg, uint16_t addr, bool reloc) {
   std::string item;
   if (!reloc)
     item = format("9%04X", addr);
@@ -88,6 +97,11 @@ void ObjectWriter::loadAddress(int seg, uint16_t addr, bool reloc) {
     item = format("A%04X", addr);
   makeRoom(item.size(), Limit::kLoad);
   emit(item);
+  laValid_ = true;
+  laSeg_ = seg;
+  laAddr_ = addr;
+  laReloc_ = reloc;
+  wordSinceLa_ = false;
   posValid_ = true;
   posSeg_ = seg;
   posAddr_ = addr;
@@ -102,16 +116,22 @@ std::string ObjectWriter::wordItem(uint16_t word, bool reloc, int seg) const {
 }
 
 void ObjectWriter::dataWord(int seg, uint16_t addr, bool reloc, uint16_t word, bool wordReloc, int wordSeg) {
+  seg = loaderSegment(seg);
   if (seg == kSegDummy) return;
-  loadAddress(seg, addr, reloc);
+  // The loader needs an address unless the word follows the last one (or the
+  // last load address) in the same segment: a segment change in between, such
+  // as DEND, has moved it elsewhere.
+  if (!(posValid_ && posSeg_ == seg && posAddr_ == addr && posReloc_ == reloc)) emitLoad(seg, addr, reloc);
   std::string item = wordItem(word, wordReloc, wordSeg);
   // A word that opens a new record tells the loader its address again.
-  if (makeRoom(item.size(), Limit::kData)) loadAddress(seg, addr, reloc);
+  if (makeRoom(item.size(), Limit::kData)) emitLoad(seg, addr, reloc);
   emit(item);
+  wordSinceLa_ = true;
   posAddr_ = static_cast<uint16_t>(addr + 2);
 }
 
 void ObjectWriter::byte(int seg, uint16_t addr, bool reloc, uint8_t value) {
+  seg = loaderSegment(seg);
   if (seg == kSegDummy) return;
   if (pending_ && pendSeg_ == seg && pendReloc_ == reloc && (pendAddr_ & 1) == 0 &&
       static_cast<uint16_t>(pendAddr_ + 1) == addr) {

@@ -20,8 +20,8 @@ class ObjectWriter {
 
   void header(uint16_t length, const std::string& name);
   void common(uint16_t size, const std::string& name, uint16_t number);
-  // Load address for a segment code and location; skipped when the loader is
-  // already there, and in the dummy segment.
+  // Load address written by a directive: skipped in the dummy segment and when
+  // the record's last load address is the same and no word has followed it.
   void loadAddress(int seg, uint16_t addr, bool reloc);
   // One data word at addr (of segment seg); the value carries its own relocation.
   void dataWord(int seg, uint16_t addr, bool reloc, uint16_t word, bool wordReloc, int wordSeg);
@@ -45,6 +45,7 @@ class ObjectWriter {
   void emit(const std::string& item);
   void closeRecord();
   std::string wordItem(uint16_t word, bool reloc, int seg) const;
+  void emitLoad(int seg, uint16_t addr, bool reloc);
 
   std::ostream* out_;
   const SegmentTable& segments_;
@@ -52,7 +53,13 @@ class ObjectWriter {
   int items_ = 0;
   uint16_t sum_ = 0;
   int sequence_ = 1;
-  // Where the loader puts the next word, as far as this record tells it.
+  // The last load address of the current record, and whether a word followed it.
+  bool laValid_ = false;
+  int laSeg_ = 0;
+  uint16_t laAddr_ = 0;
+  bool laReloc_ = false;
+  bool wordSinceLa_ = false;
+  // Where the loader puts the next word.
   bool posValid_ = false;
   int posSeg_ = 0;
   uint16_t posAddr_ = 0;

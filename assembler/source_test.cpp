@@ -1,0 +1,104 @@
+#include "source.h"
+
+#include <gtest/gtest.h>
+
+#include "test_support.h"
+
+namespace ovra {
+namespace {
+
+TEST(SplitFields, Fields) {
+  auto star = [](const std::string& m) { return m == "MOV"; };
+  struct Case {
+    const char* line;
+    const char* label;
+    const char* mnemonic;
+    const char* operand;
+  } cases[] = {
+      {"start  mov r1,r2  comment", "START", "MOV", "R1,R2"},
+      {"       mov *r1+,@x  go", "", "MOV", "*R1+,@X"},
+      {"       end  * comment", "", "END", ""},
+      {"       *comment", "", "", ""},
+      {"lab", "LAB", "", ""},
+      {"       text 'a b c' rest", "", "TEXT", "'a b c'"},
+      {"       byte 'a',b", "", "BYTE", "'a',B"},
+      {"       copy \"my file.a99\" x", "", "COPY", "\"my file.a99\""},
+      {"\tdata\t1,2\tnote", "", "DATA", "1,2"},
+  };
+  for (const Case& c : cases) {
+    Fields f = splitFields(c.line, star);
+    EXPECT_EQ(f.label, c.label) << c.line;
+    EXPECT_EQ(f.mnemonic, c.mnemonic) << c.line;
+    EXPECT_EQ(f.operand, c.operand) << c.line;
+  }
+}
+
+TEST(Conditionals, Levels) {
+  Conditionals c;
+  EXPECT_TRUE(c.active());
+  EXPECT_EQ(c.push(false), 0);
+  EXPECT_FALSE(c.active());
+  EXPECT_EQ(c.push(true), 0);
+  EXPECT_FALSE(c.active());  // inside an inactive level
+  EXPECT_EQ(c.elseBranch(), 0);
+  EXPECT_FALSE(c.active());
+  EXPECT_EQ(c.elseBranch(), 24);
+  EXPECT_EQ(c.endif(), 0);
+  EXPECT_EQ(c.elseBranch(), 0);
+  EXPECT_TRUE(c.active());
+  EXPECT_EQ(c.endif(), 0);
+  EXPECT_EQ(c.endif(), 26);
+  EXPECT_EQ(c.elseBranch(), 25);
+  for (size_t i = 0; i < Conditionals::kMaxDepth; ++i) EXPECT_EQ(c.push(true), 0);
+  EXPECT_EQ(c.push(true), 23);
+}
+
+TEST(SourceReader, PiecesCopyFilesAndLineCount) {
+  testing::Scratch s;
+  s.write("main.a99", std::string(300, 'x') + "\r\nsecond\n");
+  s.write("inc.a99", "inner\n");
+  SourceReader r;
+  ASSERT_TRUE(r.openInput((s / "main.a99").string()));
+  r.rewind();
+  std::string line;
+  ASSERT_EQ(r.next(line), SourceReader::Read::kLine);
+  EXPECT_EQ(line, std::string(255, 'x'));
+  ASSERT_TRUE(r.pushCopy((s / "inc.a99").string()));
+  ASSERT_EQ(r.next(line), SourceReader::Read::kLine);
+  EXPECT_EQ(line, std::string(45, 'x'));  // the rest of the long line comes first
+  ASSERT_EQ(r.next(line), SourceReader::Read::kLine);
+  EXPECT_EQ(line, "inner");
+  ASSERT_EQ(r.next(line), SourceReader::Read::kLine);
+  EXPECT_EQ(line, "second");
+  EXPECT_EQ(r.lineNumber(), 4u);
+  EXPECT_EQ(r.next(line), SourceReader::Read::kEnd);
+  r.rewind();
+  ASSERT_EQ(r.next(line), SourceReader::Read::kLine);
+  EXPECT_EQ(r.lineNumber(), 1u);
+}
+
+TEST(ResolveCopyName, CandidatesInOrder) {
+  Config cfg;
+  cfg.include = ".\\lib; .\\..\\common";
+  cfg.extensions = "a99,.asm";
+  std::vector<std::string> tried;
+  std::string chosen = resolveCopyName("macros", cfg, "/nowhere/src/main.a99", &tried);
+  EXPECT_EQ(tried, (std::vector<std::string>{"/nowhere/src/lib/macros.a99", "/nowhere/src/../common/macros.a99",
+                                             "/nowhere/src/lib/macros.asm", "/nowhere/src/../common/macros.asm"}));
+  EXPECT_EQ(chosen, "/nowhere/src/../common/macros.asm");  // none exists: the last one built
+
+  tried.clear();
+  EXPECT_EQ(resolveCopyName("sub\\file.txt", cfg, "/nowhere/main.a99", &tried), "sub/file.txt");
+  EXPECT_EQ(tried, std::vector<std::string>{"sub/file.txt"});
+
+  Config bare;
+  EXPECT_EQ(resolveCopyName("plain", bare, "/x/main.a99"), "plain");
+
+  Config subst;
+  subst.substitutes = {{"NOEQ", ""}, {"dsk1.", "/disk/"}, {"DSK", "/other/"}};
+  subst.extensions = "a99";
+  EXPECT_EQ(resolveCopyName("DSK1.FILE", subst, "/x/main.a99"), "/disk/FILE.a99");
+}
+
+}  // namespace
+}  // namespace ovra

@@ -1,0 +1,53 @@
+#include "symbols.h"
+
+#include <gtest/gtest.h>
+
+#include <new>
+
+namespace ovra {
+namespace {
+
+TEST(CheckName, Rules) {
+  struct Case {
+    const char* text;
+    int rc;
+    const char* name;
+  } cases[] = {
+      {"START", 0, "START"},   {"a_b$#1", 0, "A_B$#1"}, {"LONGNAME", 14, "LONGNA"}, {"LONGNAME+1", 14, "LONGNA"},
+      {"AB+1", 5, "AB"},       {"1AB", 5, ""},          {"", 5, ""},              {"X", 0, "X"},
+  };
+  for (const Case& c : cases) {
+    std::string name;
+    EXPECT_EQ(checkName(c.text, name), c.rc) << c.text;
+    EXPECT_EQ(name, c.name) << c.text;
+  }
+}
+
+TEST(SymbolTable, KeepsByteOrderAndFindsNames) {
+  SymbolTable t;
+  for (const char* n : {"MID", "B", "A_", "Z", "A"}) EXPECT_EQ(t.enter(n), SymbolTable::Enter::kCreated);
+  EXPECT_EQ(t.enter("MID"), SymbolTable::Enter::kExists);
+  std::string order;
+  for (const auto& s : t.all()) order += s->name + " ";
+  EXPECT_EQ(order, "A A_ B MID Z ");
+  ASSERT_NE(t.find("MID"), nullptr);
+  EXPECT_EQ(t.find("MI"), nullptr);
+}
+
+TEST(SymbolTable, HoldsTwoThousandNames) {
+  SymbolTable t;
+  for (int i = 0; i < kMaxSymbols; ++i) ASSERT_EQ(t.enter("S" + std::to_string(i)), SymbolTable::Enter::kCreated);
+  EXPECT_EQ(t.enter("EXTRA"), SymbolTable::Enter::kFull);
+  EXPECT_EQ(t.enter("S5"), SymbolTable::Enter::kExists);
+  EXPECT_EQ(t.size(), static_cast<size_t>(kMaxSymbols));
+}
+
+TEST(SymbolTable, RecordWithoutMemory) {
+  SymbolTable t;
+  t.makeRecord = []() -> std::unique_ptr<Symbol> { throw std::bad_alloc(); };
+  EXPECT_EQ(t.enter("A"), SymbolTable::Enter::kNoMemory);
+  EXPECT_TRUE(t.empty());
+}
+
+}  // namespace
+}  // namespace ovra
