@@ -45,7 +45,9 @@ TEST(Latin1Text, MemoTextSplitsAtLineFeedsOnly) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(memoRecords(c.text), c.records) << c.text;
-    if (!c.records.empty()) EXPECT_EQ(memoText(c.records), c.text);
+    if (!c.records.empty()) {
+      EXPECT_EQ(memoText(c.records), c.text);
+    }
   }
 }
 

@@ -90,7 +90,8 @@ SectorData SAVEDV(const std::vector<std::string>& lines, int32_t recordLength) {
   std::string tf(kDataMax, '\0');
   int32_t fs = 0;
   for (const std::string& line : lines) {
-    const int32_t n = static_cast<int32_t>(std::min(line.size(), static_cast<size_t>(recordLength)));
+    const int32_t n = static_cast<int32_t>(
+        std::min(line.size(), static_cast<size_t>(std::min(recordLength, kVarRecordMax))));
     const bool closeSector = fs % kSector + n > 254;
     const int32_t start = closeSector ? nextSector(fs) : fs;
     if (start + n + 1 > kDataMax) return failed(kMsgTooLarge);
@@ -100,8 +101,8 @@ SectorData SAVEDV(const std::vector<std::string>& lines, int32_t recordLength) {
     tf.replace(static_cast<size_t>(fs) + 1, static_cast<size_t>(n), line, 0, static_cast<size_t>(n));
     fs += n + 1;
   }
-  // The end mark of the last sector is not counted in FS; after a record that
-  // fills its sector to the last byte there is no room for it and no need.
+  // The end mark of the last sector is not counted in FS. The fit rule keeps
+  // FS inside its sector, so there is always room for it.
   if (fs < kDataMax) tf[fs] = kEndMark;
   return finish(tf, fs);
 }

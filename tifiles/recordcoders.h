@@ -13,8 +13,11 @@ namespace utifilesedit {
 
 // Largest data area the editor holds (256 sectors).
 constexpr int32_t kDataMax = 65536;
-// Longest record the editor reads or writes.
+// Longest record the editor reads or writes; the highest record length.
 constexpr int32_t kRecordMax = 255;
+// Longest DISPLAY VARIABLE record: a length byte of 255 would read as the
+// 0xFF end mark of its sector.
+constexpr int32_t kVarRecordMax = 254;
 
 inline constexpr char kMsgTooLarge[] = "Error: File too large.";
 inline constexpr char kMsgDivByZero[] = "Division by zero";
@@ -50,7 +53,7 @@ struct SectorData {
   int32_t FS = 0;
   std::string Error;
 };
-// Each record cut to 255 bytes and to the record length; a record goes to the
+// Each record cut to 254 bytes and to the record length; a record goes to the
 // next sector when it and the end mark no longer fit in the current one.
 SectorData SAVEDV(const std::vector<std::string>& lines, int32_t recordLength);
 // Each record cut or blank-padded to the record length; as many per sector as

@@ -69,10 +69,14 @@ TEST(SaveDV, ThreeEightyByteRecordsPerSector) {
   EXPECT_EQ(d.FS, 256 + 81);
 }
 
-TEST(SaveDV, LinesAreCutToTheRecordLengthAnd255) {
+TEST(SaveDV, LinesAreCutToTheRecordLengthAnd254) {
   EXPECT_EQ(SAVEDV({"ABCDEFGHIJ"}, 4).Sectors, bytesThenZeros({4, 'A', 'B', 'C', 'D', 0xFF}, 256));
-  const SectorData d = SAVEDV({std::string(300, 'z')}, 255);
-  EXPECT_EQ(LOADDV(d.Sectors), std::vector<std::string>{std::string(255, 'z')});
+  // A length byte of 255 would be taken for the end mark: the longest record
+  // is 254 bytes, which with its length byte and the end mark fills a sector.
+  const SectorData d = SAVEDV({std::string(300, 'z'), "Q"}, 255);
+  EXPECT_EQ(d.Sectors, bytesThenZeros({254}, 1) + std::string(254, 'z') + bytesThenZeros({0xFF}, 1) +
+                           bytesThenZeros({1, 'Q', 0xFF}, 256));
+  EXPECT_EQ(LOADDV(d.Sectors), (std::vector<std::string>{std::string(254, 'z'), "Q"}));
 }
 
 TEST(SaveDV, NoLinesGiveNoSectors) {
@@ -165,8 +169,8 @@ TEST(Coders, AnyByteSurvivesSaveAndLoad) {
   }
   EXPECT_EQ(LOADDV(SAVEDV(lines, 80).Sectors), lines);
   EXPECT_EQ(LOADDF(SAVEDF(lines, 64).Sectors, 64).Lines, lines);
-  // 255-byte records: each fills a sector with its length byte.
-  const std::vector<std::string> full = {std::string(255, '\xFF'), std::string(255, '\x01')};
+  // 254-byte records: each fills a sector with its length byte and end mark.
+  const std::vector<std::string> full = {std::string(254, '\xFF'), std::string(254, '\x01')};
   EXPECT_EQ(LOADDV(SAVEDV(full, 255).Sectors), full);
 }
 

@@ -180,7 +180,7 @@ TEST_F(TiFilesEdit, RefusedSavesWriteNothingAndMakeNoBackup) {
 }
 
 TEST_F(TiFilesEdit, SaveWithoutAUsablePathReportsIt) {
-  for (const std::string host : {std::string("   "), dir_.string(), path("no/such/dir/F")}) {
+  for (const std::string& host : {std::string("   "), dir_.string(), path("no/such/dir/F")}) {
     const SaveResult s = SAVETIFILE(form(host, true, "80"), {"A"});
     EXPECT_FALSE(s.Saved) << host;
     EXPECT_TRUE(s.Message.starts_with("Error: Cannot create")) << s.Message;
@@ -206,7 +206,7 @@ TEST_F(TiFilesEdit, LevelThreeCountAndUnusedHeaderBytesAreKeptAsRead) {
   ASSERT_TRUE(l.Loaded) << l.Message;
   ASSERT_TRUE(SAVETIFILE(l.Fields, {"X", "Y"}).Saved);
   const std::string saved = fileBytes(file);
-  EXPECT_EQ(saved.substr(8, 8), bytesThenZeros({0x00, 0x01, 0x80, 0x03, 0x05, 0x50, 0x05, 0x03}, 8));
+  EXPECT_EQ(saved.substr(8, 8), bytesThenZeros({0x00, 0x01, 0x80, 0x03, 0x04, 0x50, 0x05, 0x03}, 8));
   EXPECT_EQ(static_cast<uint8_t>(saved[60]), 0xAA);
   EXPECT_EQ(saved[100], 0x01);
 }
@@ -262,13 +262,13 @@ TEST_F(TiFilesEdit, FailedLoadsChangeNothing) {
     EXPECT_FALSE(l.Loaded) << c.name;
     EXPECT_EQ(l.Message, c.message);
     EXPECT_EQ(CURRFN, good);
-    EXPECT_EQ(FS, 6);
+    EXPECT_EQ(FS, 256);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(TF.data()), 16), tfBefore);
     EXPECT_EQ(fiadheader::fileName(TH), "HELLO");
     EXPECT_TRUE(DIRTY);
   }
   // Neither a missing file nor a directory is loaded, and neither is an error.
-  for (const std::string p : {path("MISSING"), dir_.string()}) {
+  for (const std::string& p : {path("MISSING"), dir_.string()}) {
     const LoadResult l = LOADTIFILE(p);
     EXPECT_FALSE(l.Loaded);
     EXPECT_EQ(l.Message, "");
