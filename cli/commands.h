@@ -13,5 +13,9 @@ constexpr int kExitErrors = 1;
 constexpr int kExitFailure = 2;
 
 int translateCommand(const std::vector<std::string>& args);
+int tokenizeCommand(const std::vector<std::string>& args);
+int buildCommand(const std::vector<std::string>& args);
+int tidbitCommand(const std::vector<std::string>& args);
+int importCommand(const std::vector<std::string>& args);
 
 }  // namespace cli

@@ -20,6 +20,23 @@ const char* const kUsage =
     "      the source with extension .xb; numbering 100, 10, 20000, 30000; debug lines\n"
     "      and the standard library on; verbosity 2).\n"
     "\n"
+    "  tokenize XBFILE [--program FILE] [--merge FILE] [--xref FILE]\n"
+    "           [--mem auto|IV254|Files(3)|Files(2)|Files(1)|Files(0)] [--tibasic] [-v LEVEL]\n"
+    "      Turns numbered XB text into a PROGRAM (or long) file, a MERGE file and the\n"
+    "      variable cross-reference; a file not named is not written. Exit status 1\n"
+    "      when the tokenizer fails (its return code is printed).\n"
+    "\n"
+    "  build PROJECT.xbp|SOURCE.sxb [-v LEVEL]\n"
+    "      Runs \"Build Project\" as the window does, with the project's settings (a\n"
+    "      source without a project file gets the defaults) and its character set.\n"
+    "\n"
+    "  tidbit SOURCE [-o XBFILE] [--start N] [--inc N] [-v LEVEL]\n"
+    "      Translates TidBit-style labelled BASIC into numbered XB text.\n"
+    "\n"
+    "  import XBFILE [-o SXBFILE] [--force]\n"
+    "      Turns a numbered XB program into SXB with generated labels (default:\n"
+    "      the XB file with extension .sxb; an existing file is kept unless --force).\n"
+    "\n"
     "Log lines up to the verbosity (0..5) go to standard error.\n"
     "Exit status: 0 no error, 1 errors were logged, 2 usage error or a file that\n"
     "cannot be opened or written.\n";
@@ -30,7 +47,8 @@ struct Command {
 };
 
 const Command kCommands[] = {
-    {"translate", cli::translateCommand},
+    {"translate", cli::translateCommand}, {"tokenize", cli::tokenizeCommand}, {"build", cli::buildCommand},
+    {"tidbit", cli::tidbitCommand},       {"import", cli::importCommand},
 };
 
 }  // namespace

@@ -2,6 +2,9 @@
 // the SUB section, then works on the whole line table: comments, loops, line
 // numbers, labels and the XB lines written out.
 #include <algorithm>
+#include <unordered_map>
+
+#include "shell/ctype.h"
 
 #include "shell/strutil.h"
 #include "translator/usxb2xb_state.h"
@@ -184,36 +187,42 @@ struct LabelEntry {
   int32_t Number;
 };
 
-// Replaces references to `name` (after a blank or a comma, outside strings,
-// comments and DATA, and not followed by more of a name) by `number`.
-bool replaceLabel(std::string& text, const std::string& name, const std::string& number) {
-  bool replaced = false;
-  size_t from = 1;
-  for (;;) {
-    size_t blank = posUnquotedFrom(" " + name, text, from);
-    size_t comma = posUnquotedFrom("," + name, text, from);
-    size_t at = blank && comma ? std::min(blank, comma) : std::max(blank, comma);
-    if (at == 0) break;
-    size_t after = at + 1 + name.size();  // 1-based position after the name
-    bool endsName = after > text.size() || !(isIdentChar(text[after - 1]) || text[after - 1] == '$');
-    if (!endsName) {
-      from = at + 1;
-      continue;
-    }
-    if (!replaced) {
+bool isLabelChar(unsigned char c) { return ctype::ISALNUM(c) || c == '_'; }
+
+// Replaces every reference to a label in `text`: a whole name after a blank
+// or a comma, outside strings, comments and DATA, not followed by more of a
+// name. Each run of name characters is looked up once, so the work grows
+// with the text, not with the number of labels; an inserted number is never
+// taken for a label again.
+bool replaceLabelReferences(std::string& text, const std::unordered_map<std::string, int32_t>& labels) {
+  const std::string masked = searchableText(text);
+  std::string result;
+  size_t copied = 0;
+  for (size_t i = 0; i + 1 < masked.size(); ++i) {
+    if (masked[i] != ' ' && masked[i] != ',') continue;
+    size_t end = i + 1;
+    while (end < masked.size() && isLabelChar(masked[end])) ++end;
+    if (end == i + 1 || end > text.size()) continue;
+    if (end < text.size() && (text[end] == '@' || text[end] == '$')) continue;
+    auto found = labels.find(masked.substr(i + 1, end - i - 1));
+    if (found == labels.end()) continue;
+    if (copied == 0 && result.empty()) {
       DBG(4, "Label replace");
       DBG(4, "     " + text);
     }
-    text.replace(at, name.size(), number);
-    from = at + 1 + number.size();
-    replaced = true;
+    result.append(text, copied, i + 1 - copied);
+    result += str(found->second);
+    copied = end;
+    i = end - 1;
   }
-  if (replaced) DBG(4, "  -> " + text);
-  return replaced;
+  if (copied == 0) return false;
+  result.append(text, copied, std::string::npos);
+  text = result;
+  DBG(4, "  -> " + text);
+  return true;
 }
 
-// Phase G: labels become line numbers, longest names first so that a label
-// is never taken for the beginning of a longer one.
+// Phase G: labels become line numbers.
 void replaceLabels() {
   std::vector<LabelEntry> table;
   for (int32_t i = 1; i <= MAXL; ++i) {
@@ -227,16 +236,17 @@ void replaceLabels() {
     if (static_cast<int32_t>(table.size()) >= kMaxLabels) stopTranslation("ERROR: Too many labels (max 201).");
     table.push_back({PRG[i].LineLabel, PRG[j].LineNr});
   }
+  // The table is listed longest name first, as the replacement once worked.
   std::stable_sort(table.begin(), table.end(),
                    [](const LabelEntry& a, const LabelEntry& b) { return a.Name.size() > b.Name.size(); });
-  for (const LabelEntry& entry : table) DBG(3, "   " + entry.Name + " -> " + str(entry.Number));
+  std::unordered_map<std::string, int32_t> labels;
+  for (const LabelEntry& entry : table) {
+    DBG(3, "   " + entry.Name + " -> " + str(entry.Number));
+    labels.emplace(entry.Name, entry.Number);  // a second definition does not win over the first
+  }
   for (int32_t i = 1; i <= MAXL; ++i) {
     if (PRG[i].LineNr <= 0) continue;
-    bool changed = false;
-    for (const LabelEntry& entry : table) {
-      changed |= replaceLabel(PRG[i].Text, entry.Name, str(entry.Number));
-    }
-    if (changed) limitLine(PRG[i].Text, logProc());
+    if (replaceLabelReferences(PRG[i].Text, labels)) limitLine(PRG[i].Text, logProc());
   }
 }
 

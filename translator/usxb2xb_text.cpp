@@ -40,6 +40,8 @@ std::string searchableText(std::string_view pattern, std::string_view line) {
 
 }  // namespace
 
+std::string searchableText(std::string_view line) { return searchableText("", line); }
+
 size_t posUnquotedFrom(std::string_view pattern, std::string_view line, size_t from) {
   std::string text = searchableText(pattern, line);
   return strutil::pos(strutil::upper(pattern), text, from);

@@ -21,6 +21,11 @@ size_t POSUNQUOTED(std::string_view pattern, std::string_view line);
 // The same search, starting at 1-based position `from`.
 size_t posUnquotedFrom(std::string_view pattern, std::string_view line, size_t from);
 
+// The line as the searches see it: upper case, string contents masked,
+// cut before a "//" or "!" comment; empty for a DATA statement. Positions
+// are those of the line.
+std::string searchableText(std::string_view line);
+
 // Position of the last character of the line's first statement.
 size_t CMDEND(std::string_view line);
 

@@ -1,0 +1,37 @@
+// velmora-cli import: a numbered XB program becomes SXB with generated labels,
+// the text the import dialog would put into the editor.
+#include <iostream>
+
+#include "cli/args.h"
+#include "cli/commands.h"
+#include "cli/console_log.h"
+#include "import/uimport.h"
+#include "shell/fileutil.h"
+
+namespace cli {
+
+int importCommand(const std::vector<std::string>& argv) {
+  Args args(argv, {"-o", "-v"}, {"--force"});
+  if (args.positional().size() != 1) throw UsageError("import needs exactly one XBFILE");
+  const std::string xbFile = args.positional()[0];
+  const std::string sxbFile = args.value("-o").value_or(fileutil::changeFileExt(xbFile, ".sxb"));
+  if (fileutil::fileExists(sxbFile) && !args.flag("--force")) {
+    std::cerr << "velmora-cli: " << sxbFile << " exists; use --force to overwrite it\n";
+    return kExitFailure;
+  }
+  ConsoleLog log(args.number("-v", 2));
+  std::string text;
+  try {
+    text = uimport::importXbFile(xbFile, log.proc());
+  } catch (const std::runtime_error& e) {
+    std::cerr << "velmora-cli: " << e.what() << "\n";
+    return kExitFailure;
+  }
+  if (!fileutil::writeFile(sxbFile, text)) {
+    std::cerr << "velmora-cli: cannot write " << sxbFile << "\n";
+    return kExitFailure;
+  }
+  return log.errors() > 0 ? kExitErrors : kExitOk;
+}
+
+}  // namespace cli

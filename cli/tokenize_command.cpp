@@ -1,0 +1,31 @@
+// velmora-cli tokenize: numbered XB text becomes the TI's PROGRAM and MERGE
+// files and the variable cross-reference.
+#include <iostream>
+
+#include "cli/args.h"
+#include "cli/commands.h"
+#include "cli/console_log.h"
+#include "shell/uproject.h"
+#include "tokenizer/utokenize.h"
+
+namespace cli {
+
+int tokenizeCommand(const std::vector<std::string>& argv) {
+  Args args(argv, {"--program", "--merge", "--xref", "--mem", "-v"}, {"--tibasic"});
+  if (args.positional().size() != 1) throw UsageError("tokenize needs exactly one XBFILE");
+  std::string memBase = args.value("--mem").value_or("auto");
+  if (uproject::shownMemBase(memBase).empty()) {
+    throw UsageError("--mem takes auto, IV254, Files(3), Files(2), Files(1) or Files(0), not \"" + memBase + "\"");
+  }
+  ConsoleLog log(args.number("-v", 2));
+  int32_t rc = utokenize::TOKENIZE(args.positional()[0], args.value("--program").value_or(""),
+                                   args.value("--merge").value_or(""), args.value("--xref").value_or(""), log.proc(),
+                                   uproject::tokenizerOptions(memBase, args.flag("--tibasic")));
+  if (rc != 0 || log.errors() > 0) {
+    std::cerr << "Return code " << rc << "\n";
+    return kExitErrors;
+  }
+  return kExitOk;
+}
+
+}  // namespace cli
