@@ -144,6 +144,14 @@ TEST(ResultCodes, InputCannotBeOpened) {
   EXPECT_EQ(r.out, kBanner + "\nSymbol table dump:\n\n    X       0000 \n");
 }
 
+TEST(ResultCodes, FolderIsNoInputFile) {
+  Scratch s;
+  fs::create_directories(s / "dir.a99");
+  RunResult r = s.run("-Idir.a99");
+  EXPECT_EQ(r.code, 2);
+  EXPECT_EQ(r.err, "Can't open input file <dir.a99>\n");
+}
+
 TEST(ResultCodes, ObjectOrListCannotBeOpened) {
   Scratch s;
   s.write("a.a99", "       END\n");

@@ -169,6 +169,16 @@ TEST(Expressions, ExternalWithOperatorIsInvalidRef) {
   EXPECT_EQ(dataWords(s.read("t.obj")), (std::vector<std::string>{"0000"}));
 }
 
+TEST(Errors, AtMostTenPerLine) {
+  Scratch s;
+  RunResult r = assemble(s, indent("DATA U1,U2,U3,U4,U5,U6,U7,U8,U9,U10,U11,U12\nEND"));
+  size_t count = 0;
+  for (size_t p = r.out.find("*****  UNDEFINED SYMBOL - 0001"); p != std::string::npos;
+       p = r.out.find("*****  UNDEFINED SYMBOL - 0001", p + 1))
+    ++count;
+  EXPECT_EQ(count, 10u) << r.out;
+}
+
 TEST(Symbols, LabelDefinedTwice) {
   Scratch s;
   RunResult r = assemble(s, indent(".LAB NOP\n.LAB NOP\nB @LAB\nEND"));

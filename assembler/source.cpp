@@ -1,14 +1,25 @@
 #include "source.h"
 
+#include <filesystem>
+
 #include "paths.h"
 #include "strutil.h"
 
 namespace ovra {
 
+namespace {
+// A folder opens like a file on Linux but cannot be read as one.
+bool openText(std::ifstream& f, const std::string& path) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return false;
+  f.open(path, std::ios::in | std::ios::binary);
+  return f.is_open();
+}
+}  // namespace
+
 bool SourceReader::openInput(const std::string& path) {
   inputPath_ = path;
-  input_.open(path, std::ios::in | std::ios::binary);
-  return input_.is_open();
+  return openText(input_, hostPath(path));
 }
 
 void SourceReader::rewind() {
@@ -43,8 +54,8 @@ SourceReader::Read SourceReader::next(std::string& line) {
 }
 
 bool SourceReader::pushCopy(const std::string& path) {
-  auto f = std::make_unique<std::ifstream>(path, std::ios::in | std::ios::binary);
-  if (!f->is_open()) return false;
+  auto f = std::make_unique<std::ifstream>();
+  if (!openText(*f, path)) return false;
   copies_.push_back(std::move(f));
   return true;
 }
