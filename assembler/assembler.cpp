@@ -132,7 +132,7 @@ void processLine(Assembler& a, const std::string& line) {
   const Operation* op = findOperation(f.mnemonic);
   if (!f.label.empty()) defineLabel(a, op);
   if (f.mnemonic.empty()) {
-    if (a.pass2()) a.listing.statement(a.lineNumber(), a.here.loc, std::nullopt, line);
+    if (a.pass2()) a.listing.statement(a.lineNumber(), std::nullopt, std::nullopt, line);
   } else if (op) {
     op->handler(a, *op);
   } else if (Symbol* s = a.symbols.find(f.mnemonic); s && s->has(kDxop)) {

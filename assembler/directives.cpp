@@ -67,7 +67,7 @@ void origin(Assembler& a, int seg) {
     }
   }
   a.checkExternalLabel();
-  listPlain(a, a.here.loc);
+  listPlain(a);
   if (ok) loadHere(a);
 }
 

@@ -217,6 +217,27 @@ TEST(Listing, LinesWordsBytesErrorsAndCount) {
                                  "  0001 ERRORS\n");
 }
 
+TEST(Listing, DirectiveLinesShowTheLocationWhereTheyPlaceIt) {
+  Scratch s;
+  assemble(s, lines({"       AORG >100", "LAB", "       BSS 3", "E      BES 1", "       EVEN", "       DSEG",
+                     "       DEND", "       PSEG", "       PEND", "       CSEG 'C1'", "       CEND", "       END"}),
+           "-L");
+  EXPECT_EQ(s.read("t.lst"), heading(1) +
+                                 "  0001                   AORG >100\n"
+                                 "  0002            LAB\n"
+                                 "  0003 0100              BSS 3\n"
+                                 "  0004 0104       E      BES 1\n"
+                                 "  0005                   EVEN\n"
+                                 "  0006 0000              DSEG\n"
+                                 "  0007                   DEND\n"
+                                 "  0008 0000              PSEG\n"
+                                 "  0009                   PEND\n"
+                                 "  0010 0000              CSEG 'C1'\n"
+                                 "  0011                   CEND\n"
+                                 "  0012                   END\n"
+                                 "  0000 ERRORS\n");
+}
+
 TEST(Listing, RelocationMarks) {
   Scratch s;
   assemble(s, lines({"L      DATA L", "       DSEG", "D      DATA D", "       DEND", "       CSEG", "C      DATA C",
