@@ -136,6 +136,7 @@ TCharTab::TCharTab(QWidget* parent) : QWidget(parent) {
 
   // Start-up: an empty matrix showing character 0 of the auxiliary set.
   ed_ = TCharEditor{};
+  seenGeneration_ = uTICharset::modelGeneration();
   ed_.CPAGE = 2;
   ed_.CBASE = 0;
   applyItemToControls(ed_.item);
@@ -497,6 +498,12 @@ void TCharTab::flushPendingEdits() {
 }
 
 void TCharTab::TimerHexTimer() {
+  if (uTICharset::modelGeneration() != seenGeneration_) {
+    // The sets were initialised or loaded since the matrix was filled: the
+    // matrix is stale and must not overwrite the new patterns.
+    reloadFromCharset();
+    return;
+  }
   if (ed_.HEXMANMODE) {
     const QString text = hexstr->text().toUpper();
     const int caret = hexstr->cursorPosition();
@@ -726,6 +733,7 @@ void TCharTab::selectSetTab(int set) {
 
 void TCharTab::reloadFromCharset() {
   pendingWrite_ = false;  // what was drawn belongs to the model that was replaced
+  seenGeneration_ = uTICharset::modelGeneration();
   TabControl1Change(TabControl1->currentIndex());
 }
 
@@ -735,6 +743,7 @@ void TCharTab::TabControl1Change(int index) {
   TimerHex->stop();
   setHexMode(false);
   ed_.CPAGE = index;
+  seenGeneration_ = uTICharset::modelGeneration();
 
   const QSignalBlocker block(ctab);
   ctab->clearContents();

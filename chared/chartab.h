@@ -145,6 +145,7 @@ class TCharTab : public QWidget {
   int bgTag_ = 0;
   int aniFrame_ = 0;
   bool pendingWrite_ = false;  // the matrix or the typed text is ahead of the model
+  uint32_t seenGeneration_ = 0;  // the model the matrix was loaded from
 
   QScrollArea* canvasScroll_ = nullptr;
   QScrollArea* toolScroll_ = nullptr;

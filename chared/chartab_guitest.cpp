@@ -300,6 +300,31 @@ class CharTabTest : public QObject {
     QVERIFY(!tab->hasBackgroundPicture());
   }
 
+  void replacedModelIsReloadedNotOverwritten() {
+    selectCode(2, 0);
+    clickPixel(1, 1);
+    tab->TimerHexTimer();
+    QCOMPARE(QString::fromStdString(CSET[2][0].Pattern), QString("0040000000000000"));
+    clickPixel(2, 2);  // drawn, then the model is replaced before the tick
+    uTICharset::INITCSET();
+    tab->TimerHexTimer();
+    QCOMPARE(QString::fromStdString(CSET[2][0].Pattern), QString());
+    QVERIFY(!tab->editor().BT[1][1]);
+    QCOMPARE(grid()->item(0, 2)->text(), QString());
+  }
+
+  void codeWithoutARowInTheXBGrid() {
+    selectCode(2, 5);
+    clickPixel(0, 0);
+    tab->selectSetTab(0);  // code 5 keeps being edited, now in set 0
+    QCOMPARE(QString::fromStdString(CSET[2][5].Pattern), QString("8000000000000000"));
+    QCOMPARE(tab->editor().CBASE, 5);
+    clickPixel(7, 0);
+    tab->TimerHexTimer();
+    QCOMPARE(QString::fromStdString(CSET[0][5].Pattern), QString("0100000000000000"));
+    QCOMPARE(grid()->rowCount(), 128);
+  }
+
   void shiftAndTransformButtons() {
     selectCode(2, 30);
     clickPixel(0, 7);

@@ -11,6 +11,12 @@ namespace uTICharset {
 std::array<CharSet, kSetCount> CSET;
 PreviewBitmap CSPREV;
 
+namespace {
+uint32_t generation = 0;
+}  // namespace
+
+uint32_t modelGeneration() { return generation; }
+
 const std::array<const char*, kTICharLast - kTICharFirst + 1> TICHAR = {
     "0000000000000000", "0010101010100010", "0028282800000000", "0028287C287C2828",  // 32
     "0038545038145438", "0060640810204C0C", "0020505020544834", "0008081000000000",  // 36
@@ -88,6 +94,7 @@ std::optional<std::string> readLine(const std::string& line) {
 }  // namespace
 
 void INITCSET() {
+  ++generation;
   CSPREV = PreviewBitmap{};
   for (int s = 0; s < kSetCount; ++s)
     for (int c = 0; c < kCodeCount; ++c) {
@@ -177,6 +184,7 @@ CsetResult LOADCSET(const std::string& fileName) {
   if (!fileutil::fileExists(fileName)) return {false, {}};
   auto text = fileutil::readFile(fileName);
   if (!text) return {false, "Cannot read charset file " + fileName + "."};
+  ++generation;
   const auto lines = strutil::splitLines(*text);
   for (size_t i = 0; i < lines.size(); ++i) {
     if (strutil::trim(lines[i]).empty()) continue;

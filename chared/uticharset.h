@@ -81,6 +81,11 @@ void INITCSET();
 CsetResult LOADCSET(const std::string& fileName);
 // Writes every defined, non-standard pattern, then one empty line.
 CsetResult SAVECSET(const std::string& fileName);
+// Counts the times the whole model was replaced (INITCSET, and LOADCSET
+// when it read the file), so that an editor holding a working copy of some
+// patterns notices and reloads instead of writing stale pixels back.
+uint32_t modelGeneration();
+
 // Renders one entry into CSPREV; out-of-range arguments do nothing.
 void CALLCHARUPDATE(int set, int code);
 

@@ -328,4 +328,16 @@ TEST(CharsetText, BinaryAndFixedWidthHelpers) {
   EXPECT_EQ(inttostrfix(1234, 3), "1234");
 }
 
+TEST_F(CharsetTest, GenerationCountsReplacementsOfTheModel) {
+  const uint32_t start = modelGeneration();
+  setPattern(0, 65, kSquare);  // an edit is not a replacement
+  EXPECT_EQ(modelGeneration(), start);
+  EXPECT_FALSE(LOADCSET(path("missing.cset")).ok);
+  EXPECT_EQ(modelGeneration(), start);
+  EXPECT_TRUE(LOADCSET(writeCset("one.cset", "1065,\"FF818181818181FF\",0-065:01-01\n\n")).ok);
+  EXPECT_EQ(modelGeneration(), start + 1);
+  INITCSET();
+  EXPECT_EQ(modelGeneration(), start + 2);
+}
+
 }  // namespace
