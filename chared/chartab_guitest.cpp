@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QSlider>
 #include <QTabBar>
+#include <QTemporaryDir>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -292,6 +293,35 @@ class CharTabTest : public QObject {
     chooseItem(1);
     QCOMPARE(tab->pixelSize(), 13);
     QVERIFY(canvas()->width() <= tab->width() - 300);
+  }
+
+  void backgroundPictureShowsThroughClearPixels() {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("trace.png");
+    QImage picture(80, 80, QImage::Format_RGB32);
+    picture.fill(QColor(0, 200, 0));
+    QVERIFY(picture.save(file));
+    tab->choosePicture = [file] { return file; };
+    clickPixel(0, 0);
+    tab->bbBgImageClick();
+    QVERIFY(tab->hasBackgroundPicture());
+    const QImage& bitmap = canvas()->bitmap();
+    QCOMPARE(bitmap.pixelColor(pixelCentre(3, 3)), QColor(0, 200, 0));
+    QCOMPARE(bitmap.pixelColor(pixelCentre(0, 0)), QColor(0, 0, 0));  // set pixels cover it
+    // Only while the background box is on "Transparent".
+    child<QComboBox>("ColorBoxBG")->setCurrentIndex(15);
+    QCOMPARE(canvas()->bitmap().pixelColor(pixelCentre(3, 3)), QColor(255, 255, 255));
+    child<QComboBox>("ColorBoxBG")->setCurrentIndex(4);  // "  5 Blue"
+    QCOMPARE(canvas()->bitmap().pixelColor(pixelCentre(3, 3)), QColor(0x54, 0x55, 0xED));
+    child<QComboBox>("ColorBoxBG")->setCurrentIndex(0);
+    tab->bbBgImageClick();  // a second click removes the picture
+    QVERIFY(!tab->hasBackgroundPicture());
+    QCOMPARE(canvas()->bitmap().pixelColor(pixelCentre(3, 3)), QColor(255, 255, 255));
+
+    tab->choosePicture = [&dir] { return dir.filePath("missing.png"); };
+    tab->bbBgImageClick();
+    QVERIFY(!tab->hasBackgroundPicture());
+    QVERIFY(messages.last().startsWith("Error|"));
   }
 
   void backgroundPictureDialogCancelled() {
