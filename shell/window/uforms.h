@@ -1,0 +1,60 @@
+// The smaller forms of the window, created at start-up in their fixed order.
+// Import, Highlight, Hex to BIN$, Replace Identifier and the TIFILES editor
+// are filled in by their own modules; here they exist with their captions
+// so the menu can show them. The Set Shortcut dialog carries its fields.
+#pragma once
+
+#include <QDialog>
+
+class QLineEdit;
+class QPushButton;
+
+class TFormImport : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TFormImport(QWidget* parent = nullptr);
+};
+
+class TFormHighlight : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TFormHighlight(QWidget* parent = nullptr);
+};
+
+class TFormHex2Bin : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TFormHex2Bin(QWidget* parent = nullptr);
+};
+
+class TFormRepIdent : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TFormRepIdent(QWidget* parent = nullptr);
+};
+
+class TFormTiFiles : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TFormTiFiles(QWidget* parent = nullptr);
+};
+
+// "Set Shortcut": a label of at most 10 characters and a directory.
+class TFormDSKx : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TFormDSKx(QWidget* parent = nullptr);
+
+  QLineEdit* edLabel;
+  QLineEdit* edDir;
+  QPushButton* edDirBrowse;
+  QPushButton* bbOK;
+  QPushButton* bbCancel;
+};
+
+extern TFormImport* FormImport;
+extern TFormHighlight* FormHighlight;
+extern TFormHex2Bin* FormHex2Bin;
+extern TFormRepIdent* FormRepIdent;
+extern TFormTiFiles* FormTiFiles;
+extern TFormDSKx* FormDSKx;

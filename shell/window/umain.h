@@ -1,0 +1,205 @@
+// The main window: the SXB editor, the XB view, the Log, the Char and
+// Variables tabs and the Project tab, the menu, the status bar with the
+// memory gauge, the project's loading and saving and the build commands.
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "shell/ubuild.h"
+#include "shell/ulog.h"
+#include "shell/uproject.h"
+#include "shell/window/uwincore.h"
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QScrollArea;
+class QSlider;
+class QTabWidget;
+class QTableWidget;
+class QWidget;
+class QsciScintilla;
+class TSynXBSyn;
+
+class TForm1 : public QMainWindow {
+  Q_OBJECT
+ public:
+  // `settingsFile` is the settings file to open, `arguments` the command-line
+  // arguments after the program name, `programDir` the folder whose "LIB"
+  // holds the extension packages.
+  TForm1(const QString& settingsFile, const QStringList& arguments, const QString& programDir,
+         QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  // ---- State ----
+  QString SXBFILE;
+  uwincore::TSettingsFile PREFS;
+  int32_t FONTSIZE = 14;
+  QString DEFDEV = "DSK4";
+  QString ASSPATH;
+  bool VXRLOADED = false;
+  int32_t FINDPOS = 0;
+  std::array<uwincore::TDataDsk, 4> DATADSK;
+
+  // ---- Logging and status ----
+  void WRITELOGLINE(int32_t level, const std::string& message);
+  ulog::LogWriter& logWriter() { return log_; }
+  void UPDATESTATUSEDIT();
+  void StatusBar1Resize();
+  QString panelText(int panel) const;
+
+  // ---- Project and source ----
+  bool LOADFILE(const QString& path);
+  void SAVEFILE();
+  uproject::TProject projectFromFields() const;
+  void fieldsFromProject(const uproject::TProject& project);
+  // The editor's text as lines (bytes as stored in the file).
+  std::vector<std::string> editorLines() const;
+
+  // ---- Commands ----
+  void MenuNewClick();
+  void MenuOpenClick();
+  void MenuImportClick();
+  void MenuSaveClick();
+  void MenuExitClick();
+  void MenuUndoClick();
+  void MenuPrefClick();
+  void MnRepIdentClick();
+  void MnHighlightClick();
+  void MnHexBinClick();
+  void MnTiFilesEditClick();
+  void MenuSXBtoXBClick();
+  void MenuTokenizeClick();
+  void MenuBuildClick();
+  void MenuTIdBitClick();
+  void MenuHelpManualClick();
+  void MenuHelpWebsiteClick();
+  void MenuHelpAboutClick();
+  void MenuItemLogSaveClick();
+  void MenuItemLogClearClick();
+  void PageControl1Change(int index);
+  void TrackBarVerboseChange(int position);
+  void FilesDropped(const QStringList& files);
+  // The integration buttons and the automatic run after a build.
+  void BbIntLoadClick();
+  void BbIntRunClick();
+  void BbIntCompileClick();
+  bool SENDCOMMAND(const std::vector<std::string>& lines);
+  // Fills an empty script memo with its default script.
+  void fillDefaultScript(QPlainTextEdit* memo);
+  std::vector<std::string> defaultScript(const QPlainTextEdit* memo) const;
+
+  // Runs a command the way a menu item does: an exception ends the command
+  // and is shown in the "Error" box.
+  template <typename F>
+  void guarded(F&& command);
+
+  // ---- Components ----
+  QTabWidget* PageControl1;
+  QWidget *TabSheet1, *TabSheet2, *TabSheet3, *TabSheet5, *TabSheet6, *TabSheet4;
+  QsciScintilla* SynEdit1;
+  TSynXBSyn* SynXBSyn1;
+  QPlainTextEdit* xb;
+  QPlainTextEdit* Log;
+  QMenu* PopupMenuLog;
+  QAction *MenuItemLogSave, *MenuItemLogClear;
+  QWidget* PanelInt;
+  QPushButton *BbIntLoad, *BbIntRun, *BbIntCompile;
+  QWidget* CharTab;
+  QGroupBox* GBvar;
+  QPushButton* BnPreScan;
+  QTableWidget* SGvar;
+  QScrollArea* ScrollBoxProject;
+  QGroupBox *GroupBox1, *GroupBox4, *GroupBoxLibraries, *GroupBoxPostProcess, *GroupBoxIntegration;
+  QLineEdit *EdFileSXB, *EdFileXBtxt, *EdFileXB, *EdFileXBM, *EdFilePrj, *EdFileVXR, *EdFileCSet;
+  QCheckBox *cbtkn, *cbMrg;
+  QLineEdit *MaskEdit1, *MaskEdit2, *MaskEdit3, *MaskEdit4;
+  QSlider* TrackBarVerbose;
+  QCheckBox *cbDebug, *cbTiBas;
+  QComboBox* cbMemBase;
+  QComboBox* cbExt;
+  QLineEdit* EdFileLib;
+  QCheckBox *cbStandardLib, *cbLcLink;
+  QLineEdit* EdCommand;
+  QCheckBox* cbCommand;
+  QPlainTextEdit *MemoIntLoad, *MemoIntRun, *MemoIntCompile;
+  QCheckBox *CBIntAutoLoad, *CBIntAutoRun, *CBIntAutoCompile;
+  QWidget* StatusBar1;
+  std::array<QLabel*, 5> StatusPanels{};
+  QFrame* Memstat1;
+  QFrame* Memstat2;
+  // Menu
+  QMenu *MenuFile, *MnEdit, *MnUtil, *MenuExport, *MenuHelp;
+  QAction *MenuNew, *MenuOpen, *MenuImport, *MenuSave, *MenuExit;
+  QAction *MnFind, *MnFindNext, *MnReplace, *MnRepIdent, *MnHighlight, *MnBeauty, *MnComment, *MenuUndo,
+      *MenuPref, *MnSpecial;
+  QAction *MnHexBin, *MnTiFilesEdit;
+  QAction *MenuBuild, *MenuSXBtoXB, *MenuTokenize, *MenuTIdBit, *MnHTML;
+  QAction *MenuHelpManual, *MenuHelpWebsite, *MenuHelpAbout;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void buildMenu();
+  void buildTabs();
+  QWidget* buildProjectTab();
+  void buildStatusBar();
+  void setUpEditor();
+  void applyFontSize();
+  void listPackages();
+  void FormShow();
+  void fillContext(ubuild::BuildContext& ctx);
+  void showXbFile(const std::string& path);
+  void summarize(const ubuild::BuildSummary& summary);
+  void pause(int milliseconds);
+  void runAutoScript(ubuild::AutoScript script);
+  void integrationClick(const char* name, QPlainTextEdit* memo);
+  void markChangedLines(int position, int modificationType, int linesAdded);
+  void markLinesSaved();
+  void layoutPanelInt();
+  void layoutIntegration();
+  void AutoBoxClick(QCheckBox* box);
+  QAction* addItem(QMenu* menu, const char* name, const char* caption, const char* shortcut = nullptr);
+
+  ulog::LogWriter log_;
+  QString programDir_;
+  bool shownOnce_ = false;
+  bool closed_ = false;
+};
+
+extern TForm1* Form1;
+
+// Shows an exception that ended a command, in the "Error" box.
+void reportException(const char* what);
+
+// A cancelled "Save new file" ends the command that asked for the save.
+struct SaveCancelled {};
+
+template <typename F>
+void TForm1::guarded(F&& command) {
+  try {
+    command();
+  } catch (const SaveCancelled&) {
+  } catch (const std::exception& e) {
+    reportException(e.what());
+  }
+}

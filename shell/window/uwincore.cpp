@@ -1,0 +1,191 @@
+#include "shell/window/uwincore.h"
+
+#include <SimpleIni.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <stdexcept>
+
+#include "shell/fileutil.h"
+#include "shell/strutil.h"
+
+namespace uwincore {
+
+namespace fs = std::filesystem;
+
+std::string settingsPath(const std::string& executablePath, const std::string& homeDir) {
+  std::string folder = fileutil::extractFilePath(executablePath);
+  std::string probe = folder.empty() ? "." : folder;
+  if (access(probe.c_str(), W_OK) == 0) return fileutil::changeFileExt(executablePath, ".ini");
+  return (fs::path(homeDir) / ".config" / "velmora" / "velmora.ini").string();
+}
+
+struct TSettingsFile::Impl {
+  CSimpleIniA ini;
+};
+
+TSettingsFile::TSettingsFile() : impl_(std::make_unique<Impl>()) { impl_->ini.SetSpaces(false); }
+TSettingsFile::~TSettingsFile() = default;
+
+void TSettingsFile::open(const std::string& path) {
+  impl_->ini.Reset();
+  path_ = path;
+  open_ = true;
+  if (fileutil::fileExists(path)) impl_->ini.LoadFile(path.c_str());  // unreadable: defaults
+}
+
+void TSettingsFile::close() {
+  open_ = false;
+  impl_->ini.Reset();
+}
+
+int32_t TSettingsFile::readInt(const char* section, const char* key, int32_t fallback) const {
+  const char* value = impl_->ini.GetValue(section, key, nullptr);
+  return value ? strutil::intOr(value, fallback) : fallback;
+}
+
+std::string TSettingsFile::readText(const char* section, const char* key, const std::string& fallback) const {
+  const char* value = impl_->ini.GetValue(section, key, nullptr);
+  return value ? std::string(value) : fallback;
+}
+
+bool TSettingsFile::readBool(const char* section, const char* key, bool fallback) const {
+  const char* value = impl_->ini.GetValue(section, key, nullptr);
+  return value ? value[0] == '1' : fallback;
+}
+
+void TSettingsFile::writeInt(const char* section, const char* key, int32_t value) {
+  impl_->ini.SetValue(section, key, std::to_string(value).c_str());
+}
+
+void TSettingsFile::writeText(const char* section, const char* key, const std::string& value) {
+  impl_->ini.SetValue(section, key, value.c_str());
+}
+
+void TSettingsFile::writeBool(const char* section, const char* key, bool value) {
+  impl_->ini.SetValue(section, key, value ? "1" : "0");
+}
+
+void TSettingsFile::flush() {
+  if (!open_) return;
+  std::error_code ec;
+  fs::path folder = fs::path(path_).parent_path();
+  if (!folder.empty()) fs::create_directories(folder, ec);
+  std::string text;
+  impl_->ini.Save(text);
+  if (!fileutil::writeFile(path_, text)) throw std::runtime_error("Unable to write settings file " + path_);
+}
+
+TStartupSettings readStartup(const TSettingsFile& file) {
+  TStartupSettings s;
+  s.FontSize = file.readInt("Font", "Size", s.FontSize);
+  s.Left = file.readInt("Window", "Left", s.Left);
+  s.Top = file.readInt("Window", "Top", s.Top);
+  s.Height = file.readInt("Window", "Height", s.Height);
+  s.Width = file.readInt("Window", "Width", s.Width);
+  s.AssPath = file.readText("Assembler", "Path", "");
+  for (int i = 0; i < 4; ++i) {
+    std::string n = std::to_string(i + 1);
+    s.DataDsk[i].Label = file.readText("DataDSK", ("DSK" + n).c_str(), "DSK" + n).substr(0, kDataDskLabelMax);
+    s.DataDsk[i].Dir = file.readText("DataDSK", ("Path" + n).c_str(), "").substr(0, kDataDskPathMax);
+  }
+  return s;
+}
+
+TPrefSettings readPrefs(const TSettingsFile& file) {
+  TPrefSettings p;
+  p.Target = file.readInt("Integration", "Target", p.Target);
+  p.TargetID = file.readText("Integration", "TargetID", p.TargetID);
+  p.Delay = file.readText("Integration", "Delay", p.Delay);
+  p.Device = file.readInt("Integration", "Device", p.Device);
+  p.Mem32k = readMem32k(file);
+  return p;
+}
+
+bool readMem32k(const TSettingsFile& file) { return file.readBool("Environment", "Mem32k", true); }
+
+void writePrefs(TSettingsFile& file, int32_t fontSize, const TPrefSettings& prefs, const std::string& assPath) {
+  file.writeInt("Font", "Size", fontSize);
+  file.writeInt("Integration", "Target", prefs.Target);
+  file.writeText("Integration", "TargetID", prefs.TargetID);
+  file.writeText("Integration", "Delay", prefs.Delay);
+  file.writeInt("Integration", "Device", prefs.Device);
+  file.writeBool("Environment", "Mem32k", prefs.Mem32k);
+  file.writeText("Assembler", "Path", assPath);
+  file.flush();
+}
+
+void writeShutdown(TSettingsFile& file, int32_t left, int32_t top, int32_t height, int32_t width,
+                   const std::array<TDataDsk, 4>& dataDsk) {
+  file.writeInt("Window", "Left", left);
+  file.writeInt("Window", "Top", top);
+  file.writeInt("Window", "Height", height);
+  file.writeInt("Window", "Width", width);
+  for (int i = 0; i < 4; ++i) {
+    std::string n = std::to_string(i + 1);
+    file.writeText("DataDSK", ("DSK" + n).c_str(), dataDsk[i].Label.substr(0, kDataDskLabelMax));
+    file.writeText("DataDSK", ("Path" + n).c_str(), dataDsk[i].Dir.substr(0, kDataDskPathMax));
+  }
+  file.flush();
+}
+
+std::string readWebsite(const TSettingsFile& file) { return file.readText("Help", "Website", kWebsiteDefault); }
+
+const std::vector<std::string>& deviceChoices() {
+  static const std::vector<std::string> devices = {"DSK1", "DSK2", "DSK3", "DSK4", "DSK5", "DSK6", "DSK7", "DSK8",
+                                                   "DSK9", "TIPI", "SCS1", "SCS2", "SCS3", "WDS1", "WDS2", "WDS3",
+                                                   "HDX1", "HDX2", "HDX3", "IDE1", "IDE2", "IDE3"};
+  return devices;
+}
+
+std::string verbosityName(int32_t level) {
+  static const char* const names[] = {"Error", "Warning", "Information", "Verbose", "Very Verbose",
+                                      "Unbelievable Verbose"};
+  return level >= 0 && level <= 5 ? names[level] : "";
+}
+
+TGauge computeGauge(int32_t windowWidth, int32_t programSize, bool mem32k) {
+  TGauge g;
+  g.Memory = mem32k ? 24488 : 11840;
+  // std::nearbyint follows the default rounding mode: halves to the even neighbour.
+  g.Left = static_cast<int32_t>(std::nearbyint(windowWidth * 0.8));
+  g.Width = static_cast<int32_t>(std::nearbyint(windowWidth * 0.15));
+  double share = static_cast<double>(programSize) / g.Memory;
+  g.Filled = static_cast<int32_t>(std::nearbyint(share * g.Width));
+  g.Percent = static_cast<int32_t>(std::nearbyint(share * 100.0));
+  g.Filled = g.Filled > 2 ? std::min(g.Filled, g.Width) : 3;
+  g.Colour = g.Percent > 94 ? GaugeColour::Red : g.Percent >= 85 ? GaugeColour::Yellow : GaugeColour::Green;
+  g.Hint = std::to_string(g.Percent) + "% used (" + std::to_string(programSize) + "/" + std::to_string(g.Memory) +
+           " bytes)";
+  return g;
+}
+
+std::vector<std::string> defaultLoadScript(const std::string& defDev, const std::string& fileXB) {
+  return {"OLD " + defDev + "." + fileutil::extractFileName(fileXB) + " :RET."};
+}
+
+std::vector<std::string> defaultRunScript(const std::string& defDev, const std::string& fileXB) {
+  return {"RUN :S+:OEM7.:S-" + defDev + "." + fileutil::extractFileName(fileXB) + ":S+:OEM7.:S- :RET."};
+}
+
+std::vector<std::string> defaultCompileScript(const std::string& defDev, const std::string& fileXB,
+                                              const std::string& fileXBM, const std::string& assPath) {
+  std::vector<std::string> lines = {"RUN :S+:OEM7.:S-DSK1.COMPILER:S+:OEM7.:S- :RET.",
+                                    ":WAIT4.:F3.",
+                                    defDev + "." + fileutil::extractFileName(fileXBM) + " :RET.",
+                                    ":RET.",
+                                    "Y:RET.",
+                                    "N:RET.",
+                                    "Y:RET."};
+  if (!assPath.empty()) {
+    lines.push_back(":DIALOG. Compile successful?");
+    lines.push_back(":ASSEMBLER. " + strutil::trim(fileXB) + ".txt");
+    lines.push_back(":RET.:WAIT2.");
+    lines.push_back("N:RET.:WAIT1.:RET.:WAIT9.");
+    lines.push_back(":RET.:WAIT1.:RET.");
+  }
+  return lines;
+}
+
+}  // namespace uwincore
