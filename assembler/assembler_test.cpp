@@ -11,7 +11,7 @@
 namespace ovra {
 namespace {
 
-TEST(RunOvra, OutOfMemoryForASymbolEndsWithCode5) {
+TEST(OvraRunOvra, OutOfMemoryForASymbolEndsWithCode5) {
   testing::Scratch s;
   s.write("a.a99", "L      NOP\n       END\n");
   std::ostringstream out, err;

@@ -7,7 +7,7 @@
 namespace ovra {
 namespace {
 
-TEST(Config, ReadsListsAndSubstitutionsInFileOrder) {
+TEST(OvraConfig, ReadsListsAndSubstitutionsInFileOrder) {
   testing::Scratch s;
   s.write("ovra.ini",
           "[config]\nextensions = a99;asm\nINCLUDE=.\\lib,.\\..\\common\n"
@@ -21,13 +21,13 @@ TEST(Config, ReadsListsAndSubstitutionsInFileOrder) {
   EXPECT_EQ(c.substitutes[2].second.size(), 255u);
 }
 
-TEST(Config, MissingFileGivesEmptyValues) {
+TEST(OvraConfig, MissingFileGivesEmptyValues) {
   Config c = loadConfig("/nonexistent/ovra.ini");
   EXPECT_EQ(c.path, "/nonexistent/ovra.ini");
   EXPECT_TRUE(c.extensions.empty() && c.include.empty() && c.substitutes.empty());
 }
 
-TEST(Config, PathBesideTheExecutable) {
+TEST(OvraConfig, PathBesideTheExecutable) {
   EXPECT_EQ(configPathFor("/opt/bin/ovra"), "/opt/bin/ovra.ini");
   EXPECT_EQ(configPathFor("/opt/bin.d/ovra.exe"), "/opt/bin.d/ovra.ini");
 }

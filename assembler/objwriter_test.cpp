@@ -10,7 +10,7 @@
 namespace ovra {
 namespace {
 
-class Writer : public ::testing::Test {
+class OvraWriter : public ::testing::Test {
  protected:
   std::vector<std::string> items() {
     w.endRecord();
@@ -24,7 +24,7 @@ class Writer : public ::testing::Test {
   ObjectWriter w{&text, segments};
 };
 
-TEST_F(Writer, BytesPairAtEvenAddresses) {
+TEST_F(OvraWriter, BytesPairAtEvenAddresses) {
   w.byte(kSegProgram, 0, true, 0x11);
   w.byte(kSegProgram, 1, true, 0x22);
   w.byte(kSegProgram, 2, true, 0x33);
@@ -32,21 +32,21 @@ TEST_F(Writer, BytesPairAtEvenAddresses) {
   EXPECT_EQ(items(), (std::vector<std::string>{"A0000", "B1122", "B3300"}));
 }
 
-TEST_F(Writer, ByteAtOddAddressIsTheLowByte) {
+TEST_F(OvraWriter, ByteAtOddAddressIsTheLowByte) {
   w.byte(kSegProgram, 5, true, 0x44);
   w.byte(kSegProgram, 6, true, 0x55);
   w.flushByte();
   EXPECT_EQ(items(), (std::vector<std::string>{"A0004", "B0044", "B5500"}));
 }
 
-TEST_F(Writer, BytesOfDifferentSegmentsDoNotPair) {
+TEST_F(OvraWriter, BytesOfDifferentSegmentsDoNotPair) {
   w.byte(kSegProgram, 0, true, 0x41);
   w.byte(kSegData, 1, true, 0x42);
   w.flushByte();
   EXPECT_EQ(items(), (std::vector<std::string>{"A0000", "B4100", "S0000", "B0042"}));
 }
 
-TEST_F(Writer, DirectiveLoadAddressRepeatsOnceWordsWereWritten) {
+TEST_F(OvraWriter, DirectiveLoadAddressRepeatsOnceWordsWereWritten) {
   w.loadAddress(kSegProgram, 0, true);
   w.loadAddress(kSegProgram, 0, true);  // nothing moved the loader
   w.dataWord(kSegProgram, 0, true, 1, false, kNoSegment);
@@ -55,7 +55,7 @@ TEST_F(Writer, DirectiveLoadAddressRepeatsOnceWordsWereWritten) {
   EXPECT_EQ(items(), (std::vector<std::string>{"A0000", "B0001", "A0000", "B0002"}));
 }
 
-TEST_F(Writer, FiveLinkItemsARecord) {
+TEST_F(OvraWriter, FiveLinkItemsARecord) {
   for (const char* n : {"A", "B", "C", "D", "E", "F"}) w.ref(n, 0, false, kNoSegment);
   w.endRecord();
   w.endLine();
@@ -65,7 +65,7 @@ TEST_F(Writer, FiveLinkItemsARecord) {
   EXPECT_EQ(t.substr(157, 5), "0002\n");  // the second record's sequence number
 }
 
-TEST_F(Writer, WordTagsFollowTheValueSegment) {
+TEST_F(OvraWriter, WordTagsFollowTheValueSegment) {
   segments.common("BUF");
   w.dataWord(kSegAbsolute, 0x100, false, 1, false, kNoSegment);
   w.dataWord(kSegAbsolute, 0x102, false, 2, true, kSegProgram);

@@ -5,7 +5,7 @@
 namespace ovra {
 namespace {
 
-TEST(ParseOptions, Values) {
+TEST(OvraParseOptions, Values) {
   Options o = parseOptions({"-Imain.a99", "-O", "out.obj", "-L", "-R", "stray", "-S", "-s", "-p", "-c", "-v",
                             "-D", "longsymbol", "-dlongsy", "-dx", "-Z", "-"});
   EXPECT_FALSE(o.usage);
@@ -17,7 +17,7 @@ TEST(ParseOptions, Values) {
   EXPECT_EQ(o.defines, (std::vector<std::string>{"LONGSY", "X"}));
 }
 
-TEST(ParseOptions, UsageAndLetterCase) {
+TEST(OvraParseOptions, UsageAndLetterCase) {
   EXPECT_TRUE(parseOptions({}).usage);
   EXPECT_TRUE(parseOptions({"?"}).usage);
   Options o = parseOptions({"-i", "a.a99", "-l", "x.lst", "-S"});

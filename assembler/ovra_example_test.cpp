@@ -55,7 +55,7 @@ Image load(const std::string& objectText) {
   return img;
 }
 
-TEST(Example, DemoObjectRebuildsItsImage) {
+TEST(OvraExample, DemoObjectRebuildsItsImage) {
   Scratch s;
   const fs::path example = fs::path(sourceDir()) / "examples" / "asm";
   fs::copy_file(example / "demo.a99", s / "demo.a99");

@@ -31,9 +31,9 @@ struct RecordCase {
   std::string object;
 };
 
-class Records : public ::testing::TestWithParam<RecordCase> {};
+class OvraRecords : public ::testing::TestWithParam<RecordCase> {};
 
-TEST_P(Records, CharacterForCharacter) {
+TEST_P(OvraRecords, CharacterForCharacter) {
   Scratch s;
   RunResult r = assemble(s, GetParam().source);
   EXPECT_EQ(r.code, 0) << r.out;
@@ -60,7 +60,7 @@ const RecordCase kRecords[] = {
      "00000        7FDD9F                                                         0001\n" + kEndLine2},
 };
 
-INSTANTIATE_TEST_SUITE_P(Object, Records, ::testing::ValuesIn(kRecords),
+INSTANTIATE_TEST_SUITE_P(Object, OvraRecords, ::testing::ValuesIn(kRecords),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct ItemsCase {
@@ -70,9 +70,9 @@ struct ItemsCase {
   const char* console;  // error lines expected on the console, "" for none
 };
 
-class Items : public ::testing::TestWithParam<ItemsCase> {};
+class OvraItems : public ::testing::TestWithParam<ItemsCase> {};
 
-TEST_P(Items, Sequence) {
+TEST_P(OvraItems, Sequence) {
   const ItemsCase& c = GetParam();
   Scratch s;
   RunResult r = assemble(s, c.source);
@@ -124,7 +124,7 @@ const ItemsCase kItems[] = {
      {"00004        ", "A0000", "B06A0", "B0000", "30002B1    ", "50000A1    ", "40000C1    "}, ""},
 };
 
-INSTANTIATE_TEST_SUITE_P(Object, Items, ::testing::ValuesIn(kItems),
+INSTANTIATE_TEST_SUITE_P(Object, OvraItems, ::testing::ValuesIn(kItems),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct DirectiveErrorCase {
@@ -133,9 +133,9 @@ struct DirectiveErrorCase {
   const char* console;
 };
 
-class DirectiveErrors : public ::testing::TestWithParam<DirectiveErrorCase> {};
+class OvraDirectiveErrors : public ::testing::TestWithParam<DirectiveErrorCase> {};
 
-TEST_P(DirectiveErrors, Reported) {
+TEST_P(OvraDirectiveErrors, Reported) {
   Scratch s;
   RunResult r = assemble(s, GetParam().source);
   EXPECT_NE(r.out.find(GetParam().console), std::string::npos) << r.out;
@@ -167,10 +167,10 @@ const DirectiveErrorCase kDirectiveErrors[] = {
     {"ExternalLabelOnBss", "       REF X\nX      BSS 2\n       END\n", "*****  MULTIPLE SYMBOLS - 0002"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Directives, DirectiveErrors, ::testing::ValuesIn(kDirectiveErrors),
+INSTANTIATE_TEST_SUITE_P(Directives, OvraDirectiveErrors, ::testing::ValuesIn(kDirectiveErrors),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Directives, LabelOfRefSymbolIsRefused) {
+TEST(OvraDirectives, LabelOfRefSymbolIsRefused) {
   Scratch s;
   RunResult r = assemble(s, "       REF L\nL      NOP\n       END\n", "-P");
   // The label is refused in pass 1 and the name stays external.
@@ -178,7 +178,7 @@ TEST(Directives, LabelOfRefSymbolIsRefused) {
   EXPECT_NE(r.out.find("  E L       0000 \n"), std::string::npos) << r.out;
 }
 
-TEST(Directives, EvenKeepsLabelBeforeAlignment) {
+TEST(OvraDirectives, EvenKeepsLabelBeforeAlignment) {
   Scratch s;
   assemble(s, "       BYTE 1\nE      EVEN\n       DATA E,$\n       END\n");
   EXPECT_EQ(dataWords(s.read("t.obj")), (std::vector<std::string>{"0100", "0001", "0004"}));
@@ -192,7 +192,7 @@ std::string heading(int page, const std::string& title = "VERSION 3.3/A") {
   return "\f\n Ovra Cross Assembler\n" + std::string(buf);
 }
 
-TEST(Listing, LinesWordsBytesErrorsAndCount) {
+TEST(OvraListing, LinesWordsBytesErrorsAndCount) {
   Scratch s;
   RunResult r = assemble(s, lines({"       IDT 'LST'", "* note", "START  LI R1,>1234", "       DATA 1,2,3",
                                    "       TEXT 'HELLO'", "       BYTE 1,2", "X      EQU >10", "       JMP FAR",
@@ -217,7 +217,7 @@ TEST(Listing, LinesWordsBytesErrorsAndCount) {
                                  "  0001 ERRORS\n");
 }
 
-TEST(Listing, DirectiveLinesShowTheLocationWhereTheyPlaceIt) {
+TEST(OvraListing, DirectiveLinesShowTheLocationWhereTheyPlaceIt) {
   Scratch s;
   assemble(s, lines({"       AORG >100", "LAB", "       BSS 3", "E      BES 1", "       EVEN", "       DSEG",
                      "       DEND", "       PSEG", "       PEND", "       CSEG 'C1'", "       CEND", "       END"}),
@@ -238,7 +238,7 @@ TEST(Listing, DirectiveLinesShowTheLocationWhereTheyPlaceIt) {
                                  "  0000 ERRORS\n");
 }
 
-TEST(Listing, RelocationMarks) {
+TEST(OvraListing, RelocationMarks) {
   Scratch s;
   assemble(s, lines({"L      DATA L", "       DSEG", "D      DATA D", "       DEND", "       CSEG", "C      DATA C",
                      "       CEND", "       REF X", "       DATA X", "       END"}),
@@ -250,7 +250,7 @@ TEST(Listing, RelocationMarks) {
   EXPECT_NE(lst.find("  0009 0002 0000         DATA X\n"), std::string::npos) << lst;
 }
 
-TEST(Listing, SeventyLinesMakeTwoPages) {
+TEST(OvraListing, SeventyLinesMakeTwoPages) {
   Scratch s;
   std::string src;
   for (int i = 0; i < 70; ++i) src += "* line\n";
@@ -264,7 +264,7 @@ TEST(Listing, SeventyLinesMakeTwoPages) {
   EXPECT_EQ(lst.find("PAGE 0003"), std::string::npos);
 }
 
-TEST(Listing, UnlListKeepsErrorLines) {
+TEST(OvraListing, UnlListKeepsErrorLines) {
   Scratch s;
   assemble(s, lines({"       NOP", "       UNL", "       NOP", "       FOO", "       LIST", "       NOP", "       END"}),
            "-L");
@@ -280,7 +280,7 @@ TEST(Listing, UnlListKeepsErrorLines) {
                                  "  0001 ERRORS\n");
 }
 
-TEST(Listing, LongLineCutTo60PageAndTitle) {
+TEST(OvraListing, LongLineCutTo60PageAndTitle) {
   Scratch s;
   std::string longLine = "*" + std::string(99, 'x');
   assemble(s, lines({"       TITL 'My Title'", longLine.c_str(), "       PAGE", "       NOP", "       END"}), "-L");
@@ -291,7 +291,7 @@ TEST(Listing, LongLineCutTo60PageAndTitle) {
                                  "  0000 ERRORS\n");
 }
 
-TEST(Listing, Pass1ErrorsStandFirst) {
+TEST(OvraListing, Pass1ErrorsStandFirst) {
   Scratch s;
   assemble(s, lines({"A      NOP", "A      NOP", "       END"}), "-L");
   std::string expected =
@@ -300,7 +300,7 @@ TEST(Listing, Pass1ErrorsStandFirst) {
   EXPECT_EQ(s.read("t.lst").substr(0, expected.size()), expected);
 }
 
-TEST(Listing, ConditionalLinesAndMissingEnd) {
+TEST(OvraListing, ConditionalLinesAndMissingEnd) {
   Scratch s;
   assemble(s, lines({"#ifdef NOSUCH", "       NOP", "#endif"}), "-L");
   EXPECT_EQ(s.read("t.lst"), heading(1) +
@@ -312,7 +312,7 @@ TEST(Listing, ConditionalLinesAndMissingEnd) {
                                  "  0001 ERRORS\n");
 }
 
-TEST(Listing, SymbolAndSegmentDumps) {
+TEST(OvraListing, SymbolAndSegmentDumps) {
   Scratch s;
   assemble(s, lines({"       DEF ENTRY", "       REF EXT", "       DXOP CALL,1", "ENTRY  NOP", "K      EQU 7",
                      "       AORG >100", "ABS    NOP", "       DSEG", "       DATA 0", "       DEND", "       END"}),
@@ -331,7 +331,7 @@ TEST(Listing, SymbolAndSegmentDumps) {
                 "  SEGMENT $DATA    SIZE 00002 (>0002) BYTES\n");
 }
 
-TEST(Listing, ConsoleDumpTypes) {
+TEST(OvraListing, ConsoleDumpTypes) {
   Scratch s;
   RunResult r = assemble(s, lines({"       DEF NEVER", "L      NOP", "       END"}), "-P");
   // An undefined DEF symbol shows "D" on the console.

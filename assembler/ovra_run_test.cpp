@@ -17,7 +17,7 @@ RunResult assemble(const Scratch& s, const std::string& source, const std::strin
 
 // ---- Command line ----
 
-TEST(CommandLine, UsageText) {
+TEST(OvraCommandLine, UsageText) {
   const std::string usage =
       "Ovra CrossAssembler for TMS9900 assembly source code.\n"
       "\n"
@@ -59,7 +59,7 @@ TEST(CommandLine, UsageText) {
   }
 }
 
-TEST(CommandLine, DefaultNamesAndListing) {
+TEST(OvraCommandLine, DefaultNamesAndListing) {
   Scratch s;
   s.write("a.a99", "       NOP\n       END\n");
   EXPECT_EQ(s.run("-I a.a99 -R").code, 0);
@@ -72,7 +72,7 @@ TEST(CommandLine, DefaultNamesAndListing) {
   EXPECT_TRUE(fs::exists(s / "other.o"));
 }
 
-TEST(CommandLine, FlagTakesNextWordAsItsValue) {
+TEST(OvraCommandLine, FlagTakesNextWordAsItsValue) {
   Scratch s;
   s.write("a.a99", "       NOP\n       END\n");
   RunResult r = s.run("-Ia.a99 -R b.a99");
@@ -80,13 +80,13 @@ TEST(CommandLine, FlagTakesNextWordAsItsValue) {
   EXPECT_TRUE(fs::exists(s / "a.obj"));
 }
 
-TEST(CommandLine, DefinedSymbols) {
+TEST(OvraCommandLine, DefinedSymbols) {
   Scratch s;
   RunResult r = assemble(s, "       END\n", "-D LONGSYMBOL -dname -D NAME -P");
   EXPECT_EQ(r.out, kBanner + "\nSymbol table dump:\n\n    LONGSY  0000     NAME    0000 \n");
 }
 
-TEST(CommandLine, VerboseReport) {
+TEST(OvraCommandLine, VerboseReport) {
   Scratch s;
   std::string exe = s.privateOvra("[CONFIG]\nEXTENSIONS=a99;asm\nINCLUDE=.\\lib\n");
   s.write("a.a99", "       END\n");
@@ -106,7 +106,7 @@ TEST(CommandLine, VerboseReport) {
                        std::string(23, ' ') + "   TWO \n");
 }
 
-TEST(CommandLine, CompressedChangesNothing) {
+TEST(OvraCommandLine, CompressedChangesNothing) {
   Scratch s;
   s.write("a.a99", "       DEF X\nX      DATA 1,2\n       END X\n");
   ASSERT_EQ(s.run("-Ia.a99 -Oplain.obj").code, 0);
@@ -116,26 +116,26 @@ TEST(CommandLine, CompressedChangesNothing) {
 
 // ---- Result codes ----
 
-TEST(ResultCodes, NoErrorIsZero) {
+TEST(OvraResultCodes, NoErrorIsZero) {
   Scratch s;
   EXPECT_EQ(assemble(s, "       NOP\n       END\n").code, 0);
 }
 
-TEST(ResultCodes, OneErrorInPass2) {
+TEST(OvraResultCodes, OneErrorInPass2) {
   Scratch s;
   RunResult r = assemble(s, "       NOP\n       MOV R1\n       END\n", "-R");
   EXPECT_EQ(r.code, 1);
   EXPECT_EQ(r.out, kBanner + " PASS 2 ERRORS\n*****  SYNTAX ERROR - 0002\n");
 }
 
-TEST(ResultCodes, NoInputFile) {
+TEST(OvraResultCodes, NoInputFile) {
   Scratch s;
   RunResult r = s.run("-R");
   EXPECT_EQ(r.code, 1);
   EXPECT_EQ(r.err, "No input file\n");
 }
 
-TEST(ResultCodes, InputCannotBeOpened) {
+TEST(OvraResultCodes, InputCannotBeOpened) {
   Scratch s;
   RunResult r = s.run("-Inosuch.a99 -DX");
   EXPECT_EQ(r.code, 2);
@@ -144,7 +144,7 @@ TEST(ResultCodes, InputCannotBeOpened) {
   EXPECT_EQ(r.out, kBanner + "\nSymbol table dump:\n\n    X       0000 \n");
 }
 
-TEST(ResultCodes, FolderIsNoInputFile) {
+TEST(OvraResultCodes, FolderIsNoInputFile) {
   Scratch s;
   fs::create_directories(s / "dir.a99");
   RunResult r = s.run("-Idir.a99");
@@ -152,7 +152,7 @@ TEST(ResultCodes, FolderIsNoInputFile) {
   EXPECT_EQ(r.err, "Can't open input file <dir.a99>\n");
 }
 
-TEST(ResultCodes, ObjectOrListCannotBeOpened) {
+TEST(OvraResultCodes, ObjectOrListCannotBeOpened) {
   Scratch s;
   s.write("a.a99", "       END\n");
   RunResult r = s.run("-Ia.a99 -Onodir/a.obj");
@@ -163,7 +163,7 @@ TEST(ResultCodes, ObjectOrListCannotBeOpened) {
   EXPECT_EQ(r.err, "Can't open list file <nodir/a.lst>\n");
 }
 
-TEST(ResultCodes, WriteFailureIsReported) {
+TEST(OvraResultCodes, WriteFailureIsReported) {
   Scratch s;
   s.write("a.a99", "       NOP\n       END\n");
   RunResult r = s.run("-Ia.a99 -O/dev/full");
@@ -184,9 +184,9 @@ struct ConditionalCase {
   const char* error;
 };
 
-class Conditional : public ::testing::TestWithParam<ConditionalCase> {};
+class OvraConditional : public ::testing::TestWithParam<ConditionalCase> {};
 
-TEST_P(Conditional, Assembles) {
+TEST_P(OvraConditional, Assembles) {
   const ConditionalCase& c = GetParam();
   Scratch s;
   RunResult r = assemble(s, c.source, c.options);
@@ -222,12 +222,12 @@ const ConditionalCase kConditionals[] = {
      "", {"0001"}, "*****  NESTING #IF/#IFDEF/#IFNDEF TOO DEEP - 0011"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Preprocessor, Conditional, ::testing::ValuesIn(kConditionals),
+INSTANTIATE_TEST_SUITE_P(Preprocessor, OvraConditional, ::testing::ValuesIn(kConditionals),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- COPY ----
 
-TEST(Copy, SearchOrderFoldersInsideExtensions) {
+TEST(OvraCopy, SearchOrderFoldersInsideExtensions) {
   const std::string ini = "[CONFIG]\nINCLUDE=.\\lib;.\\..\\common\nEXTENSIONS=a99,asm\n";
   struct Case {
     std::vector<std::string> present;
@@ -258,7 +258,7 @@ TEST(Copy, SearchOrderFoldersInsideExtensions) {
   }
 }
 
-TEST(Copy, VerboseShowsThePathTried) {
+TEST(OvraCopy, VerboseShowsThePathTried) {
   Scratch s;
   std::string exe = s.privateOvra("[CONFIG]\nINCLUDE=.\\lib\nEXTENSIONS=a99\n");
   s.write("src/main.a99", "       COPY \"macros\"\n       END\n");
@@ -267,7 +267,7 @@ TEST(Copy, VerboseShowsThePathTried) {
   EXPECT_NE(r.out.find("* Copy file          : src/lib/macros.a99\n"), std::string::npos) << r.out;
 }
 
-TEST(Copy, SubstitutionAndLetterCase) {
+TEST(OvraCopy, SubstitutionAndLetterCase) {
   Scratch s;
   std::string exe = s.privateOvra("[CONFIG]\nEXTENSIONS=A99\n[SUBSTITUTE]\nDSK1.=.\\Lib\\\n");
   s.write("main.a99", "       COPY \"dsk1.MACROS\"\n       END\n");
@@ -277,7 +277,7 @@ TEST(Copy, SubstitutionAndLetterCase) {
   EXPECT_EQ(dataWords(s.read("main.obj")), std::vector<std::string>{"0007"});
 }
 
-TEST(Copy, NestedFileContinuesAfterInnerOne) {
+TEST(OvraCopy, NestedFileContinuesAfterInnerOne) {
   Scratch s;
   s.write("main.a99", "       DATA 1\n       COPY \"outer.a99\"\n       DATA 5\n       END\n");
   s.write("outer.a99", "       DATA 2\n       COPY \"inner.a99\"\n       DATA 4\n");
@@ -289,7 +289,7 @@ TEST(Copy, NestedFileContinuesAfterInnerOne) {
   EXPECT_NE(s.read("main.lst").find("  0007 0008 0005         DATA 5\n"), std::string::npos) << s.read("main.lst");
 }
 
-TEST(Copy, TooDeepIsCopyError) {
+TEST(OvraCopy, TooDeepIsCopyError) {
   Scratch s;
   s.write("main.a99", "       COPY \"self.a99\"\n       END\n");
   s.write("self.a99", "       DATA 1\n       COPY \"self.a99\"\n");
@@ -299,14 +299,14 @@ TEST(Copy, TooDeepIsCopyError) {
   EXPECT_EQ(dataWords(s.read("main.obj")), std::vector<std::string>(8, "0001"));
 }
 
-TEST(Copy, MissingFileStopsWithCode2) {
+TEST(OvraCopy, MissingFileStopsWithCode2) {
   Scratch s;
   RunResult r = assemble(s, "       COPY \"nosuch.a99\"\n       END\n");
   EXPECT_EQ(r.code, 2);
   EXPECT_EQ(r.err, "Can't open input file <nosuch.a99>\n");
 }
 
-TEST(Copy, NameNeedsDoubleQuotes) {
+TEST(OvraCopy, NameNeedsDoubleQuotes) {
   Scratch s;
   RunResult r = assemble(s, "       COPY nosuch.a99\n       END\n");
   EXPECT_EQ(r.code, 1);

@@ -32,9 +32,9 @@ struct EncodingCase {
   const char* error;  // "" when none
 };
 
-class Encoding : public ::testing::TestWithParam<EncodingCase> {};
+class OvraEncoding : public ::testing::TestWithParam<EncodingCase> {};
 
-TEST_P(Encoding, WordsAndErrors) {
+TEST_P(OvraEncoding, WordsAndErrors) {
   const EncodingCase& c = GetParam();
   Scratch s;
   RunResult r = assemble(s, indent(c.source));
@@ -85,10 +85,10 @@ const EncodingCase kEncodings[] = {
     {"UnknownMnemonic", "FOO R1\nNOP\nEND", {"1000"}, "INVALID MNEMONIC"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Instructions, Encoding, ::testing::ValuesIn(kEncodings),
+INSTANTIATE_TEST_SUITE_P(Instructions, OvraEncoding, ::testing::ValuesIn(kEncodings),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Encoding, ExternalChainRecordsTheLastHead) {
+TEST(OvraEncoding, ExternalChainRecordsTheLastHead) {
   Scratch s;
   assemble(s, indent("REF X\nCLR @X\nCLR @X\nEND"));
   std::string obj = s.read("t.obj");
@@ -104,9 +104,9 @@ struct ExprCase {
   const char* error;
 };
 
-class Expressions : public ::testing::TestWithParam<ExprCase> {};
+class OvraExpressions : public ::testing::TestWithParam<ExprCase> {};
 
-TEST_P(Expressions, ValueTagAndError) {
+TEST_P(OvraExpressions, ValueTagAndError) {
   const ExprCase& c = GetParam();
   Scratch s;
   // L1, L2 and L3 are the relocatable addresses 0, 2 and 4; the expression is the fourth word.
@@ -153,23 +153,23 @@ const ExprCase kExpressions[] = {
     {"ABSVALUE", "B0005", "SYMBOL TRUNCATION"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Rules, Expressions, ::testing::ValuesIn(kExpressions));
+INSTANTIATE_TEST_SUITE_P(Rules, OvraExpressions, ::testing::ValuesIn(kExpressions));
 
-TEST(Expressions, ForwardReferenceInDataIsQuiet) {
+TEST(OvraExpressions, ForwardReferenceInDataIsQuiet) {
   Scratch s;
   RunResult r = assemble(s, indent("DATA LATER\n.LATER NOP\nEND"));
   EXPECT_EQ(r.code, 0) << r.out;
   EXPECT_EQ(dataWords(s.read("t.obj")), (std::vector<std::string>{"0002", "1000"}));
 }
 
-TEST(Expressions, ExternalWithOperatorIsInvalidRef) {
+TEST(OvraExpressions, ExternalWithOperatorIsInvalidRef) {
   Scratch s;
   RunResult r = assemble(s, indent("REF EXT\nDATA EXT+1\nEND"));
   EXPECT_NE(r.out.find("*****  INVALID REF - 0002"), std::string::npos) << r.out;
   EXPECT_EQ(dataWords(s.read("t.obj")), (std::vector<std::string>{"0000"}));
 }
 
-TEST(Errors, AtMostTenPerLine) {
+TEST(OvraErrors, AtMostTenPerLine) {
   Scratch s;
   RunResult r = assemble(s, indent("DATA U1,U2,U3,U4,U5,U6,U7,U8,U9,U10,U11,U12\nEND"));
   size_t count = 0;
@@ -179,7 +179,7 @@ TEST(Errors, AtMostTenPerLine) {
   EXPECT_EQ(count, 10u) << r.out;
 }
 
-TEST(Symbols, LabelDefinedTwice) {
+TEST(OvraSymbols, LabelDefinedTwice) {
   Scratch s;
   RunResult r = assemble(s, indent(".LAB NOP\n.LAB NOP\nB @LAB\nEND"));
   // Pass 1 reports the second definition; pass 2 finds the label out of step
@@ -193,7 +193,7 @@ TEST(Symbols, LabelDefinedTwice) {
   EXPECT_EQ(dataWords(s.read("t.obj")), (std::vector<std::string>{"1000", "1000", "0460", "0002"}));
 }
 
-TEST(Symbols, LongNamesShareSixCharacters) {
+TEST(OvraSymbols, LongNamesShareSixCharacters) {
   Scratch s;
   RunResult r = assemble(s, indent(".LONGNAME NOP\nB @LONGNAMES\nEND"));
   EXPECT_EQ(dataWords(s.read("t.obj")), (std::vector<std::string>{"1000", "0460", "0000"}));
@@ -201,7 +201,7 @@ TEST(Symbols, LongNamesShareSixCharacters) {
   EXPECT_NE(r.out.find("*****  SYMBOL TRUNCATION - 0002"), std::string::npos) << r.out;
 }
 
-TEST(Symbols, TableOverflowEndsWithCode4) {
+TEST(OvraSymbols, TableOverflowEndsWithCode4) {
   Scratch s;
   std::string src;
   for (int i = 0; i < 2001; ++i) src += "S" + std::to_string(i) + " DATA 0\n";
@@ -211,7 +211,7 @@ TEST(Symbols, TableOverflowEndsWithCode4) {
   EXPECT_NE(r.out.find("Symbol table dump:"), std::string::npos);
 }
 
-TEST(Symbols, TwoThousandSymbolsFit) {
+TEST(OvraSymbols, TwoThousandSymbolsFit) {
   Scratch s;
   std::string src;
   for (int i = 0; i < 2000; ++i) src += "S" + std::to_string(i) + " DATA 0\n";

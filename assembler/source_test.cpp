@@ -7,7 +7,7 @@
 namespace ovra {
 namespace {
 
-TEST(SplitFields, Fields) {
+TEST(OvraSplitFields, Fields) {
   auto star = [](const std::string& m) { return m == "MOV"; };
   struct Case {
     const char* line;
@@ -33,7 +33,7 @@ TEST(SplitFields, Fields) {
   }
 }
 
-TEST(Conditionals, Levels) {
+TEST(OvraConditionals, Levels) {
   Conditionals c;
   EXPECT_TRUE(c.active());
   EXPECT_EQ(c.push(false), 0);
@@ -53,7 +53,7 @@ TEST(Conditionals, Levels) {
   EXPECT_EQ(c.push(true), 23);
 }
 
-TEST(SourceReader, PiecesCopyFilesAndLineCount) {
+TEST(OvraSourceReader, PiecesCopyFilesAndLineCount) {
   testing::Scratch s;
   s.write("main.a99", std::string(300, 'x') + "\r\nsecond\n");
   s.write("inc.a99", "inner\n");
@@ -77,7 +77,7 @@ TEST(SourceReader, PiecesCopyFilesAndLineCount) {
   EXPECT_EQ(r.lineNumber(), 1u);
 }
 
-TEST(ResolveCopyName, CandidatesInOrder) {
+TEST(OvraResolveCopyName, CandidatesInOrder) {
   Config cfg;
   cfg.include = ".\\lib; .\\..\\common";
   cfg.extensions = "a99,.asm";

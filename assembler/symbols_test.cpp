@@ -7,7 +7,7 @@
 namespace ovra {
 namespace {
 
-TEST(CheckName, Rules) {
+TEST(OvraCheckName, Rules) {
   struct Case {
     const char* text;
     int rc;
@@ -23,7 +23,7 @@ TEST(CheckName, Rules) {
   }
 }
 
-TEST(SymbolTable, KeepsByteOrderAndFindsNames) {
+TEST(OvraSymbolTable, KeepsByteOrderAndFindsNames) {
   SymbolTable t;
   for (const char* n : {"MID", "B", "A_", "Z", "A"}) EXPECT_EQ(t.enter(n), SymbolTable::Enter::kCreated);
   EXPECT_EQ(t.enter("MID"), SymbolTable::Enter::kExists);
@@ -34,7 +34,7 @@ TEST(SymbolTable, KeepsByteOrderAndFindsNames) {
   EXPECT_EQ(t.find("MI"), nullptr);
 }
 
-TEST(SymbolTable, HoldsTwoThousandNames) {
+TEST(OvraSymbolTable, HoldsTwoThousandNames) {
   SymbolTable t;
   for (int i = 0; i < kMaxSymbols; ++i) ASSERT_EQ(t.enter("S" + std::to_string(i)), SymbolTable::Enter::kCreated);
   EXPECT_EQ(t.enter("EXTRA"), SymbolTable::Enter::kFull);
@@ -42,7 +42,7 @@ TEST(SymbolTable, HoldsTwoThousandNames) {
   EXPECT_EQ(t.size(), static_cast<size_t>(kMaxSymbols));
 }
 
-TEST(SymbolTable, RecordWithoutMemory) {
+TEST(OvraSymbolTable, RecordWithoutMemory) {
   SymbolTable t;
   t.makeRecord = []() -> std::unique_ptr<Symbol> { throw std::bad_alloc(); };
   EXPECT_EQ(t.enter("A"), SymbolTable::Enter::kNoMemory);
