@@ -337,20 +337,8 @@ void TCharTab::buildGridPanel(QWidget* host) {
   ctab->setFont(mono);
 
   ctabDelegate_ = new TCharGridDelegate(ctab);
-  ctabDelegate_->cellPaint = [this](int row, int column) {
-    return uchargrid::cellPaint(ed_.CPAGE, ed_.CBASE, uchargrid::codeForGridRow(ed_.CPAGE, row), column);
-  };
-  // ctabDrawCell: the character's 8 x 8 area of the preview bitmap.
-  ctabDelegate_->picture = [this](int row) {
-    QImage image(8, 8, QImage::Format_Grayscale8);
-    const int code = uchargrid::codeForGridRow(ed_.CPAGE, row);
-    image.fill(Qt::white);
-    if (code < 0 || code >= uTICharset::kCodeCount || ed_.CPAGE < 0 || ed_.CPAGE >= uTICharset::kSetCount)
-      return image;
-    for (int j = 0; j < 8; ++j)
-      for (int i = 0; i < 8; ++i) image.scanLine(j)[i] = uTICharset::CSPREV.at(8 * ed_.CPAGE + i, 8 * code + j);
-    return image;
-  };
+  ctabDelegate_->cellPaint = [this](int row, int column) { return ctabPrepareCanvas(row, column); };
+  ctabDelegate_->picture = [this](int row) { return ctabDrawCell(row); };
   ctabDelegate_->editorOpened = [this] { ctabSelectEditor(); };
   ctabDelegate_->editorClosed = [this] { ctabEditingDone(); };
   ctabDelegate_->validate = [this](int row, const QString& typed) { return ctabValidateEntry(row, typed); };
@@ -792,6 +780,22 @@ void TCharTab::ctabSelectCell(int row, int column) {
   CALCCHARINDEX();
   if (ed_.hexBoxShown() && !ed_.HEXMANMODE) hexstr->setText(QString::fromLatin1(ed_.hexFieldText()));
   refreshGrid();
+}
+
+uchargrid::TCellPaint TCharTab::ctabPrepareCanvas(int row, int column) const {
+  return uchargrid::cellPaint(ed_.CPAGE, ed_.CBASE, uchargrid::codeForGridRow(ed_.CPAGE, row), column);
+}
+
+QImage TCharTab::ctabDrawCell(int row) const {
+  // The character's 8 x 8 area of the preview bitmap.
+  QImage image(8, 8, QImage::Format_Grayscale8);
+  image.fill(Qt::white);
+  const int code = uchargrid::codeForGridRow(ed_.CPAGE, row);
+  if (code < 0 || code >= uTICharset::kCodeCount || ed_.CPAGE < 0 || ed_.CPAGE >= uTICharset::kSetCount)
+    return image;
+  for (int j = 0; j < 8; ++j)
+    for (int i = 0; i < 8; ++i) image.scanLine(j)[i] = uTICharset::CSPREV.at(8 * ed_.CPAGE + i, 8 * code + j);
+  return image;
 }
 
 void TCharTab::ctabSelectEditor() {

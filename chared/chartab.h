@@ -18,6 +18,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "chared/uchargrid.h"
 #include "chared/ucharedit.h"
 
 class QButtonGroup;
@@ -106,6 +107,9 @@ class TCharTab : public QWidget {
   void TabSheet5Resize();
   void TabControl1Change(int index);
   void ctabSelectCell(int row, int column);
+  // How the grid paints a cell, and the picture of a row (grid rows from 0).
+  uchargrid::TCellPaint ctabPrepareCanvas(int row, int column) const;
+  QImage ctabDrawCell(int row) const;
   void ctabSelectEditor();
   void ctabEditingDone();
   QString ctabValidateEntry(int row, const QString& text);
