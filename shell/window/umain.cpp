@@ -186,7 +186,6 @@ TForm1::TForm1(const QString& settingsFile, const QStringList& arguments, const 
   // 11. The diagnostic listing is not offered.
   MnSpecial->setVisible(false);
   StatusBar1Resize();
-  UPDATESTATUSEDIT();
 }
 
 TForm1::~TForm1() {
@@ -944,7 +943,15 @@ void TForm1::SAVEFILE() {
 void TForm1::MenuOpenClick() {
   QString path = udialogs::fileDialog(this, "Open existing file", kSourceFilter, "sxb", false);
   if (path.isEmpty()) return;
-  if (strutil::upper(fileutil::extractFileExt(ss(path))) == ".XBP") path = qs(uproject::sourceOfProject(ss(path)));
+  if (strutil::upper(fileutil::extractFileExt(ss(path))) == ".XBP") {
+    std::string source = uproject::sourceOfProject(ss(path));
+    // The default "<project>.SXB" also finds "<project>.sxb".
+    if (!fileutil::fileExists(source)) {
+      if (auto found = fileutil::findNoCase(fileutil::extractFilePath(source), fileutil::extractFileName(source)))
+        source = *found;
+    }
+    path = qs(source);
+  }
   LOADFILE(path);
   PageControl1->setCurrentIndex(0);
 }

@@ -1,4 +1,610 @@
+// Drives the real main window offscreen: start-up, the Project tab, saving,
+// building, the status bar, the log, the Preferences dialog and shut-down.
+// Dialogs are answered through the scripted dialog layer.
+#include <Qsci/qscilexer.h>
+#include <Qsci/qsciscintilla.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTemporaryDir>
 #include <QtTest>
-class WindowTest : public QObject { Q_OBJECT };
-QTEST_MAIN(WindowTest)
+
+#include "shell/window/uapp.h"
+#include "shell/window/udialogs.h"
+#include "shell/window/umain.h"
+#include "shell/window/uprefs.h"
+#include "tokenizer/utokenize.h"
+
+namespace {
+
+QString sourceDir() { return qEnvironmentVariable("VELMORA_SOURCE_DIR"); }
+QString binDir() { return qEnvironmentVariable("VELMORA_BIN_DIR"); }
+
+QString readText(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+}
+
+void writeText(const QString& path, const QString& text) {
+  QFile f(path);
+  QVERIFY(f.open(QIODevice::WriteOnly));
+  f.write(text.toLatin1());
+}
+
+// The INI file as section/key -> value.
+QMap<QString, QString> iniValues(const QString& path) {
+  QMap<QString, QString> values;
+  QString section;
+  for (const QString& line : readText(path).split('\n')) {
+    if (line.startsWith('[')) section = line.mid(1, line.indexOf(']') - 1);
+    else if (line.contains('=')) values[section + "/" + line.section('=', 0, 0)] = line.section('=', 1);
+  }
+  return values;
+}
+
+QStringList messages(udialogs::Kind kind = udialogs::Kind::Message) {
+  QStringList list;
+  for (const udialogs::Shown& s : udialogs::shown()) {
+    if (s.kind == kind) list << s.title + "|" + s.text;
+  }
+  return list;
+}
+
+}  // namespace
+
+class WindowTest : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir* tmp_ = nullptr;
+  QString settings_;
+
+  // A fresh window as the program creates it, with the settings file in the
+  // temporary folder.
+  void start(const QStringList& arguments = {}) {
+    createForms(settings_, arguments, binDir());
+    Form1->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form1));
+  }
+  void stop() {
+    if (Form1) {
+      Form1->close();
+      destroyForms();
+    }
+  }
+  QString copyDemo() {
+    QString dir = tmp_->path() + "/demo";
+    QDir().mkpath(dir);
+    QFile::copy(sourceDir() + "/examples/demo/demo.sxb", dir + "/demo.sxb");
+    QFile::copy(sourceDir() + "/examples/demo/demo.cset", dir + "/demo.cset");
+    return dir + "/demo.sxb";
+  }
+  QString logText() const { return Form1->Log->toPlainText(); }
+
+ private slots:
+  void init() {
+    tmp_ = new QTemporaryDir();
+    QVERIFY(tmp_->isValid());
+    settings_ = tmp_->path() + "/velmora.ini";
+    udialogs::setScripted(true);
+    udialogs::clearShown();
+    udialogs::setFormHook(nullptr);
+  }
+  void cleanup() {
+    stop();
+    delete tmp_;
+    tmp_ = nullptr;
+  }
+
+  void startsWithDefaultsWithoutSettingsFile() {
+    start();
+    QCOMPARE(Form1->windowTitle(), QString("Velmora"));
+    QCOMPARE(Form1->pos(), QPoint(1, 1));
+    QCOMPARE(Form1->size(), QSize(800, 640));
+    QCOMPARE(Form1->FONTSIZE, 14);
+    QCOMPARE(Form1->SynEdit1->lexer()->font(1).pointSize(), 14);
+    QCOMPARE(Form1->Log->font().pointSize(), 14);
+    QCOMPARE(Form1->DEFDEV, QString("DSK4"));
+    QCOMPARE(FormPrefs->target(), 0);
+    QCOMPARE(FormPrefs->EdIntDel->text(), QString("20"));
+    QVERIFY(FormPrefs->CbMemoryExp->isChecked());
+    QVERIFY(Form1->GroupBoxIntegration->isHidden());
+    QVERIFY(Form1->PanelInt->isHidden());
+    QVERIFY(!Form1->MnSpecial->isVisible());
+    const QStringList captions = {"SXB", "XB", "Log", "Char", "Variables  ", "Project"};
+    const QStringList sheets = {"TabSheet1", "TabSheet2", "TabSheet3", "TabSheet5", "TabSheet6", "TabSheet4"};
+    for (int i = 0; i < captions.size(); ++i) {
+      QCOMPARE(Form1->PageControl1->tabText(i), captions[i]);
+      QCOMPARE(Form1->PageControl1->widget(i)->objectName(), sheets[i]);
+    }
+    // Clearing the editor at start-up already updates the caret panel.
+    const QStringList panels = {"Status", "Line 1  Col 1", "Errors: 0", "Warnings: 0", ""};
+    for (int i = 0; i < 5; ++i) QCOMPARE(Form1->panelText(i), panels[i]);
+    QCOMPARE(Form1->StatusBar1->toolTip(), QString("No Build executed yet."));
+    QCOMPARE(Form1->cbExt->count(), 2);
+    QCOMPARE(Form1->cbExt->itemText(0), QString());
+    QCOMPARE(Form1->cbExt->itemText(1), QString("./LIB/FastScreen.xbpkg"));
+    QCOMPARE(Form1->SynEdit1->edgeColumn(), 140);
+    QVERIFY(!Form1->SynEdit1->indentationsUseTabs());
+  }
+
+  void menuItemsHaveTheirCaptionsAndShortcuts() {
+    start();
+    struct Item {
+      const char* name;
+      const char* caption;
+      const char* shortcut;
+    };
+    const Item items[] = {{"MenuNew", "New", "Ctrl+N"},          {"MenuOpen", "Open", "Ctrl+O"},
+                          {"MenuImport", "Import", ""},          {"MenuSave", "Save", "Ctrl+S"},
+                          {"MenuExit", "Exit", "Ctrl+E"},        {"MnFind", "Find", "Ctrl+F"},
+                          {"MnFindNext", "Find Next", "F3"},     {"MnReplace", "Replace", "Ctrl+R"},
+                          {"MnRepIdent", "Replace Identifier", ""}, {"MnHighlight", "Highlight", ""},
+                          {"MnBeauty", "&Uppercase Beautifier", "Ctrl+U"}, {"MnComment", "Toggle Comment", "Ctrl+T"},
+                          {"MenuUndo", "Undo", ""},              {"MenuPref", "Preferences", ""},
+                          {"MnSpecial", "Special Function", ""}, {"MnHexBin", "Hex to BIN$", ""},
+                          {"MnTiFilesEdit", "Edit TIFILES", ""}, {"MenuBuild", "Build Project", "Ctrl+B"},
+                          {"MenuSXBtoXB", "SXB to XB", ""},      {"MenuTokenize", "Tokenize", ""},
+                          {"MenuTIdBit", "TIdBit", ""},          {"MnHTML", "Source as HTML ", ""},
+                          {"MenuHelpManual", "Manual", ""},      {"MenuHelpWebsite", "Website", ""},
+                          {"MenuHelpAbout", "About Velmora", ""}, {"MenuItemLogSave", "Save Log", ""},
+                          {"MenuItemLogClear", "Clear Log", ""}};
+    for (const Item& item : items) {
+      auto* action = Form1->findChild<QAction*>(item.name);
+      QVERIFY2(action, item.name);
+      QCOMPARE(action->text(), QString(item.caption));
+      QCOMPARE(action->shortcut(), QKeySequence(QString(item.shortcut)));
+    }
+    // Undo and Replace only on the SXB tab.
+    Form1->PageControl1->setCurrentIndex(2);
+    QVERIFY(!Form1->MenuUndo->isEnabled());
+    QVERIFY(!Form1->MnReplace->isEnabled());
+    Form1->PageControl1->setCurrentIndex(0);
+    QVERIFY(Form1->MenuUndo->isEnabled());
+  }
+
+  void startsWithTheSettingsFileAndCommandLineFile() {
+    writeText(settings_,
+              "[Font]\nSize=18\n[Window]\nLeft=10\nTop=20\nHeight=500\nWidth=700\n[Integration]\nTarget=2\n"
+              "TargetID=MyEmu\nDelay=35\nDevice=9\n[Environment]\nMem32k=0\n[Assembler]\nPath=/opt/ovra\n");
+    QString demo = copyDemo();
+    start({demo});
+    QCOMPARE(Form1->FONTSIZE, 18);
+    QCOMPARE(Form1->xb->font().pointSize(), 18);
+    QCOMPARE(Form1->pos(), QPoint(10, 20));
+    QCOMPARE(Form1->size(), QSize(700, 500));
+    QCOMPARE(Form1->ASSPATH, QString("/opt/ovra"));
+    QCOMPARE(Form1->DEFDEV, QString("TIPI"));
+    QCOMPARE(FormPrefs->target(), 2);
+    QVERIFY(FormPrefs->EdIntStr->isEnabledTo(FormPrefs->GroupBoxIntegration));
+    QCOMPARE(FormPrefs->EdIntStr->text(), QString("MyEmu"));
+    QVERIFY(!FormPrefs->CbMemoryExp->isChecked());
+    QVERIFY(!Form1->GroupBoxIntegration->isHidden());
+    QCOMPARE(Form1->SXBFILE, demo);
+    QCOMPARE(Form1->windowTitle(), "Velmora - " + demo);
+    QVERIFY(Form1->Memstat1->toolTip().endsWith("/11840 bytes)"));
+  }
+
+  void openingTheDemoFillsEveryFieldWithDefaults() {
+    start();
+    QString demo = copyDemo();
+    QString base = demo.chopped(4);
+    udialogs::queueFileName(demo);
+    Form1->MenuOpen->trigger();
+    QCOMPARE(messages(udialogs::Kind::OpenFile), QStringList{"Open existing file|Structured XB (*.sxb);;Velmora Project (*.xbp)"});
+    QCOMPARE(Form1->SXBFILE, demo);
+    QCOMPARE(Form1->EdFileSXB->text(), demo);
+    QCOMPARE(Form1->EdFilePrj->text(), base + ".xbp");
+    QCOMPARE(Form1->EdFileXBtxt->text(), base + ".xb");
+    QCOMPARE(Form1->EdFileXB->text(), base);
+    QCOMPARE(Form1->EdFileXBM->text(), base + "-M");
+    QCOMPARE(Form1->EdFileVXR->text(), base + ".vxr");
+    QCOMPARE(Form1->EdFileCSet->text(), base + ".cset");
+    QCOMPARE(Form1->MaskEdit1->text(), QString("100"));
+    QCOMPARE(Form1->MaskEdit2->text(), QString("10"));
+    QCOMPARE(Form1->MaskEdit3->text(), QString("20000"));
+    QCOMPARE(Form1->MaskEdit4->text(), QString("30000"));
+    QCOMPARE(Form1->cbMemBase->currentText(), QString("auto"));
+    QVERIFY(Form1->cbtkn->isChecked() && Form1->cbMrg->isChecked());
+    QVERIFY(Form1->cbDebug->isChecked() && Form1->cbStandardLib->isChecked());
+    QVERIFY(!Form1->cbTiBas->isChecked() && !Form1->cbLcLink->isChecked() && !Form1->cbCommand->isChecked());
+    QCOMPARE(Form1->TrackBarVerbose->value(), 3);
+    QCOMPARE(Form1->cbExt->currentText(), QString());
+    QCOMPARE(Form1->windowTitle(), "Velmora - " + demo);
+    QCOMPARE(Form1->PageControl1->currentIndex(), 0);
+    QVERIFY(Form1->SynEdit1->text().contains("STAR CATCHER"));
+    QVERIFY(logText().contains("File " + demo + " loaded."));
+    QVERIFY(Form1->xb->toPlainText().isEmpty());
+  }
+
+  void openingAProjectFileLoadsItsSource() {
+    start();
+    QString demo = copyDemo();
+    QString project = demo.chopped(4) + ".xbp";
+    writeText(project, "[Param]\nLineStart=500\nMemBase=AUTO\n");  // no Files/SXB: "<name>.SXB"
+    udialogs::queueFileName(project);
+    Form1->MenuOpen->trigger();
+    QCOMPARE(Form1->SXBFILE, demo);
+    QCOMPARE(Form1->MaskEdit1->text(), QString("500"));
+    QCOMPARE(Form1->cbMemBase->currentIndex(), -1);  // "AUTO" is no item
+  }
+
+  void openingAMissingFileShowsTheErrorAndKeepsTheProject() {
+    start();
+    QString demo = copyDemo();
+    QVERIFY(Form1->LOADFILE(demo));
+    QString missing = tmp_->path() + "/nothing.sxb";
+    udialogs::queueFileName(missing);
+    Form1->MenuOpen->trigger();
+    QVERIFY(messages().contains("Error|File " + missing + " not found."));
+    QCOMPARE(Form1->SXBFILE, demo);
+  }
+
+  void savingWritesTheCompleteKeySetAndDefaultScripts() {
+    start();
+    QString demo = copyDemo();
+    QVERIFY(Form1->LOADFILE(demo));
+    Form1->MaskEdit1->setText("200");
+    Form1->cbTiBas->setChecked(true);
+    Form1->cbMemBase->setCurrentText("Files(1)");
+    Form1->EdCommand->setText("echo %SXB%");
+    Form1->TrackBarVerbose->setValue(4);
+    Form1->MemoIntRun->setPlainText("RUN\n\nEND");
+    Form1->SynEdit1->append("\n  PRINT 1   ");
+    Form1->MenuSave->trigger();
+    QMap<QString, QString> v = iniValues(Form1->EdFilePrj->text());
+    const QStringList keys = {"Files/XBtxt", "Files/XB", "Files/SXB", "Files/Merge", "Files/VXRef", "Files/CharSet",
+                              "Build/Token", "Build/Merge", "Param/LineStart", "Param/LineInc", "Param/LineGOSUB",
+                              "Param/LineSUB", "Param/MemBase", "Param/TiBas", "Param/Verbose", "Param/Debug",
+                              "Lib/Package", "Lib/User", "Lib/Standard", "Lib/LCLink", "PostProc/Command",
+                              "PostProc/Active", "IntLoad/Auto", "IntRun/Auto", "IntCompile/Auto"};
+    for (const QString& key : keys) QVERIFY2(v.contains(key), qPrintable(key));
+    QCOMPARE(v["Param/LineStart"], QString("200"));
+    QCOMPARE(v["Param/TiBas"], QString("1"));
+    QCOMPARE(v["Param/MemBase"], QString("Files(1)"));
+    QCOMPARE(v["Param/Verbose"], QString("4"));
+    QCOMPARE(v["PostProc/Command"], QString("echo %SXB%"));
+    QCOMPARE(v["Files/SXB"], demo);
+    QCOMPARE(v["IntLoad/Line0"], QString("OLD DSK4.demo :RET."));
+    QCOMPARE(v["IntRun/Line0"], QString("RUN"));
+    QVERIFY(!v.contains("IntRun/Line1"));
+    QCOMPARE(v["IntRun/Line2"], QString("END"));
+    QCOMPARE(v["IntCompile/Line2"], QString("DSK4.demo-M :RET."));
+    QVERIFY(!v.contains("IntCompile/Line7"));  // no assembler path
+    // The source is written with trailing blanks trimmed, and no temporary
+    // file stays behind.
+    QString saved = readText(demo);
+    QVERIFY(saved.endsWith("  PRINT 1\n"));
+    QCOMPARE(QDir(tmp_->path() + "/demo").entryList(QDir::Files).filter(".tmp").size(), 0);
+    // Loading it again gives back the fields.
+    QVERIFY(Form1->LOADFILE(demo));
+    QCOMPARE(Form1->MaskEdit1->text(), QString("200"));
+    QCOMPARE(Form1->cbMemBase->currentText(), QString("Files(1)"));
+    QCOMPARE(Form1->MemoIntRun->toPlainText(), QString("RUN\nEND"));
+  }
+
+  void newAndSaveOfANewText() {
+    start();
+    QString demo = copyDemo();
+    QVERIFY(Form1->LOADFILE(demo));
+    Form1->MenuNew->trigger();
+    QCOMPARE(Form1->windowTitle(), QString("Velmora - New File"));
+    QVERIFY(Form1->SXBFILE.isEmpty());
+    for (QLineEdit* field : {Form1->EdFileSXB, Form1->EdFilePrj, Form1->EdFileXBtxt, Form1->EdFileXB, Form1->EdFileXBM,
+                             Form1->EdFileVXR, Form1->EdFileCSet, Form1->EdFileLib, Form1->EdCommand})
+      QVERIFY2(field->text().isEmpty(), qPrintable(field->objectName()));
+    QVERIFY(Form1->SynEdit1->text().isEmpty() && logText().isEmpty());
+    QCOMPARE(utokenize::STATREC.Errors, 0);
+
+    // Blanks only: nothing happens, no message.
+    Form1->SynEdit1->setText("   \n  ");
+    udialogs::clearShown();
+    Form1->MenuSave->trigger();
+    QVERIFY(udialogs::shown().isEmpty());
+
+    // Cancelled dialog: the warning, nothing written.
+    Form1->SynEdit1->setText("PRINT 1");
+    Form1->MenuSave->trigger();
+    QCOMPARE(messages(udialogs::Kind::SaveFile), QStringList{"Save new file|Structured XB (*.sxb);;Velmora Project (*.xbp)"});
+    QCOMPARE(messages(), QStringList{"Warning|Save file cancelled."});
+
+    // First save: file names derived, 100/10 and verbosity 2; GOSUB base kept.
+    Form1->MaskEdit1->setText("7");
+    Form1->MaskEdit3->setText("9000");
+    QString fresh = tmp_->path() + "/fresh.sxb";
+    udialogs::queueFileName(fresh);
+    Form1->MenuSave->trigger();
+    QCOMPARE(Form1->SXBFILE, fresh);
+    QCOMPARE(Form1->windowTitle(), "Velmora - " + fresh);
+    QCOMPARE(Form1->EdFileXB->text(), tmp_->path() + "/fresh");
+    QCOMPARE(Form1->MaskEdit1->text(), QString("100"));
+    QCOMPARE(Form1->MaskEdit3->text(), QString("9000"));
+    QCOMPARE(Form1->TrackBarVerbose->value(), 2);
+    QCOMPARE(readText(fresh), QString("PRINT 1\n"));
+    QVERIFY(QFile::exists(tmp_->path() + "/fresh.xbp"));
+  }
+
+  void buildingTheDemoWritesEveryFileAndTheSummary() {
+    start();
+    QString demo = copyDemo();
+    QVERIFY(Form1->LOADFILE(demo));
+    QString base = demo.chopped(4);
+    Form1->EdCommand->setText("echo done %sxb%");
+    Form1->cbCommand->setChecked(true);
+    Form1->MenuBuild->trigger();
+    for (const QString& file : {base + ".xb", base, base + "-M", base + ".vxr"}) QVERIFY2(QFile::exists(file), qPrintable(file));
+    QString log = logText();
+    QVERIFY(log.startsWith("Build Process started.\nStep 1: Convert Structured Extended Basic to Standard Extended Basic."));
+    QVERIFY(log.contains("Step 2: Save Standard Extended Basic in TI internal format."));
+    QVERIFY2(log.contains("Errors:   0\nWarnings: 0"), qPrintable(log));
+    QVERIFY(log.contains("Exectuting Post Processing command."));
+    QVERIFY(log.contains("-> done " + demo));
+    QVERIFY(messages().isEmpty());
+    QCOMPARE(Form1->PageControl1->currentIndex(), 2);
+    QVERIFY(Form1->PanelInt->isHidden());  // no integration target
+    QVERIFY(Form1->StatusBar1->toolTip().startsWith("Build time: "));
+    QCOMPARE(Form1->panelText(2), QString("Errors: 0"));
+    QVERIFY(utokenize::STATREC.Size > 0);
+    QVERIFY(Form1->Memstat1->toolTip().endsWith(QString("(%1/24488 bytes)").arg(utokenize::STATREC.Size)));
+    QVERIFY(Form1->xb->isReadOnly());
+    QVERIFY(Form1->xb->toPlainText().startsWith("100 "));
+    const QStringList shownLines = Form1->xb->toPlainText().split('\n');
+    const QStringList fileLines = readText(base + ".xb").split('\n');
+    for (int i = 0; i < shownLines.size(); ++i) QCOMPARE(shownLines[i], fileLines.value(i));
+
+    const QString shots = qEnvironmentVariable("VELMORA_SCREENSHOT_DIR");
+    if (!shots.isEmpty()) {
+      Form1->PanelInt->show();
+      Form1->PageControl1->setCurrentIndex(2);
+      QTest::qWait(50);
+      Form1->grab().save(shots + "/window-log.png");
+      Form1->PanelInt->hide();
+      Form1->PageControl1->setCurrentIndex(0);
+      Form1->SynEdit1->setCursorPosition(22, 4);
+      QTest::qWait(50);
+      Form1->grab().save(shots + "/window-sxb.png");
+    }
+  }
+
+  void aBuildWithOneTranslatorErrorStopsBeforePostProcessing() {
+    QString settings = "[Integration]\nTarget=1\n";
+    writeText(settings_, settings);
+    start();
+    QString source = tmp_->path() + "/bad.sxb";
+    writeText(source, "  X=1\n  IF X IN[1,2 THEN PRINT 1\n  END\n");
+    QVERIFY(Form1->LOADFILE(source));
+    Form1->EdCommand->setText("echo never");
+    Form1->cbCommand->setChecked(true);
+    Form1->MenuBuild->trigger();
+    QVERIFY2(logText().contains("Errors:   1\n"), qPrintable(logText()));
+    QCOMPARE(Form1->panelText(2), QString("Errors: 1"));
+    QVERIFY(messages().contains("Attention|Errors: 1,  Warnings: 0."));
+    QVERIFY(!logText().contains("Exectuting"));
+    QVERIFY(Form1->PanelInt->isHidden());
+  }
+
+  void aConversionErrorEndsTheCommandInTheErrorBox() {
+    start();
+    QString demo = copyDemo();
+    QVERIFY(Form1->LOADFILE(demo));
+    Form1->MaskEdit2->setText("");
+    Form1->MenuSXBtoXB->trigger();
+    QCOMPARE(messages().size(), 1);
+    QVERIFY(messages().first().startsWith("Error|"));
+    QVERIFY(!QFile::exists(demo.chopped(4) + ".xb"));
+    QVERIFY(!QFile::exists(demo.chopped(4) + ".xbp"));  // ended before saving
+  }
+
+  void memoryGaugeFollowsSizeAndSetting_data() {
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("mem32k");
+    QTest::addColumn<int>("filled");
+    QTest::addColumn<QString>("colour");
+    QTest::addColumn<QString>("hint");
+    QTest::newRow("empty") << 0 << true << 3 << "#00ff00" << "0% used (0/24488 bytes)";
+    QTest::newRow("empty 16k") << 0 << false << 3 << "#00ff00" << "0% used (0/11840 bytes)";
+    QTest::newRow("94 yellow") << 23000 << true << 113 << "#ffff00" << "94% used (23000/24488 bytes)";
+    QTest::newRow("94.33") << 23100 << true << 113 << "#ffff00" << "94% used (23100/24488 bytes)";
+    QTest::newRow("95 red") << 23300 << true << 114 << "#ff0000" << "95% used (23300/24488 bytes)";
+    QTest::newRow("over") << 20000 << false << 120 << "#ff0000" << "169% used (20000/11840 bytes)";
+  }
+  void memoryGaugeFollowsSizeAndSetting() {
+    QFETCH(int, size);
+    QFETCH(bool, mem32k);
+    QFETCH(int, filled);
+    QFETCH(QString, colour);
+    QFETCH(QString, hint);
+    writeText(settings_, mem32k ? "" : "[Environment]\nMem32k=0\n");
+    start();
+    utokenize::STATREC.Size = size;
+    Form1->StatusBar1Resize();
+    QCOMPARE(Form1->width(), 800);
+    auto* frame = Form1->findChild<QFrame*>("MemStatus");
+    auto* fill = Form1->findChild<QFrame*>("MemStatus2");
+    QVERIFY(frame && fill);
+    QCOMPARE(frame->geometry(), QRect(640, 4, 120, 24));
+    QCOMPARE(fill->geometry(), QRect(640, 4, filled, 24));
+    QCOMPARE(fill->property("gaugeColour").toString(), colour);
+    QCOMPARE(frame->toolTip(), hint);
+    QCOMPARE(fill->toolTip(), hint);
+    utokenize::STATREC.Size = 0;
+  }
+
+  void verbosityDecidesWhatIsShownNotWhatIsCounted() {
+    start();
+    Form1->TrackBarVerbose->setValue(0);
+    QCOMPARE(Form1->TrackBarVerbose->toolTip(), QString("Error"));
+    Form1->MenuItemLogClear->trigger();
+    Form1->WRITELOGLINE(1, "a warning");
+    Form1->WRITELOGLINE(5, "debugging");
+    Form1->WRITELOGLINE(-1, "heading");
+    Form1->WRITELOGLINE(0, "an error");
+    QCOMPARE(logText(), QString("heading\nan error"));
+    QCOMPARE(utokenize::STATREC.Warnings, 1);
+    QCOMPARE(utokenize::STATREC.Errors, 1);
+    QCOMPARE(Form1->panelText(2), QString("Errors: 0"));  // until the next status refresh
+    Form1->StatusBar1Resize();
+    QCOMPARE(Form1->panelText(3), QString("Warnings: 1"));
+    Form1->TrackBarVerbose->setValue(5);
+    QCOMPARE(Form1->TrackBarVerbose->toolTip(), QString("Unbelievable Verbose"));
+    Form1->MenuItemLogClear->trigger();
+    QCOMPARE(utokenize::STATREC.Warnings, 0);
+    Form1->WRITELOGLINE(5, std::string(300, 'x'));
+    QCOMPARE(logText(), QString(255, 'x'));
+  }
+
+  void statusShowsCaretAndSelection() {
+    start();
+    Form1->SynEdit1->setText("PRINT 1\nPRINT 22");
+    Form1->SynEdit1->setCursorPosition(1, 3);
+    QCOMPARE(Form1->panelText(1), QString("Line 2  Col 4"));
+    QCOMPARE(Form1->panelText(4), QString());
+    Form1->SynEdit1->setSelection(0, 0, 0, 5);
+    QCOMPARE(Form1->panelText(4), QString("5 char selected."));
+  }
+
+  void logIsSavedBesideTheSource() {
+    start();
+    QString demo = copyDemo();
+    QVERIFY(Form1->LOADFILE(demo));
+    Form1->MenuItemLogSave->trigger();
+    QString logFile = demo.chopped(4) + ".log";
+    QCOMPARE(readText(logFile), "File " + demo + " loaded.\n");
+    QCOMPARE(messages(), QStringList{"Velmora|Logfile " + logFile + " written."});
+  }
+
+  void preferencesOkAndCancel() {
+    start();
+    udialogs::setFormHook([](QDialog* form) {
+      auto* prefs = static_cast<TFormPrefs*>(form);
+      prefs->SpinEditFontSize->setValue(18);
+      prefs->CbDevice->setCurrentText("TIPI");
+      return int(QDialog::Accepted);
+    });
+    Form1->MenuPref->trigger();
+    QCOMPARE(Form1->FONTSIZE, 18);
+    QCOMPARE(Form1->SynEdit1->lexer()->font(1).pointSize(), 18);
+    QCOMPARE(FormPrefs->LabelExample->font().pointSize(), 18);
+    QCOMPARE(Form1->DEFDEV, QString("TIPI"));
+    QMap<QString, QString> v = iniValues(settings_);
+    QCOMPARE(v["Font/Size"], QString("18"));
+    QCOMPARE(v["Integration/Device"], QString("9"));
+    QCOMPARE(v["Environment/Mem32k"], QString("1"));
+    QCOMPARE(v["Integration/TargetID"], QString("TIWndClass"));
+
+    int shownSize = 0;
+    udialogs::setFormHook([&shownSize](QDialog* form) {
+      auto* prefs = static_cast<TFormPrefs*>(form);
+      shownSize = prefs->SpinEditFontSize->value();
+      prefs->SpinEditFontSize->setValue(22);
+      prefs->CbDevice->setCurrentText("DSK2");
+      prefs->EdIntDel->setText("abc");
+      emit prefs->EdIntDel->editingFinished();
+      return int(QDialog::Rejected);
+    });
+    Form1->MenuPref->trigger();
+    QCOMPARE(shownSize, 18);  // shown with the current size
+    QCOMPARE(Form1->FONTSIZE, 18);  // only the font size is discarded
+    QCOMPARE(Form1->DEFDEV, QString("DSK2"));
+    v = iniValues(settings_);
+    QCOMPARE(v["Font/Size"], QString("18"));
+    QCOMPARE(v["Integration/Device"], QString("1"));
+    QCOMPARE(v["Integration/Delay"], QString("20"));
+    QVERIFY(!FormPrefs->GroupBoxIntegration->isEnabled());
+    QCOMPARE(FormPrefs->GroupBoxIntegration->title(), QString("Integration - Only available in Windows"));
+  }
+
+  void closingWritesGeometryAndSavesTheSource() {
+    start();
+    QString demo = copyDemo();
+    QVERIFY(Form1->LOADFILE(demo));
+    Form1->move(30, 40);
+    Form1->resize(900, 700);
+    Form1->SynEdit1->append("\n// closing");
+    Form1->close();
+    QMap<QString, QString> v = iniValues(settings_);
+    QCOMPARE(v["Window/Left"], QString("30"));
+    QCOMPARE(v["Window/Top"], QString("40"));
+    QCOMPARE(v["Window/Width"], QString("900"));
+    QCOMPARE(v["Window/Height"], QString("700"));
+    QCOMPARE(v["DataDSK/DSK1"], QString("DSK1"));
+    QVERIFY(readText(demo).endsWith("// closing\n"));
+    QVERIFY(QFile::exists(demo.chopped(4) + ".xbp"));
+  }
+
+  void droppingFilesAsksForTheFirstOnly() {
+    start();
+    QString demo = copyDemo();
+    QString other = tmp_->path() + "/other.sxb";
+    writeText(other, "PRINT 2\n");
+    udialogs::queueButton(QMessageBox::No);
+    Form1->FilesDropped({demo, other, other});
+    QCOMPARE(messages(), QStringList{"Drop File|Load file " + demo + " ?"});
+    QVERIFY(Form1->SXBFILE.isEmpty());
+    udialogs::queueButton(QMessageBox::Yes);
+    Form1->FilesDropped({demo, other});
+    QCOMPARE(Form1->SXBFILE, demo);
+  }
+
+  void xbViewBecomesEditableOnDoubleClick() {
+    start();
+    QVERIFY(Form1->xb->isReadOnly());
+    Form1->PageControl1->setCurrentIndex(1);
+    QTest::mouseDClick(Form1->xb->viewport(), Qt::LeftButton);
+    QVERIFY(!Form1->xb->isReadOnly());
+  }
+
+  void autoBoxesExcludeEachOther() {
+    start();
+    Form1->CBIntAutoLoad->setChecked(true);
+    Form1->CBIntAutoCompile->setChecked(true);
+    Form1->CBIntAutoRun->click();
+    QVERIFY(Form1->CBIntAutoRun->isChecked());
+    QVERIFY(!Form1->CBIntAutoLoad->isChecked() && !Form1->CBIntAutoCompile->isChecked());
+    Form1->CBIntAutoRun->click();
+    QVERIFY(!Form1->CBIntAutoRun->isChecked() && !Form1->CBIntAutoLoad->isChecked());
+  }
+
+  void editorColoursTokensByKind() {
+    start();
+    QsciScintilla* ed = Form1->SynEdit1;
+    ed->setText("PRINT \"A\" 12 ! note\nCALL CLEAR");
+    ed->SendScintilla(QsciScintilla::SCI_COLOURISE, 0L, -1L);
+    auto styleAt = [ed](long pos) { return int(ed->SendScintilla(QsciScintilla::SCI_GETSTYLEAT, pos)); };
+    QCOMPARE(styleAt(0), 2);   // PRINT: reserved word
+    QCOMPARE(styleAt(6), 5);   // "A": string
+    QCOMPARE(styleAt(10), 3);  // 12: number
+    QCOMPARE(styleAt(13), 0);  // ! note: comment
+    QCOMPARE(styleAt(20), 2);  // CALL
+    QCOMPARE(styleAt(25), 1);  // CLEAR: identifier
+    auto* lexer = ed->lexer();
+    QCOMPARE(lexer->color(0), QColor(0x00, 0x80, 0x80));
+    QVERIFY(lexer->font(0).bold() && lexer->font(0).italic());
+    QCOMPARE(lexer->color(1), QColor(Qt::red));
+    QVERIFY(lexer->font(2).bold());
+    QCOMPARE(lexer->color(3), QColor(0x00, 0x00, 0x80));
+    QCOMPARE(lexer->color(5), QColor(0x80, 0x00, 0x80));
+    QCOMPARE(lexer->color(6), QColor(0x00, 0x80, 0x00));
+  }
+};
+
+int main(int argc, char** argv) {
+  TVelmoraApplication app(argc, argv);
+  WindowTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
 #include "window_test.moc"
