@@ -21,9 +21,11 @@ inline std::string shellQuote(const std::string& s) {
   return q + "'";
 }
 
+// The executables of the build: $VELMORA_BIN_DIR, else bin/ beside the
+// folder of the running test (build/tests -> build/bin).
 inline std::string binDir() {
   const char* dir = std::getenv("VELMORA_BIN_DIR");
-  return dir ? dir : "build/bin";
+  return dir ? dir : fileutil::programDir() + "../bin";
 }
 
 inline std::string sourceDir() {

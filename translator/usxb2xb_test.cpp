@@ -52,6 +52,10 @@ TEST_F(TranslatorTest, CaseAndBeginInSubSectionAreErrors) {
   auto t = translate("SUB S\nCASE K OF\n1: PRINT\nENDCASE\nIF X THEN BEGIN\nPRINT\nEND\nSUBEND\n");
   EXPECT_TRUE(t.logged(0, "ERROR: CASE not allowed in SUB-Routine: <CASE K OF >"));
   EXPECT_TRUE(t.logged(0, "ERROR: BEGIN/END not allowed in SUB-Routine: <IF X THEN BEGIN >"));
+  // The collected block lines reach the end of the source with the SUB
+  // section already open: no second GOSUB block or SUB base is placed.
+  EXPECT_TRUE(t.logged(1, "WARNING: Second GOSUB Block after SUB not allowed."));
+  EXPECT_TRUE(t.logged(1, "WARNING: Second SUB Block not allowed."));
 }
 
 TEST_F(TranslatorTest, SetTestsConstantsAndDebugLines) {
@@ -70,6 +74,12 @@ TEST_F(TranslatorTest, SetTestsConstantsAndDebugLines) {
   EXPECT_EQ(t2.xb, (Lines{"100 PRINT Y"}));
 }
 
+TEST_F(TranslatorTest, SetTestWithoutClosingBracketIsAnError) {
+  auto t = translate("IF K IN[1,2 THEN 100\n");
+  EXPECT_TRUE(t.logged(0, "ERROR: Missing ] in set test: <IF K IN[1,2 THEN 100 >"));
+  EXPECT_EQ(t.xb, (Lines{"100 IF K IN[1,2 THEN 100"}));
+}
+
 TEST_F(TranslatorTest, RepeatAndWhileLoops) {
   auto t = translate("REPEAT\nX=X+1\nUNTIL X=5\nWHILE Y<3\nY=Y+1\nENDWHILE\nREPEAT\nUNTIL X=1 :: PRINT \"A\"\n");
   EXPECT_EQ(t.xb, (Lines{"100 X=X+1", "110 IF NOT (X=5) THEN 100", "120 GOTO 140", "130 Y=Y+1",
@@ -77,11 +87,14 @@ TEST_F(TranslatorTest, RepeatAndWhileLoops) {
 }
 
 TEST_F(TranslatorTest, LoopErrors) {
+  // REPEAT loops are rewritten before WHILE loops, so a REPEAT left open is
+  // what a later ENDWHILE finds on the stack.
   auto t = translate("WHILE " + std::string(65, 'A') + "\nX=1\nWEND\nUNTIL X\nREPEAT\nENDWHILE\n");
   EXPECT_TRUE(t.logged(1, "ERROR: WHILE condition too long (max 64 char)."));
   EXPECT_EQ(t.xb[2], "120 IF " + std::string(64, 'A') + " THEN 110");
   EXPECT_TRUE(t.logged(1, "ERROR: REPEAT/WHILE nesting error."));
-  EXPECT_EQ(t.count(0), 1);  // ENDWHILE closing a REPEAT
+  EXPECT_TRUE(t.logged(0, "ERROR in Nesting: UNTIL expected in line 6"));
+  EXPECT_EQ(t.count(0), 1);
 }
 
 TEST_F(TranslatorTest, ContinuationLines) {
