@@ -44,6 +44,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "chared/chartab.h"
 #include "chared/uticharset.h"
 #include "highlighter/xblexer.h"
 #include "shell/fileutil.h"
@@ -169,6 +170,7 @@ TForm1::TForm1(const QString& settingsFile, const QStringList& arguments, const 
   log_.resetCounts();
   SynEdit1->clear();
   uTICharset::INITCSET();
+  CharTab->reloadFromCharset();
   VXRLOADED = false;
   // 8. The file named on the command line.
   SXBFILE = arguments.isEmpty() ? QString() : arguments.first();
@@ -322,7 +324,19 @@ void TForm1::buildTabs() {
   // The character editor of the Char tab.
   TabSheet5 = named(new QWidget(), "TabSheet5");
   auto* l5 = new QVBoxLayout(TabSheet5);
-  CharTab = named(new QWidget(TabSheet5), "CharTabPlaceholder");
+  l5->setContentsMargins(0, 0, 0, 0);
+  CharTab = named(new TCharTab(TabSheet5), "CharTab");
+  CharTab->askYesNo = [this](const QString& title, const QString& text) {
+    return udialogs::message(this, QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No) ==
+           QMessageBox::Yes;
+  };
+  CharTab->showMessage = [this](const QString& title, const QString& text) {
+    udialogs::showMessage(this, title, text);
+  };
+  CharTab->choosePicture = [this] {
+    return udialogs::fileDialog(this, "Open picture", "Pictures (*.png *.bmp *.jpg *.jpeg *.gif);;All files (*)",
+                                QString(), false);
+  };
   l5->addWidget(CharTab);
   PageControl1->addTab(TabSheet5, "Char");
 
@@ -622,6 +636,7 @@ void TForm1::FormShow() {
     DEFDEV = FormPrefs->deviceText();
     GroupBoxIntegration->setVisible(FormPrefs->target() != 0);
   }
+  CharTab->selectSetTab(2);
   StatusBar1Resize();
 }
 
@@ -878,6 +893,7 @@ bool TForm1::LOADFILE(const QString& path) {
   fieldsFromProject(project);
   std::string cset = ss(EdFileCSet->text());
   if (!uTICharset::LOADCSET(cset)) WRITELOGLINE(2, "Charset File " + cset + " not loaded.");
+  CharTab->reloadFromCharset();
   xb->clear();
   log_.resetCounts();
   WRITELOGLINE(-1, "File " + ss(path) + " loaded.");
@@ -935,6 +951,7 @@ void TForm1::SAVEFILE() {
   SynEdit1->setModified(false);
   writeLinesAtomically(EdFileXBtxt->text(), textLines(xb->toPlainText(), true));
   if (cbExt->currentIndex() < 0) cbExt->setCurrentIndex(0);
+  CharTab->flushPendingEdits();
   uTICharset::SAVECSET(ss(EdFileCSet->text()));
   for (QPlainTextEdit* memo : {MemoIntLoad, MemoIntRun, MemoIntCompile}) fillDefaultScript(memo);
   uproject::saveProject(ss(EdFilePrj->text()), projectFromFields());
@@ -973,6 +990,7 @@ void TForm1::MenuNewClick() {
   Log->clear();
   for (QPlainTextEdit* memo : {MemoIntLoad, MemoIntRun, MemoIntCompile}) memo->clear();
   uTICharset::INITCSET();
+  CharTab->reloadFromCharset();
   log_.resetCounts();
 }
 

@@ -33,6 +33,7 @@ class QTableWidget;
 class QWidget;
 class QsciScintilla;
 class TSynXBSyn;
+class TCharTab;
 
 class TForm1 : public QMainWindow {
   Q_OBJECT
@@ -118,7 +119,7 @@ class TForm1 : public QMainWindow {
   QAction *MenuItemLogSave, *MenuItemLogClear;
   QWidget* PanelInt;
   QPushButton *BbIntLoad, *BbIntRun, *BbIntCompile;
-  QWidget* CharTab;
+  TCharTab* CharTab;
   QGroupBox* GBvar;
   QPushButton* BnPreScan;
   QTableWidget* SGvar;

@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "chared/chartab.h"
 #include "shell/window/uapp.h"
 #include "shell/window/udialogs.h"
 #include "shell/window/umain.h"
@@ -137,6 +138,7 @@ class WindowTest : public QObject {
     QCOMPARE(Form1->cbExt->count(), 2);
     QCOMPARE(Form1->cbExt->itemText(0), QString());
     QCOMPARE(Form1->cbExt->itemText(1), QString("./LIB/FastScreen.xbpkg"));
+    QVERIFY(Form1->TabSheet5->findChild<TCharTab*>());
     QCOMPARE(Form1->SynEdit1->edgeColumn(), 140);
     QVERIFY(!Form1->SynEdit1->indentationsUseTabs());
   }
