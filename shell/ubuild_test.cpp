@@ -6,26 +6,24 @@
 
 #include "chared/uticharset.h"
 #include "shell/fileutil.h"
+#include "tests/scratch.h"
 #include "translator/usxb2xb.h"
 
 namespace fs = std::filesystem;
 using namespace ubuild;
 
-class BuildPipeline : public ::testing::Test {
+class BuildPipeline : public ScratchTest {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("velmora_build_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-    usxb2xb::setStdLibPath((dir_ / "StdLib.xblib").string());
+    ScratchTest::SetUp();
+    usxb2xb::setStdLibPath(path("StdLib.xblib"));
     uTICharset::INITCSET();
     log_.setVerbosity(5);
   }
   void TearDown() override {
     usxb2xb::setStdLibPath("");
-    fs::remove_all(dir_);
+    ScratchTest::TearDown();
   }
-  std::string path(const std::string& name) { return (dir_ / name).string(); }
 
   BuildContext context(const std::string& source) {
     EXPECT_TRUE(fileutil::writeFile(path("game.sxb"), source));
@@ -52,7 +50,6 @@ class BuildPipeline : public ::testing::Test {
   ulog::LogWriter log_{[this](int32_t level, const std::string& line) { lines_.emplace_back(level, line); }};
   std::vector<BuildSummary> summaries_;
   int paused_ = 0;
-  fs::path dir_;
 };
 
 TEST_F(BuildPipeline, CleanBuildWritesEveryFileAndRunsPostProcessing) {

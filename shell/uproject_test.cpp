@@ -6,21 +6,12 @@
 
 #include "shell/fileutil.h"
 #include "shell/strutil.h"
+#include "tests/scratch.h"
 
 namespace fs = std::filesystem;
 using namespace uproject;
 
-class ProjectFile : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("velmora_prj_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  std::string path(const std::string& name) { return (dir_ / name).string(); }
-  fs::path dir_;
-};
+using ProjectFile = ScratchTest;
 
 TEST_F(ProjectFile, SourceWithoutProjectGetsTheDefaults) {
   TProject p = loadProject(path("game.xbp"), path("game.sxb"));

@@ -7,6 +7,7 @@
 
 #include "shell/strutil.h"
 #include "tests/process.h"
+#include "tests/scratch.h"
 
 namespace fs = std::filesystem;
 
@@ -19,22 +20,7 @@ int byteAt(const std::string& b, size_t at) { return static_cast<uint8_t>(b[at])
 
 }  // namespace
 
-class CliTools : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("velmora_tools_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  std::string path(const std::string& name) const { return (dir_ / name).string(); }
-  std::string write(const std::string& name, const std::string& text) const {
-    EXPECT_TRUE(fileutil::writeFile(path(name), text));
-    return path(name);
-  }
-  fs::path dir_;
-};
+using CliTools = ScratchTest;
 
 // Walks the PROGRAM image from its header words alone: the line-number
 // table, every line's address and length byte, and the check word.

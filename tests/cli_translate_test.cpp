@@ -5,25 +5,11 @@
 
 #include "shell/strutil.h"
 #include "tests/process.h"
+#include "tests/scratch.h"
 
 namespace fs = std::filesystem;
 
-class CliTranslate : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("velmora_cli_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  std::string path(const std::string& name) const { return (dir_ / name).string(); }
-  std::string write(const std::string& name, const std::string& text) const {
-    EXPECT_TRUE(fileutil::writeFile(path(name), text));
-    return path(name);
-  }
-  fs::path dir_;
-};
+using CliTranslate = ScratchTest;
 
 TEST_F(CliTranslate, GoldenNumberingExample) {
   std::string golden = sourceDir() + "/tests/golden/translate/";

@@ -11,6 +11,7 @@
 
 #include "shell/fileutil.h"
 #include "shell/strutil.h"
+#include "tests/scratch.h"
 #include "translator/usxb2xb.h"
 
 struct LogLine {
@@ -32,27 +33,20 @@ struct Translation {
     for (const auto& l : log) n += l.level == level;
     return n;
   }
-  std::string xbText() const { return strutil::join(xb, "\n"); }
 };
 
-class TranslatorTest : public ::testing::Test {
+class TranslatorTest : public ScratchTest {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("velmora_tr_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
-    usxb2xb::setStdLibPath((dir_ / "StdLib.xblib").string());
+    ScratchTest::SetUp();
+    usxb2xb::setStdLibPath(path("StdLib.xblib"));
   }
   void TearDown() override {
     usxb2xb::setStdLibPath("");
-    std::filesystem::remove_all(dir_);
+    ScratchTest::TearDown();
   }
 
-  std::string path(const std::string& name) const { return (dir_ / name).string(); }
-  void writeFile(const std::string& name, const std::string& text) const {
-    ASSERT_TRUE(fileutil::writeFile(path(name), text));
-  }
+  void writeFile(const std::string& name, const std::string& text) const { write(name, text); }
 
   struct Params {
     int32_t start = 100, inc = 10, gosub = 20000, sub = 30000;
@@ -70,6 +64,4 @@ class TranslatorTest : public ::testing::Test {
     return t;
   }
   Translation translate(const std::string& source) { return translate(source, Params{}); }
-
-  std::filesystem::path dir_;
 };
