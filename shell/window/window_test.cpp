@@ -65,6 +65,13 @@ QStringList messages(udialogs::Kind kind = udialogs::Kind::Message) {
   return list;
 }
 
+// An object whose event handler fails, as a command with an unexpected
+// input/output error would.
+class Failing : public QObject {
+ public:
+  bool event(QEvent*) override { throw std::runtime_error("disk full"); }
+};
+
 }  // namespace
 
 class WindowTest : public QObject {
@@ -578,6 +585,28 @@ class WindowTest : public QObject {
     QVERIFY(!Form1->CBIntAutoLoad->isChecked() && !Form1->CBIntAutoCompile->isChecked());
     Form1->CBIntAutoRun->click();
     QVERIFY(!Form1->CBIntAutoRun->isChecked() && !Form1->CBIntAutoLoad->isChecked());
+  }
+
+  void anExceptionInTheEventLoopShowsTheErrorBoxAndGoesOn() {
+    start();
+    Failing failing;
+    QEvent event(QEvent::User);
+    QCoreApplication::sendEvent(&failing, &event);
+    QCOMPARE(messages(), QStringList{"Error|disk full"});
+    QVERIFY(Form1->isVisible());
+  }
+
+  void helpOpensTheWebsiteFromTheSettingsAndReportsAMissingManual() {
+    writeText(settings_, "[Help]\nWebsite=https://example.net/velmora\n");
+    start();
+    Form1->MenuHelpWebsite->trigger();
+    QCOMPARE(messages(udialogs::Kind::Url), QStringList{"|https://example.net/velmora"});
+    QVERIFY(logText().contains("Calling Velmora Website."));
+    Form1->MenuItemLogClear->trigger();
+    Form1->MenuHelpManual->trigger();  // no manual beside the test program
+    QVERIFY(logText().contains("Opening Velmora manual.\nManual "));
+    QVERIFY(logText().contains(".pdf not found."));
+    QCOMPARE(utokenize::STATREC.Errors, 1);
   }
 
   void editorColoursTokensByKind() {
