@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ qt6-base-dev libgl-dev libqscintilla2-qt6-dev libsimpleini-dev
-          libx11-dev libxtst-dev libgtest-dev fonts-dejavu-core libbenchmark-dev)
+          libx11-dev libxtst-dev xvfb libgtest-dev fonts-dejavu-core libbenchmark-dev)
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-14-dev)
 fi

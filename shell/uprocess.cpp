@@ -30,7 +30,8 @@ std::vector<std::string> splitCommandLine(const std::string& commandLine) {
   return words;
 }
 
-ProcessOutput run(const std::vector<std::string>& argv, const std::string& workingDir) {
+ProcessOutput run(const std::vector<std::string>& argv, const std::string& workingDir,
+                  StandardError standardError) {
   if (argv.empty() || argv[0].empty()) throw StartError("No program to run.");
   int out[2], status[2];
   if (pipe(out) != 0) throw StartError("Cannot start " + argv[0] + ": " + std::strerror(errno));
@@ -50,6 +51,7 @@ ProcessOutput run(const std::vector<std::string>& argv, const std::string& worki
     close(out[0]);
     close(status[0]);
     dup2(out[1], STDOUT_FILENO);
+    if (standardError == StandardError::Merge) dup2(out[1], STDERR_FILENO);
     int devnull = open("/dev/null", O_RDONLY);
     if (devnull >= 0) dup2(devnull, STDIN_FILENO);
     if (!workingDir.empty() && chdir(workingDir.c_str()) != 0) {

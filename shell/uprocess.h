@@ -22,9 +22,16 @@ struct ProcessOutput {
 // "copy \"a b\" c" -> {"copy", "a b", "c"}.
 std::vector<std::string> splitCommandLine(const std::string& commandLine);
 
+// What happens to the program's standard error.
+enum class StandardError {
+  Inherit,  // goes where ours goes
+  Merge,    // collected into standardOutput, interleaved as the program writes it
+};
+
 // Runs the program and waits for its end. Throws StartError when there is
 // nothing to run or the program cannot be started.
-ProcessOutput run(const std::vector<std::string>& argv, const std::string& workingDir = "");
+ProcessOutput run(const std::vector<std::string>& argv, const std::string& workingDir = "",
+                  StandardError standardError = StandardError::Inherit);
 ProcessOutput runCommandLine(const std::string& commandLine, const std::string& workingDir = "");
 
 }  // namespace uprocess

@@ -18,7 +18,18 @@ TEST(Process, RunsDirectlyAndCollectsOutput) {
   EXPECT_EQ(run({"pwd"}, "/tmp").standardOutput, "/tmp\n");
 }
 
+TEST(Process, StandardErrorIsMergedOnlyWhenAsked) {
+  const std::vector<std::string> argv = {"sh", "-c", "echo one; echo two >&2; echo three; exit 4"};
+  auto merged = run(argv, "", StandardError::Merge);
+  EXPECT_EQ(merged.standardOutput, "one\ntwo\nthree\n") << "in the order written";
+  EXPECT_EQ(merged.exitCode, 4);
+  auto plain = run(argv);
+  EXPECT_EQ(plain.standardOutput, "one\nthree\n");
+  EXPECT_EQ(plain.exitCode, 4);
+}
+
 TEST(Process, FailureToStartIsAnError) {
   EXPECT_THROW(runCommandLine("/no/such/program"), StartError);
   EXPECT_THROW(runCommandLine(""), StartError);
+  EXPECT_THROW(run({"/no/such/program"}, "", StandardError::Merge), StartError);
 }
