@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -71,6 +72,10 @@ class FormImportTest : public QObject {
   // Runs `inside` once the modal dialog is up.
   static void whenShown(TFormImport& form, std::function<void()> inside) {
     QTimer::singleShot(0, &form, [&form, inside] {
+      // A failed check leaves early; the dialog must close all the same.
+      auto closer = qScopeGuard([&form] {
+        if (form.isVisible()) form.reject();
+      });
       QVERIFY(form.isVisible());
       inside();
     });
