@@ -9,9 +9,7 @@
 #include "shell/window/udialogs.h"
 
 TFormImport* FormImport = nullptr;
-TFormHighlight* FormHighlight = nullptr;
 TFormHex2Bin* FormHex2Bin = nullptr;
-TFormRepIdent* FormRepIdent = nullptr;
 TFormTiFiles* FormTiFiles = nullptr;
 TFormDSKx* FormDSKx = nullptr;
 
@@ -26,11 +24,7 @@ void setUp(QDialog* form, const char* name, const char* caption) {
 TFormImport::TFormImport(QWidget* parent) : QDialog(parent) {
   setUp(this, "FormImport", "Import Extended BASIC as SXB");
 }
-TFormHighlight::TFormHighlight(QWidget* parent) : QDialog(parent) { setUp(this, "FormHighlight", "Highlight"); }
 TFormHex2Bin::TFormHex2Bin(QWidget* parent) : QDialog(parent) { setUp(this, "FormHex2Bin", "Hex to BIN$"); }
-TFormRepIdent::TFormRepIdent(QWidget* parent) : QDialog(parent) {
-  setUp(this, "FormRepIdent", "Replace Identifier");
-}
 TFormTiFiles::TFormTiFiles(QWidget* parent) : QDialog(parent) { setUp(this, "FormTiFiles", "TIFILES Editor"); }
 
 TFormDSKx::TFormDSKx(QWidget* parent) : QDialog(parent) {

@@ -1,10 +1,14 @@
 // The smaller forms of the window, created at start-up in their fixed order.
-// Import, Highlight, Hex to BIN$, Replace Identifier and the TIFILES editor
-// are filled in by their own modules; here they exist with their captions
-// so the menu can show them. The Set Shortcut dialog carries its fields.
+// Import, Hex to BIN$ and the TIFILES editor are filled in by their own
+// modules; here they exist with their captions so the menu can show them.
+// Highlight and Replace Identifier live in uhighlight and urepident. The
+// Set Shortcut dialog carries its fields.
 #pragma once
 
 #include <QDialog>
+
+#include "shell/window/uhighlight.h"
+#include "shell/window/urepident.h"
 
 class QLineEdit;
 class QPushButton;
@@ -15,22 +19,10 @@ class TFormImport : public QDialog {
   explicit TFormImport(QWidget* parent = nullptr);
 };
 
-class TFormHighlight : public QDialog {
-  Q_OBJECT
- public:
-  explicit TFormHighlight(QWidget* parent = nullptr);
-};
-
 class TFormHex2Bin : public QDialog {
   Q_OBJECT
  public:
   explicit TFormHex2Bin(QWidget* parent = nullptr);
-};
-
-class TFormRepIdent : public QDialog {
-  Q_OBJECT
- public:
-  explicit TFormRepIdent(QWidget* parent = nullptr);
 };
 
 class TFormTiFiles : public QDialog {
@@ -53,8 +45,6 @@ class TFormDSKx : public QDialog {
 };
 
 extern TFormImport* FormImport;
-extern TFormHighlight* FormHighlight;
 extern TFormHex2Bin* FormHex2Bin;
-extern TFormRepIdent* FormRepIdent;
 extern TFormTiFiles* FormTiFiles;
 extern TFormDSKx* FormDSKx;

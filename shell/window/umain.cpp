@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QKeyEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -147,6 +148,8 @@ TForm1::TForm1(const QString& settingsFile, const QStringList& arguments, const 
   buildTabs();
   buildStatusBar();
   setUpEditor();
+  setUpVarGrid();
+  setUpEditing();
 
   // 1. The settings file, open until the window closes.
   PREFS.open(ss(settingsFile));
@@ -188,6 +191,10 @@ TForm1::TForm1(const QString& settingsFile, const QStringList& arguments, const 
   // 11. The diagnostic listing is not offered.
   MnSpecial->setVisible(false);
   StatusBar1Resize();
+  // Library choices rebuild the completion list from now on.
+  connect(cbExt, &QComboBox::currentIndexChanged, this, [this] { guarded([this] { UPDATEAUTOCOMPLETE(); }); });
+  connect(EdFileLib, &QLineEdit::textChanged, this, [this] { guarded([this] { UPDATEAUTOCOMPLETE(); }); });
+  connect(cbStandardLib, &QCheckBox::toggled, this, [this] { guarded([this] { UPDATEAUTOCOMPLETE(); }); });
 }
 
 TForm1::~TForm1() {
@@ -256,8 +263,14 @@ void TForm1::buildMenu() {
   wire(MenuExit, &TForm1::MenuExitClick);
   wire(MenuUndo, &TForm1::MenuUndoClick);
   wire(MenuPref, &TForm1::MenuPrefClick);
+  wire(MnFind, &TForm1::MnFindClick);
+  wire(MnFindNext, &TForm1::FindDialog1Find);
+  wire(MnReplace, &TForm1::MnReplaceClick);
   wire(MnRepIdent, &TForm1::MnRepIdentClick);
   wire(MnHighlight, &TForm1::MnHighlightClick);
+  wire(MnBeauty, &TForm1::MnBeautyClick);
+  wire(MnComment, &TForm1::MnCommentClick);
+  wire(MnSpecial, &TForm1::MnSpecialClick);
   wire(MnHexBin, &TForm1::MnHexBinClick);
   wire(MnTiFilesEdit, &TForm1::MnTiFilesEditClick);
   wire(MenuBuild, &TForm1::MenuBuildClick);
@@ -696,6 +709,14 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     layoutPanelInt();
   } else if (watched == GroupBoxIntegration && event->type() == QEvent::Resize) {
     layoutIntegration();
+  } else if (watched == SGvar && event->type() == QEvent::Resize) {
+    VarGridResize();
+  } else if (watched == SynEdit1 && event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Space && (key->modifiers() & Qt::ControlModifier)) {
+      guarded([this] { SynCompletion1Execute(); });
+      return true;
+    }
   } else if (watched == SynEdit1->viewport() &&
              (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::KeyRelease)) {
     UPDATESTATUSEDIT();
@@ -795,6 +816,10 @@ void TForm1::MenuItemLogClearClick() {
 void TForm1::PageControl1Change(int index) {
   MenuUndo->setEnabled(index == 0);
   MnReplace->setEnabled(index == 0);
+  const int previous = currentTab_;
+  currentTab_ = index;
+  if (previous == PageControl1->indexOf(TabSheet6) && index != previous) guarded([this] { TabSheet6Hide(); });
+  if (PageControl1->widget(index) == TabSheet6 && index != previous) guarded([this] { TabSheet6Show(); });
 }
 
 // ---------------------------------------------------------------------------
@@ -898,6 +923,7 @@ bool TForm1::LOADFILE(const QString& path) {
   log_.resetCounts();
   WRITELOGLINE(-1, "File " + ss(path) + " loaded.");
   VXRLOADED = false;
+  TabSheet6Show();
   return true;
 }
 
@@ -992,6 +1018,7 @@ void TForm1::MenuNewClick() {
   uTICharset::INITCSET();
   CharTab->reloadFromCharset();
   log_.resetCounts();
+  UPDATEAUTOCOMPLETE();
 }
 
 void TForm1::MenuImportClick() {
@@ -1003,8 +1030,6 @@ void TForm1::MenuExitClick() { close(); }
 
 void TForm1::MenuUndoClick() { SynEdit1->undo(); }
 
-void TForm1::MnRepIdentClick() { udialogs::execForm(FormRepIdent); }
-void TForm1::MnHighlightClick() { udialogs::execForm(FormHighlight); }
 void TForm1::MnHexBinClick() { udialogs::execForm(FormHex2Bin); }
 void TForm1::MnTiFilesEditClick() { udialogs::execForm(FormTiFiles); }
 
@@ -1064,12 +1089,16 @@ void TForm1::MenuSXBtoXBClick() {
 }
 
 void TForm1::MenuTokenizeClick() {
+  // Short names typed on the Variables tab reach the tokenizer even when
+  // the tab is still in front.
+  if (PageControl1->currentWidget() == TabSheet6) TabSheet6Hide();
   ubuild::BuildContext ctx;
   fillContext(ctx);
   ubuild::MenuTokenizeClick(ctx);
 }
 
 void TForm1::MenuBuildClick() {
+  if (PageControl1->currentWidget() == TabSheet6) TabSheet6Hide();
   ubuild::BuildContext ctx;
   fillContext(ctx);
   runAutoScript(ubuild::MenuBuildClick(ctx));

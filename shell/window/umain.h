@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "shell/ubuild.h"
+#include "shell/editing/ufind.h"
 #include "shell/ulog.h"
 #include "shell/uproject.h"
+#include "shell/window/uvartab.h"
 #include "shell/window/uwincore.h"
 
 class QAction;
@@ -34,6 +36,7 @@ class QWidget;
 class QsciScintilla;
 class TSynXBSyn;
 class TCharTab;
+class TFindDialog;
 
 class TForm1 : public QMainWindow {
   Q_OBJECT
@@ -52,7 +55,8 @@ class TForm1 : public QMainWindow {
   QString DEFDEV = "DSK4";
   QString ASSPATH;
   bool VXRLOADED = false;
-  int32_t FINDPOS = 0;
+  // Where the next search starts (the search module keeps it).
+  int32_t& FINDPOS = ufind::FINDPOS;
   std::array<uwincore::TDataDsk, 4> DATADSK;
 
   // ---- Logging and status ----
@@ -78,8 +82,16 @@ class TForm1 : public QMainWindow {
   void MenuExitClick();
   void MenuUndoClick();
   void MenuPrefClick();
+  void MnFindClick();
+  void FindDialog1Find();
+  void FindDialog1Close();
+  void MnReplaceClick();
+  void ReplaceDialog1Replace();
   void MnRepIdentClick();
   void MnHighlightClick();
+  void MnBeautyClick();
+  void MnCommentClick();
+  void MnSpecialClick();
   void MnHexBinClick();
   void MnTiFilesEditClick();
   void MenuSXBtoXBClick();
@@ -103,6 +115,28 @@ class TForm1 : public QMainWindow {
   void fillDefaultScript(QPlainTextEdit* memo);
   std::vector<std::string> defaultScript(const QPlainTextEdit* memo) const;
 
+  // ---- Variables tab ----
+  void TabSheet6Show();
+  void TabSheet6Hide();
+  // Checks a short name typed into data row `row` (1 = first row below the
+  // titles); `newValue` becomes the value to keep (the old one when refused).
+  void SGvarValidateEntry(int row, const QString& oldValue, QString& newValue);
+  void BnPreScanClick();
+  // The grid's data rows in their current order.
+  std::vector<uvartab::VarRow> gridRows() const;
+
+  // ---- Editor marks and completion ----
+  // Marks every occurrence of `word` (letter case ignored); empty: no marks.
+  void highlightWord(const QString& word);
+  static constexpr int kHighlightIndicator = 9;
+  void UPDATEAUTOCOMPLETE();
+  // Ctrl+Space: opens the list for the word before the caret, or inserts the
+  // only entry that matches it.
+  void SynCompletion1Execute();
+  // Replaces the word before the caret by what `entry` stands for.
+  void SynCompletion1CodeCompletion(const QString& entry);
+  const QStringList& completionEntries() const { return completion_; }
+
   // Runs a command the way a menu item does: an exception ends the command
   // and is shown in the "Error" box.
   template <typename F>
@@ -123,6 +157,8 @@ class TForm1 : public QMainWindow {
   QGroupBox* GBvar;
   QPushButton* BnPreScan;
   QTableWidget* SGvar;
+  TFindDialog* FindDialog1;
+  TFindDialog* ReplaceDialog1;
   QScrollArea* ScrollBoxProject;
   QGroupBox *GroupBox1, *GroupBox4, *GroupBoxLibraries, *GroupBoxPostProcess, *GroupBoxIntegration;
   QLineEdit *EdFileSXB, *EdFileXBtxt, *EdFileXB, *EdFileXBM, *EdFilePrj, *EdFileVXR, *EdFileCSet;
@@ -179,12 +215,29 @@ class TForm1 : public QMainWindow {
   void layoutPanelInt();
   void layoutIntegration();
   void AutoBoxClick(QCheckBox* box);
+  void setUpVarGrid();
+  void setUpEditing();
+  void VarGridResize();
+  void addGridRow(const uvartab::VarRow& row);
+  // The editor's lines, each without its line end, the last (possibly empty)
+  // line included.
+  std::vector<std::string> allEditorLines() const;
+  // Puts back the lines that differ from `before`, as one undo step.
+  void replaceEditorLines(const std::vector<std::string>& before, const std::vector<std::string>& after);
+  // Start (0-based byte index) of the word being completed before the caret.
+  int completionWordStart(const QByteArray& line, int caret) const;
   QAction* addItem(QMenu* menu, const char* name, const char* caption, const char* shortcut = nullptr);
 
   ulog::LogWriter log_;
   QString programDir_;
   bool shownOnce_ = false;
   bool closed_ = false;
+  int currentTab_ = 0;
+  int sortColumn_ = -1;
+  Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
+  bool validating_ = false;
+  QString highlighted_;
+  QStringList completion_;
 };
 
 extern TForm1* Form1;

@@ -101,6 +101,13 @@ class WindowTest : public QObject {
     return dir + "/demo.sxb";
   }
   QString logText() const { return Form1->Log->toPlainText(); }
+  // Loads a source whose project was never built: the Variables tab's loader
+  // warns that the cross-reference file is missing.
+  void loadUnbuilt(const QString& path) {
+    QVERIFY(Form1->LOADFILE(path));
+    QCOMPARE(messages(), QStringList{"Warning|File " + path.chopped(4) + ".vxr not found."});
+    udialogs::clearShown();
+  }
 
  private slots:
   void init() {
@@ -254,7 +261,7 @@ class WindowTest : public QObject {
   void openingAMissingFileShowsTheErrorAndKeepsTheProject() {
     start();
     QString demo = copyDemo();
-    QVERIFY(Form1->LOADFILE(demo));
+    loadUnbuilt(demo);
     QString missing = tmp_->path() + "/nothing.sxb";
     udialogs::queueFileName(missing);
     Form1->MenuOpen->trigger();
@@ -265,7 +272,7 @@ class WindowTest : public QObject {
   void savingWritesTheCompleteKeySetAndDefaultScripts() {
     start();
     QString demo = copyDemo();
-    QVERIFY(Form1->LOADFILE(demo));
+    loadUnbuilt(demo);
     Form1->MaskEdit1->setText("200");
     Form1->cbTiBas->setChecked(true);
     Form1->cbMemBase->setCurrentText("Files(1)");
@@ -299,7 +306,7 @@ class WindowTest : public QObject {
     QVERIFY(saved.endsWith("  PRINT 1\n"));
     QCOMPARE(QDir(tmp_->path() + "/demo").entryList(QDir::Files).filter(".tmp").size(), 0);
     // Loading it again gives back the fields.
-    QVERIFY(Form1->LOADFILE(demo));
+    loadUnbuilt(demo);
     QCOMPARE(Form1->MaskEdit1->text(), QString("200"));
     QCOMPARE(Form1->cbMemBase->currentText(), QString("Files(1)"));
     QCOMPARE(Form1->MemoIntRun->toPlainText(), QString("RUN\nEND"));
@@ -308,7 +315,7 @@ class WindowTest : public QObject {
   void newAndSaveOfANewText() {
     start();
     QString demo = copyDemo();
-    QVERIFY(Form1->LOADFILE(demo));
+    loadUnbuilt(demo);
     Form1->MenuNew->trigger();
     QCOMPARE(Form1->windowTitle(), QString("Velmora - New File"));
     QVERIFY(Form1->SXBFILE.isEmpty());
@@ -349,7 +356,7 @@ class WindowTest : public QObject {
   void buildingTheDemoWritesEveryFileAndTheSummary() {
     start();
     QString demo = copyDemo();
-    QVERIFY(Form1->LOADFILE(demo));
+    loadUnbuilt(demo);
     QString base = demo.chopped(4);
     Form1->EdCommand->setText("echo done %sxb%");
     Form1->cbCommand->setChecked(true);
@@ -408,7 +415,7 @@ class WindowTest : public QObject {
   void aConversionErrorEndsTheCommandInTheErrorBox() {
     start();
     QString demo = copyDemo();
-    QVERIFY(Form1->LOADFILE(demo));
+    loadUnbuilt(demo);
     Form1->MaskEdit2->setText("");
     Form1->MenuSXBtoXB->trigger();
     QCOMPARE(messages().size(), 1);
@@ -488,7 +495,7 @@ class WindowTest : public QObject {
   void logIsSavedBesideTheSource() {
     start();
     QString demo = copyDemo();
-    QVERIFY(Form1->LOADFILE(demo));
+    loadUnbuilt(demo);
     Form1->MenuItemLogSave->trigger();
     QString logFile = demo.chopped(4) + ".log";
     QCOMPARE(readText(logFile), "File " + demo + " loaded.\n");
@@ -539,7 +546,7 @@ class WindowTest : public QObject {
   void closingWritesGeometryAndSavesTheSource() {
     start();
     QString demo = copyDemo();
-    QVERIFY(Form1->LOADFILE(demo));
+    loadUnbuilt(demo);
     Form1->move(30, 40);
     Form1->resize(900, 700);
     Form1->SynEdit1->append("\n// closing");
