@@ -10,23 +10,6 @@ namespace utokenize {
 
 std::array<TVarRef, kMaxVars + 1> VLIST;
 
-namespace {
-
-// True when `n` is one of the numbers of a "10, 20, 30" list.
-bool listHas(const std::string& lines, const std::string& n) {
-  size_t at = 0;
-  while ((at = lines.find(n, at)) != std::string::npos) {
-    const bool startOk = at == 0 || (at >= 2 && lines.compare(at - 2, 2, ", ") == 0);
-    const size_t end = at + n.size();
-    const bool endOk = end == lines.size() || lines[end] == ',';
-    if (startOk && endOk) return true;
-    at = end;
-  }
-  return false;
-}
-
-}  // namespace
-
 int varCount() {
   int n = 0;
   while (n < kMaxVars && !VLIST[n + 1].Name.empty()) ++n;
@@ -53,11 +36,12 @@ void INSERTVAR(std::string& name, int32_t lineNr) {
   }
   if (slot == 0) throw std::runtime_error("Too many variables (more than 128 names)");
   TVarRef& r = VLIST[slot];
-  const std::string n = strutil::str(lineNr);
-  if (r.Lines.empty())
-    r.Lines = n;
-  else if (!listHas(r.Lines, n))
-    r.Lines += ", " + n;
+  // A name used on every line of a long program has a long list: the
+  // once-only test looks the number up instead of searching the text.
+  if (r.LineNrs.insert(lineNr).second) {
+    if (!r.Lines.empty()) r.Lines += ", ";
+    r.Lines += strutil::str(lineNr);
+  }
   if (!r.Short.empty()) name = r.Short;
 }
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 
 #include "shell/logproc.h"
 
@@ -19,6 +20,7 @@ struct TVarRef {
   std::string Name;   // as in the converted text, upper case, at most 32 characters
   std::string Short;  // replacement name, at most 8 characters, empty for none
   std::string Lines;  // "10, 20, 30": the lines where the name occurs, in the order met
+  std::unordered_set<int32_t> LineNrs{};  // the numbers in Lines, so a line is listed once
 };
 
 // Used from index 1 without gaps; the first record with an empty name ends
