@@ -1,0 +1,323 @@
+#include "tifiles/formtifiles.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QFontDatabase>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include "tifiles/latin1text.h"
+#include "tifiles/udskshortcut.h"
+
+namespace ute = utifilesedit;
+
+namespace {
+
+template <typename W>
+W* named(W* widget, const QString& name) {
+  widget->setObjectName(name);
+  return widget;
+}
+
+QString qs(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+std::string ss(const QString& s) { return s.toUtf8().toStdString(); }
+std::string pathBytes(const QString& s) { return QFile::encodeName(s).toStdString(); }
+QString pathText(const std::string& s) { return QFile::decodeName(QByteArray::fromStdString(s)); }
+
+QComboBox* comboOf(QWidget* parent, const char* name, const auto& items) {
+  auto* combo = named(new QComboBox(parent), name);
+  for (const char* item : items) combo->addItem(QString::fromLatin1(item));
+  return combo;
+}
+
+QLineEdit* readOnlyEdit(QWidget* parent, const char* name) {
+  auto* edit = named(new QLineEdit(parent), name);
+  edit->setReadOnly(true);
+  edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance("000000") + 16);
+  return edit;
+}
+
+}  // namespace
+
+TFormTiFiles::TFormTiFiles(QWidget* parent, TFormDSKx* dskx) : QDialog(parent) {
+  setObjectName("FormTiFiles");
+  setWindowTitle(ute::kCaption);
+  setModal(true);
+  resize(980, 640);
+
+  FormDSKx = dskx ? dskx : new TFormDSKx(this);
+  messageBox = [](QWidget* p, QMessageBox::Icon icon, const QString& title, const QString& text,
+                  QMessageBox::StandardButtons buttons) {
+    QMessageBox box(icon, title, text, buttons, p);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+  };
+  execDialog = [](QDialog* dialog) { return dialog->exec(); };
+  for (size_t i = 0; i < shortcuts_.size(); ++i) shortcuts_[i].Label = "DSK" + std::to_string(i + 1);
+
+  auto* layout = new QVBoxLayout(this);
+
+  // Disk shortcuts and the commands.
+  auto* top = new QHBoxLayout();
+  for (int i = 0; i < 4; ++i) {
+    QPushButton* b = named(new QPushButton(this), QString("bbDSK%1").arg(i + 1));
+    b->setProperty("Tag", i + 1);
+    b->setToolTip(ute::kHintDsk);
+    b->installEventFilter(this);
+    connect(b, &QPushButton::clicked, this, [this, i] { bbDSK1Click(i + 1); });
+    bbDSK[static_cast<size_t>(i)] = b;
+    top->addWidget(b);
+  }
+  top->addStretch();
+  bbNew = named(new QPushButton("New", this), "bbNew");
+  bbSave = named(new QPushButton("Save", this), "bbSave");
+  bbExit = named(new QPushButton("Exit", this), "bbExit");
+  top->addWidget(bbNew);
+  top->addWidget(bbSave);
+  top->addWidget(bbExit);
+  layout->addLayout(top);
+
+  auto* splitter = new QSplitter(Qt::Horizontal, this);
+  DirModel = named(new QFileSystemModel(this), "DirModel");
+  DirModel->setFilter(QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot);
+  DirModel->setRootPath(QDir::rootPath());
+  DirTreeView = named(new QTreeView(splitter), "DirTreeView");
+  DirTreeView->setModel(DirModel);
+  // Folders come before files in the model's name order.
+  DirTreeView->setSortingEnabled(true);
+  DirTreeView->sortByColumn(0, Qt::AscendingOrder);
+  for (int c = 1; c < DirModel->columnCount(); ++c) DirTreeView->hideColumn(c);
+  DirTreeView->header()->hide();
+  splitter->addWidget(DirTreeView);
+
+  auto* right = new QWidget(splitter);
+  auto* rightLayout = new QVBoxLayout(right);
+  rightLayout->setContentsMargins(0, 0, 0, 0);
+  auto* grid = new QGridLayout();
+  EdTiFileName = named(new QLineEdit(right), "EdTiFileName");
+  EdTiFileName->setMaxLength(static_cast<int>(ute::kTiNameMax));
+  EdTiFileName->setToolTip(ute::kHintTiName);
+  EdTiFileName->setMaximumWidth(EdTiFileName->fontMetrics().horizontalAdvance("WWWWWWWWWW") + 16);
+  cbTiFilesOrg = comboOf(right, "cbTiFilesOrg", ute::kOrgItems);
+  cbTiFilesOrg->setCurrentText("Variable");
+  cbTiFileType = comboOf(right, "cbTiFileType", ute::kTypeItems);
+  cbTiFileType->setEnabled(false);
+  cbProtected = named(new QCheckBox("Protected", right), "cbProtected");
+  cbRecLen = comboOf(right, "cbRecLen", ute::kRecLenItems);
+  cbRecLen->setEditable(true);
+  cbRecLen->lineEdit()->setMaxLength(static_cast<int>(ute::kRecLenMaxChars));
+  cbRecLen->setCurrentText("80");
+  cbRecLen->setMaximumWidth(cbRecLen->fontMetrics().horizontalAdvance("00000") + 40);
+  EdNumSec = readOnlyEdit(right, "EdNumSec");
+  EdRecSec = readOnlyEdit(right, "EdRecSec");
+  EdEOF = readOnlyEdit(right, "EdEOF");
+  edTiFileNameWin = named(new QLineEdit(right), "edTiFileNameWin");
+  cbTiFilesV9T9 = comboOf(right, "cbTiFilesV9T9", ute::kLayoutItems);
+
+  grid->addWidget(new QLabel("TI Name", right), 0, 0);
+  grid->addWidget(EdTiFileName, 0, 1);
+  grid->addWidget(cbTiFilesOrg, 0, 2);
+  grid->addWidget(cbTiFileType, 0, 3);
+  grid->addWidget(cbProtected, 0, 4);
+  grid->addWidget(new QLabel("Record Length", right), 1, 0);
+  grid->addWidget(cbRecLen, 1, 1);
+  auto* counts = new QHBoxLayout();
+  counts->addWidget(new QLabel("Sectors", right));
+  counts->addWidget(EdNumSec);
+  counts->addWidget(new QLabel("Rec/Sec", right));
+  counts->addWidget(EdRecSec);
+  counts->addWidget(new QLabel("EOF", right));
+  counts->addWidget(EdEOF);
+  counts->addStretch();
+  grid->addLayout(counts, 1, 2, 1, 4);
+  grid->addWidget(new QLabel(ute::kLabelHostFile, right), 2, 0);
+  grid->addWidget(edTiFileNameWin, 2, 1, 1, 4);
+  grid->addWidget(cbTiFilesV9T9, 2, 5);
+  grid->setColumnStretch(5, 1);
+  rightLayout->addLayout(grid);
+
+  MemoTiFile = named(new QPlainTextEdit(right), "MemoTiFile");
+  MemoTiFile->setLineWrapMode(QPlainTextEdit::NoWrap);
+  MemoTiFile->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  MemoTiFile->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  MemoTiFile->setTabChangesFocus(false);
+  MemoTiFile->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  rightLayout->addWidget(MemoTiFile, 1);
+  splitter->addWidget(right);
+  splitter->setStretchFactor(0, 1);
+  splitter->setStretchFactor(1, 2);
+  splitter->setSizes({300, 680});
+  layout->addWidget(splitter, 1);
+
+  connect(EdTiFileName, &QLineEdit::textEdited, this, [this](const QString& text) {
+    const int cursor = EdTiFileName->cursorPosition();
+    EdTiFileName->setText(text.toUpper());
+    EdTiFileName->setCursorPosition(cursor);
+  });
+  connect(DirTreeView, &QTreeView::clicked, this, &TFormTiFiles::DirTreeViewClick);
+  connect(DirTreeView, &QTreeView::activated, this, &TFormTiFiles::DirTreeViewClick);
+  connect(bbSave, &QPushButton::clicked, this, &TFormTiFiles::bbSaveClick);
+  connect(bbExit, &QPushButton::clicked, this, &QDialog::reject);
+  connect(cbProtected, &QCheckBox::toggled, this, &TFormTiFiles::cbProtectedChange);
+  connect(MemoTiFile, &QPlainTextEdit::textChanged, this, &TFormTiFiles::MemoTiFileChange);
+
+  UPDATEDSKLABELS();
+}
+
+void TFormTiFiles::setShortcuts(const Shortcuts& shortcuts) {
+  shortcuts_ = shortcuts;
+  UPDATEDSKLABELS();
+}
+
+void TFormTiFiles::showEvent(QShowEvent* event) {
+  FormShow();
+  QDialog::showEvent(event);
+}
+
+void TFormTiFiles::FormShow() {
+  ute::DIRTY = false;
+  if (memoFontSize_ > 0) {
+    QFont font = MemoTiFile->font();
+    font.setPointSize(memoFontSize_);
+    MemoTiFile->setFont(font);
+  }
+  UPDATEDSKLABELS();
+}
+
+void TFormTiFiles::UPDATEDSKLABELS() {
+  for (size_t i = 0; i < bbDSK.size(); ++i) bbDSK[i]->setText(qs(shortcuts_[i].Label));
+}
+
+bool TFormTiFiles::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonPress) {
+    for (size_t i = 0; i < bbDSK.size(); ++i) {
+      if (watched != bbDSK[i]) continue;
+      const auto button = static_cast<QMouseEvent*>(event)->button();
+      bbDSK1MouseDown(bbDSK[i]->property("Tag").toInt(), button);
+      // The right button sets the shortcut and does not click.
+      if (button == Qt::RightButton) return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void TFormTiFiles::bbDSK1Click(int tag) {
+  if (tag < 1 || tag > 4) return;
+  const ute::TDataDsk& dsk = shortcuts_[static_cast<size_t>(tag - 1)];
+  if (ute::shortcutClick(dsk) == ute::ShortcutClick::SetShortcut) {
+    bbDSK1MouseDown(tag, Qt::RightButton);
+    return;
+  }
+  if (!setTreePath(pathText(dsk.Path)))
+    showError("Error: " + dsk.Path + " is not a directory.");
+}
+
+void TFormTiFiles::bbDSK1MouseDown(int tag, Qt::MouseButton button) {
+  if (button != Qt::RightButton || tag < 1 || tag > 4) return;
+  ute::TDataDsk& dsk = shortcuts_[static_cast<size_t>(tag - 1)];
+  FormDSKx->setShortcut(dsk);
+  if (!execDialog || execDialog(FormDSKx) != QDialog::Accepted) return;
+  dsk = FormDSKx->shortcut();
+  UPDATEDSKLABELS();
+}
+
+bool TFormTiFiles::setTreePath(const QString& dir) {
+  if (dir.isEmpty() || !QFileInfo(dir).isDir()) return false;
+  const QModelIndex index = DirModel->index(dir);
+  if (!index.isValid()) return false;
+  DirTreeView->setCurrentIndex(index);
+  DirTreeView->expand(index);
+  DirTreeView->scrollTo(index);
+  return true;
+}
+
+QString TFormTiFiles::treePath() const { return DirModel->filePath(DirTreeView->currentIndex()); }
+
+void TFormTiFiles::DirTreeViewClick() {
+  const QString path = treePath();
+  if (path.isEmpty() || QFileInfo(path).isDir()) return;
+  if (ute::DIRTY) {
+    const QMessageBox::StandardButton answer =
+        messageBox ? messageBox(this, QMessageBox::Question, ute::kTitleFileChanged, ute::kAskSaveChanges,
+                                QMessageBox::Yes | QMessageBox::No)
+                   : QMessageBox::No;
+    // Changes that could not be saved stay in the window.
+    if (answer == QMessageBox::Yes && !bbSaveClick()) return;
+  }
+  openFile(path);
+}
+
+bool TFormTiFiles::openFile(const QString& path) {
+  const ute::LoadResult r = ute::LOADTIFILE(pathBytes(path));
+  if (!r.Message.empty()) showError(r.Message);
+  if (!r.Loaded) return false;
+  showFields(r.Fields);
+  MemoTiFile->setUpdatesEnabled(false);
+  {
+    const QSignalBlocker blocker(MemoTiFile);
+    MemoTiFile->setPlainText(qs(latin1text::memoText(r.Records)));
+  }
+  MemoTiFile->setUpdatesEnabled(true);
+  ute::DIRTY = false;
+  return true;
+}
+
+void TFormTiFiles::showFields(const ute::TiFileFields& f) {
+  EdTiFileName->setText(qs(f.TiFileName));
+  cbRecLen->setCurrentText(qs(f.RecLen));
+  EdEOF->setText(QString::number(f.Eof));
+  EdRecSec->setText(QString::number(f.RecSec));
+  EdNumSec->setText(QString::number(f.NumSec));
+  edTiFileNameWin->setText(pathText(f.HostPath));
+  cbTiFilesOrg->setCurrentText(f.Variable ? "Variable" : "Fixed");
+  cbProtected->setChecked(f.Protected);
+  cbTiFileType->setCurrentText(f.Internal ? "Internal" : "Display");
+  cbTiFilesV9T9->setCurrentText(f.Layout == ute::HeaderLayout::V9T9 ? "V9T9" : "TIFILES");
+}
+
+ute::TiFileFields TFormTiFiles::fields() const {
+  ute::TiFileFields f;
+  f.TiFileName = ss(EdTiFileName->text());
+  f.RecLen = ss(cbRecLen->currentText());
+  f.NumSec = EdNumSec->text().toInt();
+  f.RecSec = EdRecSec->text().toInt();
+  f.Eof = EdEOF->text().toInt();
+  f.HostPath = pathBytes(edTiFileNameWin->text());
+  f.Variable = cbTiFilesOrg->currentText() == "Variable";
+  f.Internal = cbTiFileType->currentText() == "Internal";
+  f.Protected = cbProtected->isChecked();
+  f.Layout = cbTiFilesV9T9->currentText() == "V9T9" ? ute::HeaderLayout::V9T9 : ute::HeaderLayout::TIFiles;
+  return f;
+}
+
+bool TFormTiFiles::bbSaveClick() {
+  const ute::SaveResult r = ute::SAVETIFILE(fields(), latin1text::memoRecords(ss(MemoTiFile->toPlainText())));
+  if (!r.Saved) {
+    // The changes are still unsaved.
+    showError(r.Message);
+    return false;
+  }
+  showFields(r.Fields);
+  ute::DIRTY = false;
+  return true;
+}
+
+void TFormTiFiles::cbProtectedChange() { MemoTiFile->setReadOnly(cbProtected->isChecked()); }
+
+void TFormTiFiles::MemoTiFileChange() { ute::DIRTY = true; }
+
+void TFormTiFiles::showError(const std::string& message) {
+  if (messageBox) messageBox(this, QMessageBox::Critical, ute::kTitleError, qs(message), QMessageBox::Ok);
+}

@@ -1,0 +1,100 @@
+// The data-file editor window: a folder tree to pick a DISPLAY VARIABLE or
+// DISPLAY FIXED file, its header fields, its records as lines of text, and
+// Save with a TIFILES or V9T9 header and a ".bak" copy of the old file.
+//
+// The main window owns the four disk shortcuts (its settings file keeps
+// them): it hands them in with setShortcuts() before exec() and takes them
+// back with shortcuts() afterwards. setMemoFontSize() passes the font size
+// of the preferences. The Set Shortcut dialog is the one given to the
+// constructor (the application's), or one of the window's own.
+#pragma once
+
+#include <QDialog>
+#include <QMessageBox>
+#include <QString>
+#include <array>
+#include <functional>
+
+#include "tifiles/utifilesedit.h"
+
+class QCheckBox;
+class QComboBox;
+class QFileSystemModel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTreeView;
+class TFormDSKx;
+
+class TFormTiFiles : public QDialog {
+  Q_OBJECT
+ public:
+  using Shortcuts = std::array<utifilesedit::TDataDsk, 4>;
+
+  explicit TFormTiFiles(QWidget* parent = nullptr, TFormDSKx* dskx = nullptr);
+
+  void setShortcuts(const Shortcuts& shortcuts);
+  Shortcuts shortcuts() const { return shortcuts_; }
+  // Font size of the record text, applied when the window is shown (0: keep).
+  void setMemoFontSize(int points) { memoFontSize_ = points; }
+
+  // Loads a data file into the fields and the text; a failure is shown in
+  // an "Error" box and leaves them as they were. Returns true when loaded.
+  bool openFile(const QString& path);
+  // Selects and opens a folder in the tree; false when there is none.
+  bool setTreePath(const QString& dir);
+  // The folder or file selected in the tree.
+  QString treePath() const;
+  // The header fields as they stand in the window.
+  utifilesedit::TiFileFields fields() const;
+
+  // What the window asks of the desktop. Tests replace them.
+  std::function<QMessageBox::StandardButton(QWidget* parent, QMessageBox::Icon icon, const QString& title,
+                                            const QString& text, QMessageBox::StandardButtons buttons)>
+      messageBox;
+  // Shows a modal dialog (the Set Shortcut dialog) and returns its result.
+  std::function<int(QDialog* dialog)> execDialog;
+
+  TFormDSKx* FormDSKx;
+  QFileSystemModel* DirModel;
+  QTreeView* DirTreeView;
+  std::array<QPushButton*, 4> bbDSK;
+  QPushButton* bbSave;
+  QPushButton* bbNew;
+  QPushButton* bbExit;
+  QComboBox* cbTiFilesOrg;
+  QComboBox* cbTiFileType;
+  QCheckBox* cbProtected;
+  QComboBox* cbRecLen;
+  QLineEdit* EdNumSec;
+  QLineEdit* EdRecSec;
+  QLineEdit* EdEOF;
+  QLineEdit* EdTiFileName;
+  QLineEdit* edTiFileNameWin;
+  QComboBox* cbTiFilesV9T9;
+  QPlainTextEdit* MemoTiFile;
+
+ public slots:
+  void FormShow();
+  void UPDATEDSKLABELS();
+  // A left click on the disk button with this Tag (1-4).
+  void bbDSK1Click(int tag);
+  // A mouse button pressed on the disk button with this Tag (1-4).
+  void bbDSK1MouseDown(int tag, Qt::MouseButton button);
+  void DirTreeViewClick();
+  // Saves the text with the header fields; true when the file was written.
+  bool bbSaveClick();
+  void cbProtectedChange();
+  void MemoTiFileChange();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void showFields(const utifilesedit::TiFileFields& f);
+  void showError(const std::string& message);
+
+  Shortcuts shortcuts_;
+  int memoFontSize_ = 0;
+};
