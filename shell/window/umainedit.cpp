@@ -16,6 +16,7 @@
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <cctype>
 #include <stdexcept>
 
 #include "shell/editing/uautocomplete.h"
@@ -70,9 +71,11 @@ class VarGridDelegate : public QStyledItemDelegate {
   TForm1* form_;
 };
 
-// Characters that end the word being completed (besides blanks).
+// The word being completed is a run of the characters of XB names: blanks,
+// "()[]." and every other separator or operator end it.
 bool endsCompletionWord(char c) {
-  return static_cast<unsigned char>(c) <= ' ' || c == '(' || c == ')' || c == '[' || c == ']' || c == '.';
+  const unsigned char u = static_cast<unsigned char>(c);
+  return !(std::isalnum(u) || c == '_' || c == '$' || c == '@') || u >= 128;
 }
 
 QByteArray withoutLineEnd(QByteArray line) {
