@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in Release and runs them, printing one line per
-# benchmark: name, wall time per iteration, unit and label.
+# benchmark: name, wall and CPU time per iteration with their unit, and label.
 #   bench/run.sh [google-benchmark options, e.g. --benchmark_filter=Translate]
 # The build goes to build-bench/ (or $VELMORA_BENCH_BUILD).
 set -euo pipefail
@@ -21,7 +21,7 @@ for program in "${programs[@]}"; do
     awk -F, 'found && NF > 1 {
                gsub(/"/, "", $1); gsub(/"/, "", $8); gsub(/"/, "", $10)
                if ($9 == "true") printf "%-32s ERROR %s\n", $1, $10
-               else printf "%-32s %12.3f %s  %s\n", $1, $3, $5, $8
+               else printf "%-32s wall %10.3f %s  cpu %10.3f %s  %s\n", $1, $3, $5, $4, $5, $8
              }
              /^name,/ { found = 1 }'
 done
