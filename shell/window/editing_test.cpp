@@ -175,6 +175,25 @@ class EditingTest : public QObject {
     QCOMPARE(cell(rowOf("MISSED"), 2), QString("MS"));
   }
 
+  void aBuildStartedOnTheTabUsesItsEditsAndKeepsTheFreshFile() {
+    start();
+    QString demo = copyDemo();
+    QString base = demo.chopped(4);
+    QVERIFY(Form1->LOADFILE(demo));
+    Form1->MenuBuild->trigger();
+    Form1->PageControl1->setCurrentIndex(kVariablesTab);
+    typeShortName(rowOf("MISSED"), "ms");
+    // A new variable in the source, then a build with the tab still in front.
+    Form1->SynEdit1->setText(Form1->SynEdit1->text().replace("  T=0\n", "  T=0 :: NEWVAR=1\n"));
+    Form1->MenuBuild->trigger();
+    QVERIFY(!readBytes(base).contains("MISSED"));
+    QString vxr = QString::fromLatin1(readBytes(base + ".vxr"));
+    QVERIFY2(vxr.contains("NEWVAR"), qPrintable(vxr));  // not overwritten by the grid of the last build
+    QVERIFY(vxr.contains(vxrLine("MISSED", "MS", "").trimmed()));
+    Form1->PageControl1->setCurrentIndex(kVariablesTab);
+    QVERIFY(rowOf("NEWVAR") >= 0);
+  }
+
   void refusedShortNamesKeepTheOldValue() {
     start();
     showVxr(vxrLine("COUNT", "", "100") + vxrLine("NAME$", "N$", "110") + vxrLine("SCORE", "S", "120"));
