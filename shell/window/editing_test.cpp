@@ -28,8 +28,12 @@
 
 namespace {
 
-QString sourceDir() { return qEnvironmentVariable("VELMORA_SOURCE_DIR"); }
-QString binDir() { return qEnvironmentVariable("VELMORA_BIN_DIR"); }
+QString sourceDir() {
+  return qEnvironmentVariable("VELMORA_SOURCE_DIR");
+}
+QString binDir() {
+  return qEnvironmentVariable("VELMORA_BIN_DIR");
+}
 
 QByteArray readBytes(const QString& path) {
   QFile f(path);
@@ -220,8 +224,9 @@ class EditingTest : public QObject {
     QVERIFY(messages().isEmpty());
     // Leaving the tab writes the rows in their order, 8 columns for the short name.
     Form1->PageControl1->setCurrentIndex(0);
-    QCOMPARE(QString::fromLatin1(readBytes(tmp_->path() + "/prog.vxr")),
-             vxrLine("COUNT", "ABCDEFGH", "100") + vxrLine("NAME$", "", "110") + vxrLine("SCORE", "S", "120"));
+    QCOMPARE(
+        QString::fromLatin1(readBytes(tmp_->path() + "/prog.vxr")),
+        vxrLine("COUNT", "ABCDEFGH", "100") + vxrLine("NAME$", "", "110") + vxrLine("SCORE", "S", "120"));
   }
 
   void loaderReportsDoubleUseAndMissingFiles() {
@@ -240,7 +245,8 @@ class EditingTest : public QObject {
     Form1->PageControl1->setCurrentIndex(0);
     Form1->PageControl1->setCurrentIndex(kVariablesTab);
     QStringList warning{"Warning|File " + missing + " not found."};
-    QStringList doubleUse{"Error|X used as variable and short-name.", "Error|X used as variable and short-name."};
+    QStringList doubleUse{"Error|X used as variable and short-name.",
+                          "Error|X used as variable and short-name."};
     QCOMPARE(messages(), warning + doubleUse + warning + doubleUse);
     QCOMPARE(Form1->SGvar->rowCount(), 3);
     Form1->PageControl1->setCurrentIndex(0);
@@ -416,12 +422,14 @@ class EditingTest : public QObject {
     setEditorText(before);
     udialogs::queueButton(QMessageBox::No);
     Form1->MnBeauty->trigger();
-    QCOMPARE(messages(), QStringList{"Confirmation|Do you want to change all Keywords and standard CALLs to uppercase?"});
+    QCOMPARE(messages(),
+             QStringList{"Confirmation|Do you want to change all Keywords and standard CALLs to uppercase?"});
     QCOMPARE(editorText(), before);
     udialogs::queueButton(QMessageBox::Yes);
     Form1->MnBeauty->trigger();
-    QCOMPARE(editorText(), QString("PRINT chr$(65):: CALL HCHAR(1,2,42) // call clear\nx=1 ! print x\n"
-                                   "DATA print,goto\na$=\"goto\" :: GOTO 100\nPRINT\"goto\"\ntotal=PRINT2\n"));
+    QCOMPARE(editorText(),
+             QString("PRINT chr$(65):: CALL HCHAR(1,2,42) // call clear\nx=1 ! print x\n"
+                     "DATA print,goto\na$=\"goto\" :: GOTO 100\nPRINT\"goto\"\ntotal=PRINT2\n"));
     Form1->MenuUndo->trigger();
     QCOMPARE(editorText(), before);
   }

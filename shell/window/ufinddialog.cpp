@@ -80,8 +80,12 @@ TFindDialog::TFindDialog(bool replacing, QWidget* parent) : QDialog(parent) {
   }
 }
 
-QString TFindDialog::findText() const { return EdFindText->text(); }
-QString TFindDialog::replaceText() const { return EdReplaceText ? EdReplaceText->text() : QString(); }
+QString TFindDialog::findText() const {
+  return EdFindText->text();
+}
+QString TFindDialog::replaceText() const {
+  return EdReplaceText ? EdReplaceText->text() : QString();
+}
 
 void TFindDialog::take(bool findNext, bool replace, bool replaceAll) {
   options_.matchCase = cbMatchCase->isChecked();

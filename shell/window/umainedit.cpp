@@ -39,7 +39,9 @@ constexpr int kTabLog = 2;
 constexpr int kTabVariables = 4;
 constexpr int kShortColumn = 2;
 
-QString qs(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<int>(s.size())); }
+QString qs(const std::string& s) {
+  return QString::fromLatin1(s.data(), static_cast<int>(s.size()));
+}
 std::string ss(const QString& s) {
   QByteArray bytes = s.toLatin1();
   return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
@@ -110,7 +112,7 @@ void TForm1::setUpVarGrid() {
   // A click on a title sorts by that column; a second click reverses the order.
   connect(SGvar->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
     sortOrder_ = (column == sortColumn_ && sortOrder_ == Qt::AscendingOrder) ? Qt::DescendingOrder
-                                                                               : Qt::AscendingOrder;
+                                                                             : Qt::AscendingOrder;
     sortColumn_ = column;
     SGvar->sortItems(column, sortOrder_);
     SGvar->horizontalHeader()->setSortIndicator(column, sortOrder_);
@@ -127,18 +129,21 @@ void TForm1::setUpEditing() {
   connect(FindDialog1, &TFindDialog::find, this, [this] { guarded([this] { FindDialog1Find(); }); });
   connect(FindDialog1, &QDialog::finished, this, [this] { FindDialog1Close(); });
   connect(ReplaceDialog1, &TFindDialog::find, this, [this] { guarded([this] { ReplaceDialog1Replace(); }); });
-  connect(ReplaceDialog1, &TFindDialog::replace, this, [this] { guarded([this] { ReplaceDialog1Replace(); }); });
+  connect(ReplaceDialog1, &TFindDialog::replace, this,
+          [this] { guarded([this] { ReplaceDialog1Replace(); }); });
 
   // A found text stays visible while the find dialog has the focus.
   for (QPlainTextEdit* view : {xb, Log}) {
     QPalette p = view->palette();
     p.setColor(QPalette::Inactive, QPalette::Highlight, p.color(QPalette::Active, QPalette::Highlight));
-    p.setColor(QPalette::Inactive, QPalette::HighlightedText, p.color(QPalette::Active, QPalette::HighlightedText));
+    p.setColor(QPalette::Inactive, QPalette::HighlightedText,
+               p.color(QPalette::Active, QPalette::HighlightedText));
     view->setPalette(p);
   }
 
   // Highlight marks.
-  SynEdit1->SendScintilla(QsciScintilla::SCI_INDICSETSTYLE, kHighlightIndicator, QsciScintilla::INDIC_ROUNDBOX);
+  SynEdit1->SendScintilla(QsciScintilla::SCI_INDICSETSTYLE, kHighlightIndicator,
+                          QsciScintilla::INDIC_ROUNDBOX);
   SynEdit1->SendScintilla(QsciScintilla::SCI_INDICSETFORE, kHighlightIndicator, QColor(0xff, 0xc0, 0x00));
   SynEdit1->SendScintilla(QsciScintilla::SCI_INDICSETALPHA, kHighlightIndicator, 120L);
   SynEdit1->SendScintilla(QsciScintilla::SCI_INDICSETUNDER, kHighlightIndicator, 1L);
@@ -149,12 +154,14 @@ void TForm1::setUpEditing() {
   // The completion pop-up: opened with Ctrl+Space (handled by the window),
   // 8 lines, letter case ignored, entries separated by line breaks so that
   // entries may hold blanks.
-  if (QsciCommand* command = SynEdit1->standardCommands()->boundTo(Qt::CTRL | Qt::Key_Space)) command->setKey(0);
+  if (QsciCommand* command = SynEdit1->standardCommands()->boundTo(Qt::CTRL | Qt::Key_Space))
+    command->setKey(0);
   SynEdit1->installEventFilter(this);
   SynEdit1->SendScintilla(QsciScintilla::SCI_AUTOCSETSEPARATOR, static_cast<unsigned long>('\n'));
   SynEdit1->SendScintilla(QsciScintilla::SCI_AUTOCSETTYPESEPARATOR, static_cast<unsigned long>('\x01'));
   SynEdit1->SendScintilla(QsciScintilla::SCI_AUTOCSETIGNORECASE, 1L);
-  SynEdit1->SendScintilla(QsciScintilla::SCI_AUTOCSETORDER, static_cast<unsigned long>(QsciScintilla::SC_ORDER_PERFORMSORT));
+  SynEdit1->SendScintilla(QsciScintilla::SCI_AUTOCSETORDER,
+                          static_cast<unsigned long>(QsciScintilla::SC_ORDER_PERFORMSORT));
   SynEdit1->SendScintilla(QsciScintilla::SCI_AUTOCSETMAXHEIGHT, 8L);
   SynEdit1->SendScintilla(QsciScintilla::SCI_AUTOCSETDROPRESTOFWORD, 0L);
   SynEdit1->SendScintilla(QsciScintilla::SCI_AUTOCSETMAXWIDTH, 0L);
@@ -186,7 +193,8 @@ std::vector<uvartab::VarRow> TForm1::gridRows() const {
     QTableWidgetItem* item = SGvar->item(r, c);
     return item ? ss(item->text()) : std::string();
   };
-  for (int r = 0; r < SGvar->rowCount(); ++r) rows.push_back({cell(r, 0), cell(r, 1), cell(r, 2), cell(r, 3)});
+  for (int r = 0; r < SGvar->rowCount(); ++r)
+    rows.push_back({cell(r, 0), cell(r, 1), cell(r, 2), cell(r, 3)});
   return rows;
 }
 
@@ -251,7 +259,8 @@ void TForm1::SGvarValidateEntry(int row, const QString& oldValue, QString& newVa
     bool& flag;
     ~Reset() { flag = false; }
   } reset{validating_};
-  uvartab::ShortNameCheck check = uvartab::checkShortName(gridRows(), static_cast<size_t>(row - 1), ss(newValue));
+  uvartab::ShortNameCheck check =
+      uvartab::checkShortName(gridRows(), static_cast<size_t>(row - 1), ss(newValue));
   if (!check.error.empty()) udialogs::error(this, "Error", qs(check.error));
   newValue = check.value ? qs(*check.value) : oldValue;
 }
@@ -305,7 +314,9 @@ void TForm1::FindDialog1Find() {
   }
 }
 
-void TForm1::FindDialog1Close() { SGvar->clearSelection(); }
+void TForm1::FindDialog1Close() {
+  SGvar->clearSelection();
+}
 
 void TForm1::MnReplaceClick() {
   // The options are set anew each time the dialog is shown.
@@ -338,8 +349,8 @@ void TForm1::ReplaceDialog1Replace() {
     auto length = [this] { return SynEdit1->SendScintilla(QsciScintilla::SCI_GETLENGTH); };
     auto searchFrom = [&](long from) {
       SynEdit1->SendScintilla(QsciScintilla::SCI_SETTARGETRANGE, static_cast<unsigned long>(from), length());
-      return SynEdit1->SendScintilla(QsciScintilla::SCI_SEARCHINTARGET, static_cast<unsigned long>(find.size()),
-                                     find.constData());
+      return SynEdit1->SendScintilla(QsciScintilla::SCI_SEARCHINTARGET,
+                                     static_cast<unsigned long>(find.size()), find.constData());
     };
     const long caret = SynEdit1->SendScintilla(QsciScintilla::SCI_GETSELECTIONSTART);
     // "Find" continues from the caret; a replace covers the whole text when
@@ -368,7 +379,8 @@ void TForm1::ReplaceDialog1Replace() {
     QByteArray bytes = text.toLatin1();
     std::vector<std::string> lines =
         strutil::splitLines(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
-    if (ueditlines::replaceInXbLines(lines, ss(search), ss(replacement), o.replaceAll, o.matchCase) == 0) return;
+    if (ueditlines::replaceInXbLines(lines, ss(search), ss(replacement), o.replaceAll, o.matchCase) == 0)
+      return;
     std::string joined = strutil::join(lines, "\n");
     if (text.endsWith('\n')) joined += "\n";
     xb->setPlainText(qs(joined));
@@ -381,11 +393,13 @@ void TForm1::ReplaceDialog1Replace() {
 std::vector<std::string> TForm1::allEditorLines() const {
   std::vector<std::string> lines;
   const int count = SynEdit1->lines();
-  for (int i = 0; i < count; ++i) lines.push_back(ss(QString::fromLatin1(withoutLineEnd(SynEdit1->text(i).toLatin1()))));
+  for (int i = 0; i < count; ++i)
+    lines.push_back(ss(QString::fromLatin1(withoutLineEnd(SynEdit1->text(i).toLatin1()))));
   return lines;
 }
 
-void TForm1::replaceEditorLines(const std::vector<std::string>& before, const std::vector<std::string>& after) {
+void TForm1::replaceEditorLines(const std::vector<std::string>& before,
+                                const std::vector<std::string>& after) {
   SynEdit1->beginUndoAction();
   for (size_t i = 0; i < before.size() && i < after.size(); ++i) {
     if (before[i] == after[i]) continue;
@@ -407,8 +421,8 @@ void TForm1::MnRepIdentClick() {
   std::vector<std::string> before = allEditorLines();
   std::vector<std::string> after = before;
   TLOGPROC log = log_.proc();
-  ueditlines::replaceIdentifier(after, ss(FormRepIdent->cbRepFrom->currentText()), ss(FormRepIdent->EdRepTo->text()),
-                                &log);
+  ueditlines::replaceIdentifier(after, ss(FormRepIdent->cbRepFrom->currentText()),
+                                ss(FormRepIdent->EdRepTo->text()), &log);
   replaceEditorLines(before, after);
 }
 
@@ -431,8 +445,8 @@ void TForm1::highlightWord(const QString& word) {
   long from = 0;
   while (from < length) {
     SynEdit1->SendScintilla(QsciScintilla::SCI_SETTARGETRANGE, static_cast<unsigned long>(from), length);
-    long at = SynEdit1->SendScintilla(QsciScintilla::SCI_SEARCHINTARGET, static_cast<unsigned long>(find.size()),
-                                      find.constData());
+    long at = SynEdit1->SendScintilla(QsciScintilla::SCI_SEARCHINTARGET,
+                                      static_cast<unsigned long>(find.size()), find.constData());
     if (at < 0) break;
     long end = SynEdit1->SendScintilla(QsciScintilla::SCI_GETTARGETEND);
     SynEdit1->SendScintilla(QsciScintilla::SCI_INDICATORFILLRANGE, static_cast<unsigned long>(at), end - at);
@@ -465,7 +479,9 @@ void TForm1::MnCommentClick() {
   replaceEditorLines(before, after);
 }
 
-void TForm1::MnSpecialClick() { ueditlines::specialFunction(editorLines(), log_.proc()); }
+void TForm1::MnSpecialClick() {
+  ueditlines::specialFunction(editorLines(), log_.proc());
+}
 
 // ---------------------------------------------------------------------------
 // Completion
@@ -504,7 +520,8 @@ void TForm1::SynCompletion1Execute() {
     return;
   }
   QByteArray list = completion_.join('\n').toLatin1();
-  SynEdit1->SendScintilla(QsciScintilla::SCI_AUTOCSHOW, static_cast<unsigned long>(index - start), list.constData());
+  SynEdit1->SendScintilla(QsciScintilla::SCI_AUTOCSHOW, static_cast<unsigned long>(index - start),
+                          list.constData());
 }
 
 void TForm1::SynCompletion1CodeCompletion(const QString& entry) {
@@ -513,11 +530,14 @@ void TForm1::SynCompletion1CodeCompletion(const QString& entry) {
   QByteArray line = withoutLineEnd(SynEdit1->text(lineNr).toLatin1());
   int start = completionWordStart(line, index);
   std::string text = uautocomplete::SynCompletion1CodeCompletion(
-      ss(entry), std::string_view(line.constData(), static_cast<size_t>(line.size())), static_cast<size_t>(start) + 1);
-  long lineStart = SynEdit1->SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, static_cast<unsigned long>(lineNr));
+      ss(entry), std::string_view(line.constData(), static_cast<size_t>(line.size())),
+      static_cast<size_t>(start) + 1);
+  long lineStart =
+      SynEdit1->SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, static_cast<unsigned long>(lineNr));
   SynEdit1->SendScintilla(QsciScintilla::SCI_SETTARGETRANGE, static_cast<unsigned long>(lineStart + start),
                           lineStart + index);
-  SynEdit1->SendScintilla(QsciScintilla::SCI_REPLACETARGET, static_cast<unsigned long>(text.size()), text.data());
+  SynEdit1->SendScintilla(QsciScintilla::SCI_REPLACETARGET, static_cast<unsigned long>(text.size()),
+                          text.data());
   SynEdit1->SendScintilla(QsciScintilla::SCI_GOTOPOS,
                           static_cast<unsigned long>(lineStart + start + static_cast<long>(text.size())));
 }

@@ -48,7 +48,8 @@ TFormRepIdent::TFormRepIdent(QWidget* parent) : QDialog(parent) {
 void TFormRepIdent::setNames(const std::vector<std::string>& names) {
   QString typed = cbRepFrom->currentText();
   cbRepFrom->clear();
-  for (const std::string& name : ueditlines::repIdentItems(names)) cbRepFrom->addItem(QString::fromLatin1(name.c_str()));
+  for (const std::string& name : ueditlines::repIdentItems(names))
+    cbRepFrom->addItem(QString::fromLatin1(name.c_str()));
   cbRepFrom->setCurrentIndex(-1);
   cbRepFrom->setEditText(typed);
 }

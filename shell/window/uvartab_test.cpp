@@ -51,7 +51,7 @@ TEST(VarTabCheck, ShortNamesAreNormalisedOrRefused) {
       {0, "n$", nullptr, "Variable N$ already in use."},
       {0, "s", nullptr, "Variable S already in use."},
       {0, "count", "COUNT", ""},  // its own variable
-      {2, "s", "S", ""},           // its own short name
+      {2, "s", "S", ""},          // its own short name
       {0, "ABCDEFGH", "ABCDEFGH", ""},
       {0, "abcdefghi", nullptr, "Short name ABCDEFGHI is longer than 8 characters."},
   };
@@ -69,10 +69,11 @@ TEST(VarTabCheck, ShortNamesAreNormalisedOrRefused) {
 }
 
 TEST(VarTabCheck, EveryPairOfVariableAndShortNameIsReported) {
-  std::vector<VarRow> rows = {{"1", "X", "", ""}, {"2", "ALPHA", "X", ""}, {"3", "BETA", "X", ""},
-                              {"4", "GAMMA", "x", ""}};
-  EXPECT_EQ(uvartab::doubleUseMessages(rows),
-            (std::vector<std::string>{"X used as variable and short-name.", "X used as variable and short-name."}));
+  std::vector<VarRow> rows = {
+      {"1", "X", "", ""}, {"2", "ALPHA", "X", ""}, {"3", "BETA", "X", ""}, {"4", "GAMMA", "x", ""}};
+  EXPECT_EQ(
+      uvartab::doubleUseMessages(rows),
+      (std::vector<std::string>{"X used as variable and short-name.", "X used as variable and short-name."}));
   // A short name equal to its own variable is no double use.
   EXPECT_TRUE(uvartab::doubleUseMessages({{"1", "X", "X", ""}}).empty());
 }
