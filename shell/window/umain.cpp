@@ -48,6 +48,8 @@
 #include "chared/chartab.h"
 #include "chared/uticharset.h"
 #include "highlighter/xblexer.h"
+#include "import/uimport.h"
+#include "shell/integration/uwinkeysend.h"
 #include "shell/fileutil.h"
 #include "shell/strutil.h"
 #include "shell/window/uabout.h"
@@ -929,9 +931,9 @@ bool TForm1::LOADFILE(const QString& path) {
 
 std::vector<std::string> TForm1::defaultScript(const QPlainTextEdit* memo) const {
   std::string dev = ss(DEFDEV);
-  if (memo == MemoIntLoad) return uwincore::defaultLoadScript(dev, ss(EdFileXB->text()));
-  if (memo == MemoIntRun) return uwincore::defaultRunScript(dev, ss(EdFileXB->text()));
-  return uwincore::defaultCompileScript(dev, ss(EdFileXB->text()), ss(EdFileXBM->text()), ss(ASSPATH));
+  if (memo == MemoIntLoad) return uintegration::defaultLoadScript(dev, ss(EdFileXB->text()));
+  if (memo == MemoIntRun) return uintegration::defaultRunScript(dev, ss(EdFileXB->text()));
+  return uintegration::defaultCompileScript(dev, ss(EdFileXB->text()), ss(EdFileXBM->text()), ss(ASSPATH));
 }
 
 void TForm1::fillDefaultScript(QPlainTextEdit* memo) {
@@ -1022,8 +1024,15 @@ void TForm1::MenuNewClick() {
 }
 
 void TForm1::MenuImportClick() {
+  uimport::REGISTERDBG(log_.proc());
   SAVEFILE();
-  if (udialogs::execForm(FormImport) == QDialog::Accepted) MenuNewClick();
+  // The dialog's own exec starts with the file choice, so it is not routed
+  // through execForm (whose test hook would skip that choice).
+  int result = FormImport->exec();
+  WRITELOGLINE(5, "Modal Result: " + std::to_string(result));
+  if (result != TFormImport::kMrOk) return;
+  MenuNewClick();
+  SynEdit1->setText(FormImport->sxbText());  // the transfer logs its own lines
 }
 
 void TForm1::MenuExitClick() { close(); }
@@ -1031,7 +1040,12 @@ void TForm1::MenuExitClick() { close(); }
 void TForm1::MenuUndoClick() { SynEdit1->undo(); }
 
 void TForm1::MnHexBinClick() { udialogs::execForm(FormHex2Bin); }
-void TForm1::MnTiFilesEditClick() { udialogs::execForm(FormTiFiles); }
+void TForm1::MnTiFilesEditClick() {
+  // The disk shortcuts belong to the main window; the editor borrows them.
+  FormTiFiles->setShortcuts(DATADSK);
+  udialogs::execForm(FormTiFiles);
+  DATADSK = FormTiFiles->shortcuts();
+}
 
 // ---------------------------------------------------------------------------
 // Build
@@ -1122,20 +1136,39 @@ void TForm1::runAutoScript(ubuild::AutoScript script) {
   }
 }
 
-bool TForm1::SENDCOMMAND(const std::vector<std::string>&) {
-  // No emulator window can be found on this platform yet, so nothing is sent.
-  WRITELOGLINE(1, "Warning: Window Handle for Integration not found. Emulator running?");
-  return false;
+uintegration::Settings TForm1::integrationSettings() const {
+  uintegration::Settings settings;
+  if (FormPrefs) {
+    settings.targetKind = FormPrefs->target();
+    settings.targetIdentifier = ss(FormPrefs->EdIntStr->text());
+    settings.delayText = ss(FormPrefs->EdIntDel->text());
+  }
+  settings.assemblerPath = ss(ASSPATH);
+  // The assembler writes its files beside the source it is given.
+  settings.workingDir = ss(QFileInfo(SXBFILE).absolutePath());
+  return settings;
 }
 
-void TForm1::integrationClick(const char* name, QPlainTextEdit* memo) {
-  WRITELOGLINE(2, std::string("Integration: Send ") + name + " command.");
-  if (!SENDCOMMAND(textLines(memo->toPlainText(), false))) WRITELOGLINE(1, std::string(name) + " command failed.");
+uintegration::ConfirmProc TForm1::confirmBox() {
+  return [this](const std::string& title, const std::string& question) {
+    return udialogs::message(this, QMessageBox::Question, qs(title), qs(question),
+                             QMessageBox::Yes | QMessageBox::Cancel) == QMessageBox::Yes;
+  };
 }
 
-void TForm1::BbIntLoadClick() { integrationClick("LOAD", MemoIntLoad); }
-void TForm1::BbIntRunClick() { integrationClick("RUN", MemoIntRun); }
-void TForm1::BbIntCompileClick() { integrationClick("COMPILE", MemoIntCompile); }
+bool TForm1::SENDCOMMAND(const std::vector<std::string>& lines) {
+  return uintegration::SENDCOMMAND(lines, integrationSettings(), uwinkeysend::keySender(), log_.proc(), confirmBox());
+}
+
+void TForm1::integrationClick(uintegration::ScriptKind kind, QPlainTextEdit* memo) {
+  uintegration::sendScript(kind, textLines(memo->toPlainText(), false), integrationSettings(),
+                           uwinkeysend::keySender(), log_.proc(), confirmBox());
+  Log->viewport()->update();
+}
+
+void TForm1::BbIntLoadClick() { integrationClick(uintegration::ScriptKind::Load, MemoIntLoad); }
+void TForm1::BbIntRunClick() { integrationClick(uintegration::ScriptKind::Run, MemoIntRun); }
+void TForm1::BbIntCompileClick() { integrationClick(uintegration::ScriptKind::Compile, MemoIntCompile); }
 
 // ---------------------------------------------------------------------------
 // Preferences and Help

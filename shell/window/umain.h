@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/integration/uintegration.h"
 #include "shell/ubuild.h"
 #include "shell/editing/ufind.h"
 #include "shell/ulog.h"
@@ -111,6 +112,7 @@ class TForm1 : public QMainWindow {
   void BbIntRunClick();
   void BbIntCompileClick();
   bool SENDCOMMAND(const std::vector<std::string>& lines);
+  uintegration::Settings integrationSettings() const;
   // Fills an empty script memo with its default script.
   void fillDefaultScript(QPlainTextEdit* memo);
   std::vector<std::string> defaultScript(const QPlainTextEdit* memo) const;
@@ -209,7 +211,8 @@ class TForm1 : public QMainWindow {
   void summarize(const ubuild::BuildSummary& summary);
   void pause(int milliseconds);
   void runAutoScript(ubuild::AutoScript script);
-  void integrationClick(const char* name, QPlainTextEdit* memo);
+  void integrationClick(uintegration::ScriptKind kind, QPlainTextEdit* memo);
+  uintegration::ConfirmProc confirmBox();
   void markChangedLines(int position, int modificationType, int linesAdded);
   void markLinesSaved();
   void layoutPanelInt();

@@ -1,5 +1,7 @@
 #include "shell/window/uprefs.h"
 
+#include "shell/integration/uwinkeysend.h"
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -74,10 +76,7 @@ TFormPrefs::TFormPrefs(QWidget* parent) : QDialog(parent) {
   fields->addRow("Device", CbDevice);
   integration->addLayout(fields);
   layout->addWidget(GroupBoxIntegration);
-  // Keystrokes cannot be sent to an emulator window on this platform yet;
-  // the group keeps its values but cannot be changed.
-  GroupBoxIntegration->setEnabled(false);
-  GroupBoxIntegration->setTitle("Integration - Only available in Windows");
+  showIntegrationAvailability();
 
   GroupBoxEnvironment = named(new QGroupBox("Environment ", this), "GroupBoxEnvironment");
   auto* environment = new QVBoxLayout(GroupBoxEnvironment);
@@ -138,9 +137,16 @@ int32_t TFormPrefs::target() const { return std::max(0, RGIntTargetButtons->chec
 
 QString TFormPrefs::deviceText() const { return CbDevice->currentText().left(8); }
 
+// Keystrokes reach an emulator window only through an X display; without
+// one the group keeps its values but cannot be changed.
+void TFormPrefs::showIntegrationAvailability() {
+  bool available = uwinkeysend::keySendingAvailable();
+  GroupBoxIntegration->setEnabled(available);
+  GroupBoxIntegration->setTitle(available ? "Integration " : "Integration - Only available in Windows");
+}
+
 void TFormPrefs::showEvent(QShowEvent* event) {
-  GroupBoxIntegration->setEnabled(false);
-  GroupBoxIntegration->setTitle("Integration - Only available in Windows");
+  showIntegrationAvailability();
   if (parentWidget()) {
     QRect outer = parentWidget()->window()->geometry();
     move(outer.center() - rect().center());

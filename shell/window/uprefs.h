@@ -25,6 +25,7 @@ class TFormPrefs : public QDialog {
   uwincore::TPrefSettings prefs() const;
   void setPrefs(const uwincore::TPrefSettings& prefs);
   int32_t target() const;
+  void showIntegrationAvailability();
   QString deviceText() const;
 
   QSpinBox* SpinEditFontSize;

@@ -88,7 +88,7 @@ TStartupSettings readStartup(const TSettingsFile& file) {
   for (int i = 0; i < 4; ++i) {
     std::string n = std::to_string(i + 1);
     s.DataDsk[i].Label = file.readText("DataDSK", ("DSK" + n).c_str(), "DSK" + n).substr(0, kDataDskLabelMax);
-    s.DataDsk[i].Dir = file.readText("DataDSK", ("Path" + n).c_str(), "").substr(0, kDataDskPathMax);
+    s.DataDsk[i].Path = file.readText("DataDSK", ("Path" + n).c_str(), "").substr(0, kDataDskPathMax);
   }
   return s;
 }
@@ -125,7 +125,7 @@ void writeShutdown(TSettingsFile& file, int32_t left, int32_t top, int32_t heigh
   for (int i = 0; i < 4; ++i) {
     std::string n = std::to_string(i + 1);
     file.writeText("DataDSK", ("DSK" + n).c_str(), dataDsk[i].Label.substr(0, kDataDskLabelMax));
-    file.writeText("DataDSK", ("Path" + n).c_str(), dataDsk[i].Dir.substr(0, kDataDskPathMax));
+    file.writeText("DataDSK", ("Path" + n).c_str(), dataDsk[i].Path.substr(0, kDataDskPathMax));
   }
   file.flush();
 }
@@ -159,33 +159,6 @@ TGauge computeGauge(int32_t windowWidth, int32_t programSize, bool mem32k) {
   g.Hint = std::to_string(g.Percent) + "% used (" + std::to_string(programSize) + "/" + std::to_string(g.Memory) +
            " bytes)";
   return g;
-}
-
-std::vector<std::string> defaultLoadScript(const std::string& defDev, const std::string& fileXB) {
-  return {"OLD " + defDev + "." + fileutil::extractFileName(fileXB) + " :RET."};
-}
-
-std::vector<std::string> defaultRunScript(const std::string& defDev, const std::string& fileXB) {
-  return {"RUN :S+:OEM7.:S-" + defDev + "." + fileutil::extractFileName(fileXB) + ":S+:OEM7.:S- :RET."};
-}
-
-std::vector<std::string> defaultCompileScript(const std::string& defDev, const std::string& fileXB,
-                                              const std::string& fileXBM, const std::string& assPath) {
-  std::vector<std::string> lines = {"RUN :S+:OEM7.:S-DSK1.COMPILER:S+:OEM7.:S- :RET.",
-                                    ":WAIT4.:F3.",
-                                    defDev + "." + fileutil::extractFileName(fileXBM) + " :RET.",
-                                    ":RET.",
-                                    "Y:RET.",
-                                    "N:RET.",
-                                    "Y:RET."};
-  if (!assPath.empty()) {
-    lines.push_back(":DIALOG. Compile successful?");
-    lines.push_back(":ASSEMBLER. " + strutil::trim(fileXB) + ".txt");
-    lines.push_back(":RET.:WAIT2.");
-    lines.push_back("N:RET.:WAIT1.:RET.:WAIT9.");
-    lines.push_back(":RET.:WAIT1.:RET.");
-  }
-  return lines;
 }
 
 }  // namespace uwincore

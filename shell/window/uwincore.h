@@ -4,6 +4,8 @@
 // compute; the tests check them without a display.
 #pragma once
 
+#include "tifiles/utifilesedit.h"
+
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -21,10 +23,8 @@ std::string settingsPath(const std::string& executablePath, const std::string& h
 constexpr size_t kDataDskLabelMax = 10;
 constexpr size_t kDataDskPathMax = 128;
 
-struct TDataDsk {
-  std::string Label;
-  std::string Dir;
-};
+// A data-disk shortcut of the TIFILES editor, kept in the settings file.
+using TDataDsk = utifilesedit::TDataDsk;
 
 // The settings file, open from start-up to shut-down. Values are read from
 // the copy in memory; every write group reaches the disk at once (flush).
@@ -112,12 +112,5 @@ struct TGauge {
 };
 // Halves round to the even neighbour.
 TGauge computeGauge(int32_t windowWidth, int32_t programSize, bool mem32k);
-
-// ---- Default integration scripts -----------------------------------------
-
-std::vector<std::string> defaultLoadScript(const std::string& defDev, const std::string& fileXB);
-std::vector<std::string> defaultRunScript(const std::string& defDev, const std::string& fileXB);
-std::vector<std::string> defaultCompileScript(const std::string& defDev, const std::string& fileXB,
-                                              const std::string& fileXBM, const std::string& assPath);
 
 }  // namespace uwincore

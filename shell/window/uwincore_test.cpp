@@ -68,20 +68,6 @@ TEST(Gauge, HalvesRoundToEven) {
   EXPECT_EQ(computeGauge(800, 3061, true).Percent, 12);
 }
 
-TEST(DefaultScripts, LoadRunAndCompile) {
-  EXPECT_EQ(defaultLoadScript("DSK4", "/home/u/prog/GAME"), std::vector<std::string>{"OLD DSK4.GAME :RET."});
-  EXPECT_EQ(defaultRunScript("DSK4", "/home/u/prog/GAME"),
-            std::vector<std::string>{"RUN :S+:OEM7.:S-DSK4.GAME:S+:OEM7.:S- :RET."});
-  std::vector<std::string> plain = defaultCompileScript("TIPI", "/p/GAME", "/p/GAME-M", "");
-  ASSERT_EQ(plain.size(), 7u);
-  EXPECT_EQ(plain[2], "TIPI.GAME-M :RET.");
-  std::vector<std::string> withAssembler = defaultCompileScript("DSK4", " /p/GAME ", "/p/GAME-M", "/opt/ovra");
-  ASSERT_EQ(withAssembler.size(), 12u);
-  EXPECT_EQ(withAssembler[7], ":DIALOG. Compile successful?");
-  EXPECT_EQ(withAssembler[8], ":ASSEMBLER. /p/GAME.txt");
-  EXPECT_EQ(withAssembler[11], ":RET.:WAIT1.:RET.");
-}
-
 TEST(Choices, DevicesAndVerbosityNames) {
   const auto& devices = deviceChoices();
   ASSERT_EQ(devices.size(), 22u);
@@ -105,7 +91,7 @@ TEST(SettingsFile, MissingFileGivesEveryDefault) {
   EXPECT_EQ(s.Height, 640);
   EXPECT_EQ(s.AssPath, "");
   EXPECT_EQ(s.DataDsk[3].Label, "DSK4");
-  EXPECT_EQ(s.DataDsk[3].Dir, "");
+  EXPECT_EQ(s.DataDsk[3].Path, "");
   TPrefSettings p = readPrefs(file);
   EXPECT_EQ(p.Target, 0);
   EXPECT_EQ(p.TargetID, "TIWndClass");
@@ -127,7 +113,7 @@ TEST(SettingsFile, ValuesRoundTripAndLongDataDiskEntriesAreCut) {
   file.open(path);
   TStartupSettings s = readStartup(file);
   EXPECT_EQ(s.DataDsk[0].Label, "ABCDEFGHIJ");
-  EXPECT_EQ(s.DataDsk[0].Dir.size(), 128u);
+  EXPECT_EQ(s.DataDsk[0].Path.size(), 128u);
   EXPECT_EQ(s.FontSize, 14);  // unreadable value: default
   EXPECT_FALSE(readMem32k(file));
 

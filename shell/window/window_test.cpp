@@ -21,10 +21,12 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include "chared/chartab.h"
 #include "shell/window/uapp.h"
+#include "shell/window/uforms.h"
 #include "shell/window/udialogs.h"
 #include "shell/window/umain.h"
 #include "shell/window/uprefs.h"
@@ -636,6 +638,56 @@ class WindowTest : public QObject {
     QCOMPARE(lexer->color(3), QColor(0x00, 0x00, 0x80));
     QCOMPARE(lexer->color(5), QColor(0x80, 0x00, 0x80));
     QCOMPARE(lexer->color(6), QColor(0x00, 0x80, 0x00));
+  }
+
+  // File / Import: the chosen XB file's SXB text lands in a new program.
+  void importThroughTheFileMenuStartsANewProgram() {
+    start();
+    const QString xbFile = tmp_->path() + "/old.xb";
+    writeText(xbFile, "100 PRINT \"HI\"\n110 GOTO 100\n");
+    udialogs::queueFileName(xbFile);
+    QTimer::singleShot(0, [] { FormImport->findChild<QPushButton*>("BitBtnOK")->click(); });
+    Form1->MenuImportClick();
+    QCOMPARE(Form1->windowTitle(), QString("Velmora - New File"));
+    // A label definition comes with an empty line before it.
+    QCOMPARE(Form1->SynEdit1->text(), QString("\nLABEL00100:\n  PRINT \"HI\"\n  GOTO LABEL00100\n"));
+    QVERIFY(logText().contains("Lines transfered to SXB: 3"));
+  }
+
+  // The Load button runs the script through the key-sending layer; with no
+  // target chosen there is no window to type into.
+  void integrationButtonsRunTheScripts() {
+    start();
+    loadUnbuilt(copyDemo());
+    Form1->MemoIntLoad->setPlainText("OLD DSK4.DEMO :RET.");
+    Form1->BbIntLoadClick();
+    for (const char* line : {"Integration: Send LOAD command.",
+                             "Warning: Window Handle for Integration not found. Emulator running?",
+                             "LOAD command failed."}) {
+      QVERIFY2(logText().contains(line), line);
+    }
+    QCOMPARE(utokenize::STATREC.Warnings, 2);
+  }
+
+  // The TIFILES editor borrows the four disk shortcuts and hands back what
+  // the user set.
+  void tifilesEditorBorrowsTheDiskShortcuts() {
+    start();
+    Form1->DATADSK[1] = {"WORK", "/tmp"};
+    std::string seen;
+    udialogs::setFormHook([&seen](QDialog* form) {
+      auto* editor = qobject_cast<TFormTiFiles*>(form);
+      if (!editor) return int(QDialog::Rejected);
+      seen = editor->shortcuts()[1].Label;
+      auto shortcuts = editor->shortcuts();
+      shortcuts[2] = {"NEW", "/var"};
+      editor->setShortcuts(shortcuts);
+      return int(QDialog::Accepted);
+    });
+    Form1->MnTiFilesEditClick();
+    QCOMPARE(seen, std::string("WORK"));
+    QCOMPARE(Form1->DATADSK[2].Label, std::string("NEW"));
+    QCOMPARE(Form1->DATADSK[2].Path, std::string("/var"));
   }
 };
 
