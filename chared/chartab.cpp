@@ -798,6 +798,20 @@ QImage TCharTab::ctabDrawCell(int row) const {
   return image;
 }
 
+TCharTab::~TCharTab() {
+  // The grid and an editor open in it outlive this object's own members: while
+  // QWidget closes them, the editor commits its text and the grid moves its
+  // current cell. Neither may call back into the half-destroyed tab.
+  if (ctabDelegate_) {
+    ctabDelegate_->cellPaint = nullptr;
+    ctabDelegate_->picture = nullptr;
+    ctabDelegate_->editorOpened = nullptr;
+    ctabDelegate_->editorClosed = nullptr;
+    ctabDelegate_->validate = nullptr;
+  }
+  if (ctab) ctab->disconnect(this);
+}
+
 void TCharTab::ctabSelectEditor() {
   flushPendingEdits();
   TimerHex->stop();

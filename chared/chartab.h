@@ -41,6 +41,7 @@ class TCharTab : public QWidget {
 
  public:
   explicit TCharTab(QWidget* parent = nullptr);
+  ~TCharTab() override;
 
   // Yes/No question with a question icon; true for Yes.
   std::function<bool(const QString& title, const QString& text)> askYesNo;

@@ -228,6 +228,21 @@ class CharTabTest : public QObject {
     QCOMPARE(grid()->item(rowA, 2)->text(), QString("003844447C444444"));
   }
 
+  // Closing the tab with an editor open in the grid: the editor's text is
+  // committed while the widgets close, and must not reach the character set
+  // through the tab that is already gone.
+  void closingWithAnOpenGridEditor() {
+    tab->selectSetTab(2);
+    const int row = uchargrid::gridRowForCode(2, 200);
+    grid()->setCurrentCell(row, 2);
+    grid()->editItem(grid()->item(row, 2));
+    auto* editor = grid()->viewport()->findChild<QLineEdit*>();
+    QVERIFY(editor);
+    editor->setText("ff");
+    tab.reset();
+    QCOMPARE(QString::fromStdString(CSET[2][200].Pattern), QString());
+  }
+
   void drawingThenSelectingAnotherRowKeepsTheDrawing() {
     selectCode(2, 10);
     clickPixel(4, 4);
