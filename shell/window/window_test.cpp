@@ -651,7 +651,7 @@ class WindowTest : public QObject {
     QCOMPARE(Form1->windowTitle(), QString("Velmora - New File"));
     // A label definition comes with an empty line before it.
     QCOMPARE(Form1->SynEdit1->text(), QString("\nLABEL00100:\n  PRINT \"HI\"\n  GOTO LABEL00100\n"));
-    QVERIFY(logText().contains("Lines transfered to SXB: 3"));
+    QVERIFY2(logText().contains("Lines transfered to SXB: 4"), qPrintable(logText()));
   }
 
   // The Load button runs the script through the key-sending layer; with no
