@@ -141,13 +141,31 @@ void opPseg(Assembler& a, const Operation&) {
   loadHere(a);
 }
 
+// The segments an end directive can close.
+enum class Closes { Program, Data, Common, Other };
+
+Closes kindOf(int seg) {
+  if (seg == kSegData) return Closes::Data;
+  if (isCommon(seg)) return Closes::Common;
+  if (seg == kSegPseg) return Closes::Program;
+  return Closes::Other;
+}
+
+// PEND, DEND and CEND close their own kind of segment; in another one the
+// error names the end that was assumed instead.
+void checkSegmentEnd(Assembler& a, Closes closes) {
+  Closes here = kindOf(a.here.seg);
+  if (here == closes) return;
+  switch (here) {
+    case Closes::Data: a.errors.queue(kErrDendAssumed); break;
+    case Closes::Common: a.errors.queue(kErrCendAssumed); break;
+    case Closes::Program: a.errors.queue(kErrPendAssumed); break;
+    case Closes::Other: a.errors.queue(kErrSyntax); break;
+  }
+}
+
 void opPend(Assembler& a, const Operation&) {
-  if (a.here.seg == kSegData)
-    a.errors.queue(kErrDendAssumed);
-  else if (isCommon(a.here.seg))
-    a.errors.queue(kErrCendAssumed);
-  else if (a.here.seg != kSegPseg)
-    a.errors.queue(kErrSyntax);
+  checkSegmentEnd(a, Closes::Program);
   listPlain(a);
   returnToProgram(a);
 }
@@ -177,12 +195,7 @@ void opCseg(Assembler& a, const Operation&) {
 }
 
 void opCend(Assembler& a, const Operation&) {
-  if (a.here.seg == kSegData)
-    a.errors.queue(kErrDendAssumed);
-  else if (a.here.seg == kSegPseg)
-    a.errors.queue(kErrPendAssumed);
-  else if (!isCommon(a.here.seg))
-    a.errors.queue(kErrSyntax);
+  checkSegmentEnd(a, Closes::Common);
   if (a.st.labelSymbol) a.st.labelSymbol->segment = static_cast<int16_t>(a.here.seg);
   listPlain(a);
   returnToProgram(a);
@@ -197,12 +210,7 @@ void opDseg(Assembler& a, const Operation&) {
 }
 
 void opDend(Assembler& a, const Operation&) {
-  if (a.here.seg == kSegPseg)
-    a.errors.queue(kErrPendAssumed);
-  else if (isCommon(a.here.seg))
-    a.errors.queue(kErrCendAssumed);
-  else if (a.here.seg != kSegData)
-    a.errors.queue(kErrSyntax);
+  checkSegmentEnd(a, Closes::Data);
   if (a.st.labelSymbol) a.st.labelSymbol->segment = static_cast<int16_t>(a.here.seg);
   listPlain(a);
   returnToProgram(a);
