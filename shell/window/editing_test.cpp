@@ -26,33 +26,11 @@
 #include "shell/window/uforms.h"
 #include "shell/window/umain.h"
 
+#include "shell/window/window_testing.h"
+
+using namespace windowtesting;
+
 namespace {
-
-QString sourceDir() {
-  return qEnvironmentVariable("VELMORA_SOURCE_DIR");
-}
-QString binDir() {
-  return qEnvironmentVariable("VELMORA_BIN_DIR");
-}
-
-QByteArray readBytes(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeText(const QString& path, const QString& text) {
-  QFile f(path);
-  QVERIFY(f.open(QIODevice::WriteOnly));
-  f.write(text.toLatin1());
-}
-
-QStringList messages() {
-  QStringList list;
-  for (const udialogs::Shown& s : udialogs::shown()) {
-    if (s.kind == udialogs::Kind::Message) list << s.title + "|" + s.text;
-  }
-  return list;
-}
 
 // One line of a cross-reference file.
 QString vxrLine(const QString& name, const QString& shortName, const QString& lines) {
@@ -68,18 +46,8 @@ class EditingTest : public QObject {
 
   QTemporaryDir* tmp_ = nullptr;
 
-  void start() {
-    createForms(tmp_->path() + "/velmora.ini", {}, binDir());
-    Form1->show();
-    QVERIFY(QTest::qWaitForWindowExposed(Form1));
-  }
-  QString copyDemo() {
-    QString dir = tmp_->path() + "/demo";
-    QDir().mkpath(dir);
-    QFile::copy(sourceDir() + "/examples/demo/demo.sxb", dir + "/demo.sxb");
-    QFile::copy(sourceDir() + "/examples/demo/demo.cset", dir + "/demo.cset");
-    return dir + "/demo.sxb";
-  }
+  void start() { startWindow(tmp_->path() + "/velmora.ini"); }
+  QString copyDemo() { return windowtesting::copyDemo(tmp_->path()); }
   // A cross-reference file of the given lines, named in the Project tab, and
   // the Variables tab brought to the front so that it loads it.
   QString showVxr(const QString& content) {

@@ -32,21 +32,11 @@
 #include "shell/window/uprefs.h"
 #include "tokenizer/utokenize.h"
 
+#include "shell/window/window_testing.h"
+
+using namespace windowtesting;
+
 namespace {
-
-QString sourceDir() { return qEnvironmentVariable("VELMORA_SOURCE_DIR"); }
-QString binDir() { return qEnvironmentVariable("VELMORA_BIN_DIR"); }
-
-QString readText(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
-}
-
-void writeText(const QString& path, const QString& text) {
-  QFile f(path);
-  QVERIFY(f.open(QIODevice::WriteOnly));
-  f.write(text.toLatin1());
-}
 
 // The INI file as section/key -> value.
 QMap<QString, QString> iniValues(const QString& path) {
@@ -57,14 +47,6 @@ QMap<QString, QString> iniValues(const QString& path) {
     else if (line.contains('=')) values[section + "/" + line.section('=', 0, 0)] = line.section('=', 1);
   }
   return values;
-}
-
-QStringList messages(udialogs::Kind kind = udialogs::Kind::Message) {
-  QStringList list;
-  for (const udialogs::Shown& s : udialogs::shown()) {
-    if (s.kind == kind) list << s.title + "|" + s.text;
-  }
-  return list;
 }
 
 // An object whose event handler fails, as a command with an unexpected
@@ -84,24 +66,14 @@ class WindowTest : public QObject {
 
   // A fresh window as the program creates it, with the settings file in the
   // temporary folder.
-  void start(const QStringList& arguments = {}) {
-    createForms(settings_, arguments, binDir());
-    Form1->show();
-    QVERIFY(QTest::qWaitForWindowExposed(Form1));
-  }
+  void start(const QStringList& arguments = {}) { startWindow(settings_, arguments); }
   void stop() {
     if (Form1) {
       Form1->close();
       destroyForms();
     }
   }
-  QString copyDemo() {
-    QString dir = tmp_->path() + "/demo";
-    QDir().mkpath(dir);
-    QFile::copy(sourceDir() + "/examples/demo/demo.sxb", dir + "/demo.sxb");
-    QFile::copy(sourceDir() + "/examples/demo/demo.cset", dir + "/demo.cset");
-    return dir + "/demo.sxb";
-  }
+  QString copyDemo() { return windowtesting::copyDemo(tmp_->path()); }
   QString logText() const { return Form1->Log->toPlainText(); }
   // Loads a source whose project was never built: the Variables tab's loader
   // warns that the cross-reference file is missing.
