@@ -12,14 +12,23 @@
 
 namespace fuzzsupport {
 
+// Created on first use, removed when the fuzzer exits normally; an input that
+// crashes leaves the folder behind with the files it wrote.
+struct ScratchFolder {
+  std::filesystem::path dir;
+  ScratchFolder()
+      : dir(std::filesystem::temp_directory_path() / ("velmora-fuzz-" + std::to_string(::getpid()))) {
+    std::filesystem::create_directories(dir);
+  }
+  ~ScratchFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+};
+
 inline const std::filesystem::path& scratchDir() {
-  static const std::filesystem::path dir = [] {
-    std::filesystem::path d =
-        std::filesystem::temp_directory_path() / ("velmora-fuzz-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(d);
-    return d;
-  }();
-  return dir;
+  static const ScratchFolder folder;
+  return folder.dir;
 }
 
 inline std::string scratchPath(const std::string& name) { return (scratchDir() / name).string(); }
