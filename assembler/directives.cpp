@@ -194,12 +194,15 @@ void opCseg(Assembler& a, const Operation&) {
   loadHere(a);
 }
 
-void opCend(Assembler& a, const Operation&) {
-  checkSegmentEnd(a, Closes::Common);
+// CEND and DEND: a label on them stays in the segment being closed.
+void endDataOrCommon(Assembler& a, Closes closes) {
+  checkSegmentEnd(a, closes);
   if (a.st.labelSymbol) a.st.labelSymbol->segment = static_cast<int16_t>(a.here.seg);
   listPlain(a);
   returnToProgram(a);
 }
+
+void opCend(Assembler& a, const Operation&) { endDataOrCommon(a, Closes::Common); }
 
 void opDseg(Assembler& a, const Operation&) {
   a.segments.leave(a.here);
@@ -209,12 +212,7 @@ void opDseg(Assembler& a, const Operation&) {
   loadHere(a);
 }
 
-void opDend(Assembler& a, const Operation&) {
-  checkSegmentEnd(a, Closes::Data);
-  if (a.st.labelSymbol) a.st.labelSymbol->segment = static_cast<int16_t>(a.here.seg);
-  listPlain(a);
-  returnToProgram(a);
-}
+void opDend(Assembler& a, const Operation&) { endDataOrCommon(a, Closes::Data); }
 
 void opUnl(Assembler& a, const Operation&) {
   listPlain(a);

@@ -37,13 +37,6 @@ int translateCommand(const std::vector<std::string>& argv) {
       return kExitFailure;
     }
   }
-  // A package that cannot be opened ends the translation; say so up front.
-  auto package = args.value("--package");
-  if (package && !fileutil::fileExists(*package)) {
-    std::cerr << "velmora-cli: cannot open package file " << *package << "\n";
-    return kExitFailure;
-  }
-
   ConsoleLog log(args.number("-v", 2));
   try {
     usxb2xb::SXBTOXB(source, xbFile, start, inc, gosub, sub, log.proc(), args.value("--package").value_or(""),

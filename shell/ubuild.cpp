@@ -1,7 +1,6 @@
 #include "shell/ubuild.h"
 
 #include <ctime>
-#include <filesystem>
 
 #include "shell/fileutil.h"
 #include "shell/strutil.h"

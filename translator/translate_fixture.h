@@ -46,8 +46,6 @@ class TranslatorTest : public ScratchTest {
     ScratchTest::TearDown();
   }
 
-  void writeFile(const std::string& name, const std::string& text) const { write(name, text); }
-
   struct Params {
     int32_t start = 100, inc = 10, gosub = 20000, sub = 30000;
     std::string options = "-debug";
@@ -55,7 +53,7 @@ class TranslatorTest : public ScratchTest {
   };
 
   Translation translate(const std::string& source, const Params& p) {
-    writeFile("prog.sxb", source);
+    write("prog.sxb", source);
     Translation t;
     usxb2xb::SXBTOXB(path("prog.sxb"), path("prog.xb"), p.start, p.inc, p.gosub, p.sub,
                      [&](int32_t level, const std::string& m) { t.log.push_back({level, m}); }, p.pkg,

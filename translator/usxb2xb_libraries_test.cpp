@@ -14,7 +14,7 @@ class LibraryTest : public TranslatorTest {
     uTICharset::INITCSET();
   }
   Params withStdLib(const std::string& stdlib) {
-    writeFile("StdLib.xblib", stdlib);
+    write("StdLib.xblib", stdlib);
     Params p;
     p.options = "-debug -STDLIB ";
     return p;
@@ -22,13 +22,13 @@ class LibraryTest : public TranslatorTest {
 };
 
 TEST_F(LibraryTest, LookupOrderAndRoutinesCallingRoutines) {
-  writeFile("user.xblib", "SUB SHOW(X)\nPRINT \"USER\"\nSUBEND\n");
+  write("user.xblib", "SUB SHOW(X)\nPRINT \"USER\"\nSUBEND\n");
   Params p = withStdLib(
       "// standard routines\n"
       "SUB SHOW(X)\nPRINT \"STD\"\nSUBEND\n"
       "SUB OUTER\nCALL INNER\nCALL EARLY\nSUBEND\n"
       "SUB INNER\nPRINT \"IN\"\nSUBEND\n");
-  writeFile("early.xblib", "");
+  write("early.xblib", "");
   p.userLib = path("user.xblib");
   auto t = translate("CALL SHOW(1)\nCALL OUTER\nSUB EARLY\nSUBEND\nCALL MISSING\n", p);
   EXPECT_EQ(t.xb, (Lines{"100 CALL SHOW(1)", "110 CALL OUTER", "30000 SUB EARLY", "30010 SUBEND",
@@ -43,7 +43,7 @@ TEST_F(LibraryTest, LookupOrderAndRoutinesCallingRoutines) {
 }
 
 TEST_F(LibraryTest, LocalRoutinesBuiltInsAndInternalNamesAreNeverLookedUp) {
-  writeFile("pkg.xbpkg", "INTERNAL: FASTSCROLL\n");
+  write("pkg.xbpkg", "INTERNAL: FASTSCROLL\n");
   Params p = withStdLib("SUB LOCALSUB\nPRINT \"LIB\"\nSUBEND\n");
   p.pkg = path("pkg.xbpkg");
   auto t = translate("CALL LOCALSUB\nCALL CLEAR::CALL LINK(\"X\")::CALL FASTSCROLL\nSUB LOCALSUB\nSUBEND\n", p);
@@ -82,7 +82,7 @@ TEST_F(LibraryTest, MissingLibraryIsAWarning) {
 }
 
 TEST_F(LibraryTest, PackageRulesRewriteCalls) {
-  writeFile("pkg.xbpkg",
+  write("pkg.xbpkg",
             "call cls -> call clear\n"
             "CALL PRINT(P) -> CALL LINK(\"PRINT\",P)\n"
             "CALL GROW -> CALL GROWMORE\n");
@@ -99,7 +99,7 @@ TEST_F(LibraryTest, PackageRulesRewriteCalls) {
 TEST_F(LibraryTest, TableOverflowsStopCleanly) {
   std::string rules;
   for (int i = 0; i < 65; ++i) rules += "CALL R" + std::to_string(i) + " -> CALL CLEAR\n";
-  writeFile("big.xbpkg", rules);
+  write("big.xbpkg", rules);
   Params p;
   p.pkg = path("big.xbpkg");
   auto t = translate("PRINT\n", p);

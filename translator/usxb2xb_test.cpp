@@ -137,7 +137,7 @@ TEST_F(TranslatorTest, NonAsciiCharactersAreErrors) {
 }
 
 TEST_F(TranslatorTest, GosubBlockWithoutSubStartsLibrarySubsAtSubBase) {
-  writeFile("user.xblib", "// helpers\nSUB HELLO\nPRINT \"HI\"\nSUBEND\n");
+  write("user.xblib", "// helpers\nSUB HELLO\nPRINT \"HI\"\nSUBEND\n");
   Params p;
   p.userLib = path("user.xblib");
   auto t = translate("IF X THEN BEGIN\nCALL HELLO\nEND\n", p);
@@ -158,7 +158,7 @@ TEST_F(TranslatorTest, MissingSourceOrUnwritableTargetRaises) {
   auto noLog = [](int32_t, const std::string&) {};
   EXPECT_THROW(usxb2xb::SXBTOXB(path("none.sxb"), path("x.xb"), 100, 10, 20000, 30000, noLog, "", "", ""),
                usxb2xb::IoError);
-  writeFile("a.sxb", "PRINT\n");
+  write("a.sxb", "PRINT\n");
   EXPECT_THROW(usxb2xb::SXBTOXB(path("a.sxb"), path("no/such/dir/x.xb"), 100, 10, 20000, 30000, noLog, "", "", ""),
                usxb2xb::IoError);
 }
