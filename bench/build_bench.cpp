@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "chared/uticharset.h"
-#include "shell/fileutil.h"
+#include "common/fileutil.h"
 #include "shell/ubuild.h"
 #include "translator/usxb2xb.h"
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "chared/uticharset.h"
-#include "shell/strutil.h"
+#include "common/strutil.h"
 
 namespace ucharedit {
 

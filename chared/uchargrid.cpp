@@ -2,8 +2,8 @@
 #include "chared/uchargrid.h"
 
 #include "chared/uticharset.h"
-#include "shell/ctype.h"
-#include "shell/strutil.h"
+#include "common/ctype.h"
+#include "common/strutil.h"
 
 namespace uchargrid {
 

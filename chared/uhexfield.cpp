@@ -1,8 +1,8 @@
 // Extraction of pattern digits from the hex definition field.
 #include "chared/uhexfield.h"
 
-#include "shell/ctype.h"
-#include "shell/strutil.h"
+#include "common/ctype.h"
+#include "common/strutil.h"
 
 namespace uhexfield {
 

@@ -3,8 +3,8 @@
 
 #include <optional>
 
-#include "shell/fileutil.h"
-#include "shell/strutil.h"
+#include "common/fileutil.h"
+#include "common/strutil.h"
 
 namespace uTICharset {
 

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "shell/fileutil.h"
+#include "common/fileutil.h"
 
 using namespace uTICharset;
 

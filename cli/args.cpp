@@ -1,6 +1,6 @@
 #include "cli/args.h"
 
-#include "shell/strutil.h"
+#include "common/strutil.h"
 
 namespace cli {
 

@@ -4,7 +4,7 @@
 
 #include <iostream>
 
-#include "shell/ulog.h"
+#include "common/ulog.h"
 
 namespace cli {
 

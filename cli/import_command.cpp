@@ -6,7 +6,7 @@
 #include "cli/commands.h"
 #include "cli/console_log.h"
 #include "import/uimport.h"
-#include "shell/fileutil.h"
+#include "common/fileutil.h"
 
 namespace cli {
 

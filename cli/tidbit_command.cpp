@@ -4,7 +4,7 @@
 #include "cli/args.h"
 #include "cli/commands.h"
 #include "cli/console_log.h"
-#include "shell/fileutil.h"
+#include "common/fileutil.h"
 #include "tidbit/tidbit.h"
 
 namespace cli {

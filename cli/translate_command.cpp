@@ -6,7 +6,7 @@
 #include "cli/args.h"
 #include "cli/commands.h"
 #include "cli/console_log.h"
-#include "shell/fileutil.h"
+#include "common/fileutil.h"
 #include "translator/usxb2xb.h"
 
 namespace cli {

@@ -19,7 +19,7 @@
 #include <QVBoxLayout>
 
 #include "hex2bin/uhex2bin.h"
-#include "shell/strutil.h"
+#include "common/strutil.h"
 
 namespace {
 

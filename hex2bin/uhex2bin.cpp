@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "shell/ctype.h"
-#include "shell/strutil.h"
+#include "common/ctype.h"
+#include "common/strutil.h"
 
 namespace uHex2Bin {
 

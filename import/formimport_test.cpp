@@ -13,8 +13,8 @@
 
 #include "import/formimport.h"
 #include "import/uimport.h"
-#include "shell/fileutil.h"
-#include "shell/strutil.h"
+#include "common/fileutil.h"
+#include "common/strutil.h"
 #include "translator/usxb2xb.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "shell/ctype.h"
-#include "shell/fileutil.h"
-#include "shell/strutil.h"
+#include "common/ctype.h"
+#include "common/fileutil.h"
+#include "common/strutil.h"
 #include "translator/usxb2xb_text.h"
 
 namespace uimport {

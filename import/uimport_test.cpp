@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "shell/fileutil.h"
+#include "common/fileutil.h"
 
 namespace {
 

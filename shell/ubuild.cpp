@@ -2,8 +2,8 @@
 
 #include <ctime>
 
-#include "shell/fileutil.h"
-#include "shell/strutil.h"
+#include "common/fileutil.h"
+#include "common/strutil.h"
 #include "shell/uprocess.h"
 #include "tidbit/tidbit.h"
 #include "tokenizer/utokenize.h"

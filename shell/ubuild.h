@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "shell/ulog.h"
+#include "common/ulog.h"
 #include "shell/uproject.h"
 
 namespace ubuild {

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "chared/uticharset.h"
-#include "shell/fileutil.h"
+#include "common/fileutil.h"
 #include "tests/scratch.h"
 #include "translator/usxb2xb.h"
 

@@ -4,8 +4,8 @@
 
 #include <stdexcept>
 
-#include "shell/fileutil.h"
-#include "shell/strutil.h"
+#include "common/fileutil.h"
+#include "common/strutil.h"
 
 namespace uproject {
 

@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "shell/fileutil.h"
-#include "shell/strutil.h"
+#include "common/fileutil.h"
+#include "common/strutil.h"
 #include "tests/scratch.h"
 
 namespace fs = std::filesystem;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "shell/strutil.h"
+#include "common/strutil.h"
 #include "tests/process.h"
 #include "tests/scratch.h"
 

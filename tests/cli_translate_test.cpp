@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "shell/strutil.h"
+#include "common/strutil.h"
 #include "tests/process.h"
 #include "tests/scratch.h"
 

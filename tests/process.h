@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/fileutil.h"
+#include "common/fileutil.h"
 
 struct ProcessResult {
   int status = -1;

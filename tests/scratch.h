@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "shell/fileutil.h"
+#include "common/fileutil.h"
 
 class ScratchTest : public ::testing::Test {
  protected:

@@ -4,9 +4,9 @@
 #include <stdexcept>
 #include <vector>
 
-#include "shell/ctype.h"
-#include "shell/fileutil.h"
-#include "shell/strutil.h"
+#include "common/ctype.h"
+#include "common/fileutil.h"
+#include "common/strutil.h"
 
 namespace tidbit {
 

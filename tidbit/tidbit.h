@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/logproc.h"
+#include "common/logproc.h"
 
 namespace tidbit {
 

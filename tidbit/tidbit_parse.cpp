@@ -2,7 +2,7 @@
 // labels standing as whole words (between blanks, commas and the end of the
 // statement) by their line numbers. Strings, parenthesised expressions and
 // "!" comments are copied unchanged.
-#include "shell/strutil.h"
+#include "common/strutil.h"
 #include "tidbit/tidbit.h"
 
 namespace tidbit {

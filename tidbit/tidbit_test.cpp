@@ -11,7 +11,7 @@
 
 #include <unistd.h>
 
-#include "shell/fileutil.h"
+#include "common/fileutil.h"
 
 namespace {
 

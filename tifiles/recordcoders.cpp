@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "shell/strutil.h"
+#include "common/strutil.h"
 
 namespace utifilesedit {
 

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "shell/strutil.h"
+#include "common/strutil.h"
 #include "tifiles/latin1text.h"
 
 namespace fs = std::filesystem;

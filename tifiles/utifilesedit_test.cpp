@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "shell/fileutil.h"
+#include "common/fileutil.h"
 #include "tifiles/latin1text.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "tokenizer/keywords.h"
 
-#include "shell/strutil.h"
+#include "common/strutil.h"
 
 namespace utokenize {
 

@@ -4,8 +4,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "shell/ctype.h"
-#include "shell/strutil.h"
+#include "common/ctype.h"
+#include "common/strutil.h"
 #include "tokenizer/keywords.h"
 #include "tokenizer/textfile.h"
 #include "tokenizer/varxref.h"

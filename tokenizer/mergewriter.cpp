@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "shell/strutil.h"
+#include "common/strutil.h"
 #include "tokenizer/fiadheader.h"
 #include "tokenizer/linetokenizer.h"
 

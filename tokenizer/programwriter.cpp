@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "shell/strutil.h"
+#include "common/strutil.h"
 #include "tokenizer/fiadheader.h"
 #include "tokenizer/linetokenizer.h"
 #include "tokenizer/textfile.h"

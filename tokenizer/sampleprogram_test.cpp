@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <map>
 
-#include "shell/fileutil.h"
-#include "shell/strutil.h"
+#include "common/fileutil.h"
+#include "common/strutil.h"
 #include "tokenizer/test_support.h"
 #include "tokenizer/utokenize.h"
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "shell/logproc.h"
+#include "common/logproc.h"
 
 namespace testsupport {
 

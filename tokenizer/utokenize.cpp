@@ -4,7 +4,7 @@
 #include <exception>
 #include <fstream>
 
-#include "shell/strutil.h"
+#include "common/strutil.h"
 #include "tokenizer/textfile.h"
 
 namespace utokenize {

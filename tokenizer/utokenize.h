@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "shell/logproc.h"
+#include "common/logproc.h"
 #include "tokenizer/keywords.h"
 #include "tokenizer/linetokenizer.h"
 #include "tokenizer/mergewriter.h"

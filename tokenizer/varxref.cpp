@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "shell/strutil.h"
+#include "common/strutil.h"
 #include "tokenizer/textfile.h"
 
 namespace utokenize {

@@ -8,7 +8,7 @@
 #include <string>
 #include <unordered_set>
 
-#include "shell/logproc.h"
+#include "common/logproc.h"
 
 namespace utokenize {
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "shell/fileutil.h"
+#include "common/fileutil.h"
 #include "tokenizer/test_support.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "shell/fileutil.h"
-#include "shell/strutil.h"
+#include "common/fileutil.h"
+#include "common/strutil.h"
 #include "tests/scratch.h"
 #include "translator/usxb2xb.h"
 

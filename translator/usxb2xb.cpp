@@ -2,8 +2,8 @@
 
 #include <fstream>
 
-#include "shell/fileutil.h"
-#include "shell/strutil.h"
+#include "common/fileutil.h"
+#include "common/strutil.h"
 #include "translator/usxb2xb_state.h"
 
 namespace usxb2xb {

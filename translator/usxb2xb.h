@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "shell/logproc.h"
+#include "common/logproc.h"
 
 namespace usxb2xb {
 

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "shell/ctype.h"
+#include "common/ctype.h"
 
-#include "shell/strutil.h"
+#include "common/strutil.h"
 #include "translator/usxb2xb_state.h"
 #include "translator/usxb2xb_text.h"
 

@@ -4,9 +4,9 @@
 // rewrite CALLs, and the AUTOCHAR routine generated from the character sets.
 #include <algorithm>
 
-#include "shell/ctype.h"
-#include "shell/fileutil.h"
-#include "shell/strutil.h"
+#include "common/ctype.h"
+#include "common/fileutil.h"
+#include "common/strutil.h"
 #include "translator/usxb2xb.h"
 #include "translator/usxb2xb_reserved.h"
 #include "translator/usxb2xb_state.h"

@@ -3,8 +3,8 @@
 // placeholders, line numbers, labels and debug lines rewritten. Statements of
 // generated GOSUB blocks go to OOS instead and come back through here when the
 // block is written, so blocks nested in blocks are expanded then.
-#include "shell/ctype.h"
-#include "shell/strutil.h"
+#include "common/ctype.h"
+#include "common/strutil.h"
 #include "translator/usxb2xb_state.h"
 #include "translator/usxb2xb_text.h"
 

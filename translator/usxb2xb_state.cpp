@@ -1,6 +1,6 @@
 #include "translator/usxb2xb_state.h"
 
-#include "shell/strutil.h"
+#include "common/strutil.h"
 
 namespace usxb2xb {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/logproc.h"
+#include "common/logproc.h"
 
 namespace usxb2xb {
 

@@ -1,7 +1,7 @@
 #include "translator/usxb2xb_text.h"
 
-#include "shell/ctype.h"
-#include "shell/strutil.h"
+#include "common/ctype.h"
+#include "common/strutil.h"
 
 namespace usxb2xb {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/logproc.h"
+#include "common/logproc.h"
 
 namespace usxb2xb {
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "shell/fileutil.h"
-#include "shell/strutil.h"
+#include "common/fileutil.h"
+#include "common/strutil.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "shell/ctype.h"
-#include "shell/strutil.h"
+#include "common/ctype.h"
+#include "common/strutil.h"
 #include "translator/usxb2xb_text.h"
 
 namespace ubeautifier {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/logproc.h"
+#include "common/logproc.h"
 
 namespace ubeautifier {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "shell/strutil.h"
+#include "common/strutil.h"
 #include "translator/usxb2xb_text.h"
 
 namespace ueditlines {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/logproc.h"
+#include "common/logproc.h"
 
 namespace ueditlines {
 

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "shell/strutil.h"
+#include "common/strutil.h"
 
 namespace ufind {
 

@@ -1,7 +1,7 @@
 #include "shell/integration/uintegration.h"
 
-#include "shell/fileutil.h"
-#include "shell/strutil.h"
+#include "common/fileutil.h"
+#include "common/strutil.h"
 #include "shell/uprocess.h"
 
 namespace uintegration {

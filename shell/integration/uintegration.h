@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/logproc.h"
+#include "common/logproc.h"
 
 namespace uintegration {
 

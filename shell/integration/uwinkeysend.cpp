@@ -12,7 +12,7 @@
 #include <optional>
 #include <thread>
 
-#include "shell/strutil.h"
+#include "common/strutil.h"
 
 namespace uwinkeysend {
 

@@ -1,7 +1,7 @@
 // Velmora: the development environment for TI Extended BASIC.
 #include <QDir>
 
-#include "shell/fileutil.h"
+#include "common/fileutil.h"
 #include "shell/window/uapp.h"
 #include "shell/window/umain.h"
 

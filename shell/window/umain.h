@@ -14,7 +14,7 @@
 #include "shell/integration/uintegration.h"
 #include "shell/ubuild.h"
 #include "shell/editing/ufind.h"
-#include "shell/ulog.h"
+#include "common/ulog.h"
 #include "shell/uproject.h"
 #include "shell/window/uvartab.h"
 #include "shell/window/uwincore.h"

@@ -17,7 +17,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "shell/strutil.h"
+#include "common/strutil.h"
 #include "shell/window/udialogs.h"
 
 TFormPrefs* FormPrefs = nullptr;

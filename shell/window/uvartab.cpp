@@ -1,6 +1,6 @@
 #include "shell/window/uvartab.h"
 
-#include "shell/strutil.h"
+#include "common/strutil.h"
 #include "tokenizer/varxref.h"
 
 namespace uvartab {

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "shell/fileutil.h"
-#include "shell/strutil.h"
+#include "common/fileutil.h"
+#include "common/strutil.h"
 
 namespace uwincore {
 

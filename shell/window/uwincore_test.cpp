@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "shell/fileutil.h"
+#include "common/fileutil.h"
 
 namespace fs = std::filesystem;
 using namespace uwincore;

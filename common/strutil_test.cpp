@@ -1,8 +1,8 @@
-#include "shell/strutil.h"
+#include "common/strutil.h"
 
 #include <gtest/gtest.h>
 
-#include "shell/ctype.h"
+#include "common/ctype.h"
 
 using namespace strutil;
 

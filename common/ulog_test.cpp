@@ -1,4 +1,4 @@
-#include "shell/ulog.h"
+#include "common/ulog.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "shell/logproc.h"
+#include "common/logproc.h"
 
 namespace ulog {
 

@@ -1,0 +1,162 @@
+#include "fileutil.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
+#include "strutil.h"
+
+namespace fs = std::filesystem;
+
+namespace fileutil {
+
+namespace {
+
+// Closes a descriptor on every path out of a function.
+struct Descriptor {
+  int fd = -1;
+  ~Descriptor() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+std::optional<std::string> fail(std::string* why, const char* reason) {
+  if (why) *why = reason;
+  return std::nullopt;
+}
+
+bool writeAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::string> readFile(const std::string& path, std::string* why) {
+  // O_NONBLOCK keeps a FIFO without a writer from blocking the open; the type
+  // check then refuses it before anything is read.
+  Descriptor in{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+  if (in.fd < 0) return fail(why, "cannot be opened");
+  struct stat info {};
+  if (::fstat(in.fd, &info) != 0) return fail(why, "cannot be opened");
+  if (!S_ISREG(info.st_mode)) return fail(why, "is not a regular file");
+  if (static_cast<unsigned long long>(info.st_size) > kMaxInputBytes)
+    return fail(why, "is larger than 16 MB");
+  std::string bytes;
+  bytes.reserve(static_cast<size_t>(info.st_size));
+  char buffer[65536];
+  for (;;) {
+    ssize_t n = ::read(in.fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return fail(why, "cannot be read");
+    if (n == 0) break;
+    bytes.append(buffer, static_cast<size_t>(n));
+    // A file that grows while it is read is still held to the limit.
+    if (bytes.size() > kMaxInputBytes) return fail(why, "is larger than 16 MB");
+  }
+  return bytes;
+}
+
+bool writeFile(const std::string& path, std::string_view bytes) {
+  std::error_code ec;
+  fs::path target(path);
+  if (fs::is_symlink(target, ec)) {
+    fs::path resolved = fs::canonical(target, ec);
+    if (!ec) target = resolved;
+  }
+  struct stat old {};
+  const bool existed = ::stat(target.c_str(), &old) == 0;
+  if (existed && !S_ISREG(old.st_mode)) return false;
+
+  fs::path folder = target.parent_path();
+  std::string temp =
+      (folder.empty() ? std::string() : folder.string() + "/") + "." + target.filename().string() + ".XXXXXX";
+  Descriptor out{::mkstemp(temp.data())};
+  if (out.fd < 0) return false;
+  mode_t mode = existed ? (old.st_mode & 07777) : 0666;
+  if (!existed) {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode &= ~mask;
+  }
+  // No fsync: the rename already guarantees that a killed process leaves the
+  // old file or the new one, and builds write several files per keystroke.
+  bool ok = ::fchmod(out.fd, mode) == 0 && writeAll(out.fd, bytes);
+  ok = ::close(out.fd) == 0 && ok;
+  out.fd = -1;
+  if (ok) ok = ::rename(temp.c_str(), target.c_str()) == 0;
+  if (!ok) ::unlink(temp.c_str());
+  return ok;
+}
+
+bool sameFile(const std::string& a, const std::string& b) {
+  if (a == b) return true;
+  std::error_code ec;
+  return fs::equivalent(a, b, ec) && !ec;
+}
+
+bool fileExists(const std::string& path) {
+  std::error_code ec;
+  return fs::is_regular_file(path, ec);
+}
+
+bool dirExists(const std::string& path) {
+  std::error_code ec;
+  return fs::is_directory(path, ec);
+}
+
+static size_t nameStart(const std::string& path) {
+  size_t slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? 0 : slash + 1;
+}
+
+std::string extractFileName(const std::string& path) {
+  return path.substr(nameStart(path));
+}
+
+std::string extractFilePath(const std::string& path) {
+  return path.substr(0, nameStart(path));
+}
+
+std::string extractFileExt(const std::string& path) {
+  size_t start = nameStart(path);
+  size_t dot = path.find_last_of('.');
+  if (dot == std::string::npos || dot < start) return {};
+  return path.substr(dot);
+}
+
+std::string dropFileExt(const std::string& path) {
+  return path.substr(0, path.size() - extractFileExt(path).size());
+}
+
+std::string changeFileExt(const std::string& path, std::string_view ext) {
+  return dropFileExt(path) + std::string(ext);
+}
+
+std::optional<std::string> findNoCase(const std::string& dir, const std::string& name) {
+  fs::path base = dir.empty() ? fs::path(".") : fs::path(dir);
+  std::error_code ec;
+  if (fs::exists(base / name, ec)) return (base / name).string();
+  for (fs::directory_iterator it(base, ec), end; !ec && it != end; it.increment(ec)) {
+    if (strutil::equalsNoCase(it->path().filename().string(), name)) return it->path().string();
+  }
+  return std::nullopt;
+}
+
+std::string programDir() {
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return "./";
+  return exe.parent_path().string() + "/";
+}
+
+}  // namespace fileutil

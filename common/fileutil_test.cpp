@@ -1,0 +1,99 @@
+#include "common/fileutil.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class FileUtilTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("fileutil_test_" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
+    fs::remove_all(dir_);
+  }
+  std::string path(const std::string& name) const { return (dir_ / name).string(); }
+  fs::path dir_;
+};
+
+TEST_F(FileUtilTest, ReadRefusesWhatIsNotARegularFile) {
+  ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0600), 0);
+  fs::create_directory(path("folder"));
+  std::ofstream(path("big")).close();
+  fs::resize_file(path("big"), fileutil::kMaxInputBytes + 1);  // sparse: costs no disk
+  const struct {
+    std::string file, reason;
+  } cases[] = {
+      {path("fifo"), "is not a regular file"},  // would block forever in open
+      {path("folder"), "is not a regular file"},
+      {"/dev/zero", "is not a regular file"},  // would be read until memory runs out
+      {path("big"), "is larger than 16 MB"},
+      {path("missing"), "cannot be opened"},
+  };
+  for (const auto& c : cases) {
+    std::string why;
+    EXPECT_FALSE(fileutil::readFile(c.file, &why)) << c.file;
+    EXPECT_EQ(why, c.reason) << c.file;
+  }
+}
+
+TEST_F(FileUtilTest, ReadKeepsEveryByte) {
+  const std::string bytes("A\0\xA0\xFF\r\n", 6);
+  ASSERT_TRUE(fileutil::writeFile(path("bytes"), bytes));
+  EXPECT_EQ(fileutil::readFile(path("bytes")), bytes);
+}
+
+TEST_F(FileUtilTest, WriteReplacesTheFileWholeAndKeepsItsPermissions) {
+  ASSERT_TRUE(fileutil::writeFile(path("out"), "old"));
+  fs::permissions(path("out"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::owner_exec);
+  ASSERT_TRUE(fileutil::writeFile(path("out"), "new"));
+  EXPECT_EQ(fileutil::readFile(path("out")), "new");
+  EXPECT_EQ(fs::status(path("out")).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::owner_exec);
+  // No temporary file is left beside it.
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
+TEST_F(FileUtilTest, WriteThroughALinkReplacesTheFileItNames) {
+  ASSERT_TRUE(fileutil::writeFile(path("real"), "old"));
+  fs::create_symlink(path("real"), path("link"));
+  ASSERT_TRUE(fileutil::writeFile(path("link"), "new"));
+  EXPECT_TRUE(fs::is_symlink(path("link")));
+  EXPECT_EQ(fileutil::readFile(path("real")), "new");
+}
+
+TEST_F(FileUtilTest, FailedWriteLeavesTheOldFile) {
+  ASSERT_TRUE(fileutil::writeFile(path("keep"), "good"));
+  if (::geteuid() != 0) {
+    // A folder without write permission (root writes anyway).
+    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_FALSE(fileutil::writeFile(path("keep"), "lost"));
+    fs::permissions(dir_, fs::perms::owner_all);
+  }
+  fs::create_directory(path("folder"));
+  EXPECT_FALSE(fileutil::writeFile(path("folder"), "x"));
+  EXPECT_FALSE(fileutil::writeFile(path("missing/out"), "x"));
+  EXPECT_FALSE(fileutil::writeFile("/dev/full", "x"));
+  EXPECT_EQ(fileutil::readFile(path("keep")), "good");
+}
+
+TEST_F(FileUtilTest, SameFileSeesPathsAndLinks) {
+  ASSERT_TRUE(fileutil::writeFile(path("a"), "x"));
+  fs::create_hard_link(path("a"), path("hard"));
+  EXPECT_TRUE(fileutil::sameFile(path("a"), path("a")));
+  EXPECT_TRUE(fileutil::sameFile(path("a"), dir_.string() + "/./a"));
+  EXPECT_TRUE(fileutil::sameFile(path("a"), path("hard")));
+  EXPECT_FALSE(fileutil::sameFile(path("a"), path("b")));
+  EXPECT_TRUE(fileutil::sameFile(path("new"), path("new")));  // not yet written: same path
+}
+
+}  // namespace
