@@ -6,6 +6,7 @@
 #include "cli/args.h"
 #include "cli/commands.h"
 #include "cli/console_log.h"
+#include "cli/file_checks.h"
 #include "common/fileutil.h"
 #include "common/strutil.h"
 #include "shell/ubuild.h"
@@ -15,25 +16,36 @@
 namespace cli {
 
 int buildCommand(const std::vector<std::string>& argv) {
-  Args args(argv, {"-v"}, {});
+  Args args(argv, {"-v"}, {"--post-process"});
   if (args.positional().size() != 1) throw UsageError("build needs exactly one PROJECT.xbp or SOURCE.sxb");
   std::string given = args.positional()[0];
   bool isProject = strutil::equalsNoCase(fileutil::extractFileExt(given), ".xbp");
-  if (isProject && !fileutil::fileExists(given)) {
-    std::cerr << "velmora-cli: cannot read project file " << given << "\n";
-    return kExitFailure;
-  }
+  if (isProject) requireInput(given);
   std::string source = isProject ? uproject::sourceOfProject(given) : given;
-  if (!fileutil::fileExists(source)) {
-    std::cerr << "velmora-cli: source file " << source << " not found\n";
-    return kExitFailure;
-  }
+  requireInput(source);
 
   ubuild::BuildContext ctx;
   ctx.sxbFile = source;
   ctx.projectFile = uproject::projectFileFor(source);
+  requireInputIfPresent(ctx.projectFile);
   ctx.project = uproject::loadProject(ctx.projectFile, source);
   ctx.programDir = fileutil::programDir();
+  const uproject::TProject& p = ctx.project;
+  requireInputIfPresent(p.FileCharSet);
+  requireInputIfPresent(p.User);
+  requireInputIfPresent(p.FileVXRef);
+  // The cross-reference is read and rewritten on purpose; the other outputs
+  // must not be an input or each other.
+  refuseClobbering({source, ctx.projectFile, p.FileCharSet, p.User},
+                   {p.FileXBtxt, p.BuildToken ? p.FileXB : "", p.BuildMerge ? p.FileMerge : "", p.FileVXRef});
+  // A project file may name a command; a downloaded project must not run it
+  // unless the user asks for it.
+  const bool postProcess = args.flag("--post-process");
+  ConsoleLog log(args.number("-v", ctx.project.Verbose));
+  ctx.trustPostProcessing = [postProcess, &log](const std::string&) {
+    if (!postProcess) log.WRITELOGLINE(2, "Run velmora-cli build with --post-process to allow it.");
+    return postProcess;
+  };
 
   uTICharset::INITCSET();
   auto charset = uTICharset::LOADCSET(ctx.project.FileCharSet);
@@ -42,7 +54,6 @@ int buildCommand(const std::vector<std::string>& argv) {
     return kExitFailure;
   }
 
-  ConsoleLog log(args.number("-v", ctx.project.Verbose));
   log.countInto(&utokenize::STATREC.Errors, &utokenize::STATREC.Warnings);
   ctx.log = &log;
   if (!charset) log.WRITELOGLINE(2, "Charset File " + ctx.project.FileCharSet + " not loaded.");

@@ -5,6 +5,7 @@
 #include "cli/args.h"
 #include "cli/commands.h"
 #include "cli/console_log.h"
+#include "cli/file_checks.h"
 #include "import/uimport.h"
 #include "common/fileutil.h"
 
@@ -15,6 +16,8 @@ int importCommand(const std::vector<std::string>& argv) {
   if (args.positional().size() != 1) throw UsageError("import needs exactly one XBFILE");
   const std::string xbFile = args.positional()[0];
   const std::string sxbFile = args.value("-o").value_or(fileutil::changeFileExt(xbFile, ".sxb"));
+  requireInput(xbFile);
+  refuseClobbering({xbFile}, {sxbFile});
   if (fileutil::fileExists(sxbFile) && !args.flag("--force")) {
     std::cerr << "velmora-cli: " << sxbFile << " exists; use --force to overwrite it\n";
     return kExitFailure;

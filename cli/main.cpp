@@ -1,4 +1,7 @@
 // velmora-cli: Velmora's tool chain from the command line.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <exception>
 #include <iostream>
 #include <string>
@@ -26,9 +29,10 @@ const char* const kUsage =
     "      variable cross-reference; a file not named is not written. Exit status 1\n"
     "      when the tokenizer fails (its return code is printed).\n"
     "\n"
-    "  build PROJECT.xbp|SOURCE.sxb [-v LEVEL]\n"
+    "  build PROJECT.xbp|SOURCE.sxb [--post-process] [-v LEVEL]\n"
     "      Runs \"Build Project\" as the window does, with the project's settings (a\n"
     "      source without a project file gets the defaults) and its character set.\n"
+    "      The project's post-processing command runs only with --post-process.\n"
     "\n"
     "  tidbit SOURCE [-o XBFILE] [--start N] [--inc N] [-v LEVEL]\n"
     "      Translates TidBit-style labelled BASIC into numbered XB text.\n"
@@ -39,7 +43,8 @@ const char* const kUsage =
     "\n"
     "Log lines up to the verbosity (0..5) go to standard error.\n"
     "Exit status: 0 no error, 1 errors were logged, 2 usage error or a file that\n"
-    "cannot be opened or written.\n";
+    "cannot be opened or written (inputs must be regular files of at most 16 MB;\n"
+    "an output may not be one of the inputs).\n";
 
 struct Command {
   const char* name;
@@ -51,10 +56,34 @@ const Command kCommands[] = {
     {"tidbit", cli::tidbitCommand},       {"import", cli::importCommand},
 };
 
+// Runs the command named first; the exit status it gives.
+int runCommand(const std::vector<std::string>& args);
+
+// Output that could not be written is a failure, as with the coreutils
+// (`velmora-cli --help > /dev/full`): the buffers are flushed here, where the
+// error can still change the exit status.
+int finish(int status) {
+  std::cout.flush();
+  if (!std::cout || std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::cerr << "velmora-cli: write error: " << std::strerror(errno ? errno : EIO) << "\n";
+    return status == cli::kExitOk ? cli::kExitErrors : status;
+  }
+  std::cerr.flush();
+  if (!std::cerr || std::fflush(stderr) != 0 || std::ferror(stderr)) {
+    return status == cli::kExitOk ? cli::kExitErrors : status;
+  }
+  return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
+  return finish(runCommand(std::vector<std::string>(argv + 1, argv + argc)));
+}
+
+namespace {
+
+int runCommand(const std::vector<std::string>& args) {
   if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
     std::cout << kUsage;
     return args.empty() ? cli::kExitFailure : cli::kExitOk;
@@ -74,3 +103,5 @@ int main(int argc, char** argv) {
   std::cerr << "velmora-cli: unknown command '" << args[0] << "'\nTry 'velmora-cli --help'.\n";
   return cli::kExitFailure;
 }
+
+}  // namespace

@@ -4,6 +4,7 @@
 #include "cli/args.h"
 #include "cli/commands.h"
 #include "cli/console_log.h"
+#include "cli/file_checks.h"
 #include "common/fileutil.h"
 #include "tidbit/tidbit.h"
 
@@ -14,6 +15,8 @@ int tidbitCommand(const std::vector<std::string>& argv) {
   if (args.positional().size() != 1) throw UsageError("tidbit needs exactly one SOURCE");
   const std::string source = args.positional()[0];
   const std::string xbFile = args.value("-o").value_or(fileutil::changeFileExt(source, ".xb"));
+  requireInput(source);
+  refuseClobbering({source}, {xbFile});
   const int32_t start = args.number("--start", 100);
   const int32_t inc = args.number("--inc", 10);
   ConsoleLog log(args.number("-v", 2));

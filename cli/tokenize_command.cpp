@@ -5,6 +5,7 @@
 #include "cli/args.h"
 #include "cli/commands.h"
 #include "cli/console_log.h"
+#include "cli/file_checks.h"
 #include "shell/uproject.h"
 #include "tokenizer/utokenize.h"
 
@@ -17,8 +18,14 @@ int tokenizeCommand(const std::vector<std::string>& argv) {
   if (uproject::shownMemBase(memBase).empty()) {
     throw UsageError("--mem takes auto, IV254, Files(3), Files(2), Files(1) or Files(0), not \"" + memBase + "\"");
   }
+  const std::string xbFile = args.positional()[0];
+  requireInput(xbFile);
+  // The cross-reference is read and rewritten on purpose; every other output
+  // must be a file of its own.
+  refuseClobbering({xbFile}, {args.value("--program").value_or(""), args.value("--merge").value_or(""),
+                              args.value("--xref").value_or("")});
   ConsoleLog log(args.number("-v", 2));
-  int32_t rc = utokenize::TOKENIZE(args.positional()[0], args.value("--program").value_or(""),
+  int32_t rc = utokenize::TOKENIZE(xbFile, args.value("--program").value_or(""),
                                    args.value("--merge").value_or(""), args.value("--xref").value_or(""), log.proc(),
                                    uproject::tokenizerOptions(memBase, args.flag("--tibasic")));
   if (rc != 0 || log.errors() > 0) {

@@ -6,6 +6,7 @@
 #include "cli/args.h"
 #include "cli/commands.h"
 #include "cli/console_log.h"
+#include "cli/file_checks.h"
 #include "common/fileutil.h"
 #include "translator/usxb2xb.h"
 
@@ -17,6 +18,10 @@ int translateCommand(const std::vector<std::string>& argv) {
   if (args.positional().size() != 1) throw UsageError("translate needs exactly one SOURCE.sxb");
   const std::string source = args.positional()[0];
   const std::string xbFile = args.value("-o").value_or(fileutil::changeFileExt(source, ".xb"));
+  const std::vector<std::string> inputs{source, args.value("--package").value_or(""),
+                                        args.value("--userlib").value_or(""), args.value("--charset").value_or("")};
+  for (const std::string& input : inputs) requireInput(input);
+  refuseClobbering(inputs, {xbFile});
   const int32_t start = args.number("--start", 100);
   const int32_t inc = args.number("--inc", 10);
   const int32_t gosub = args.number("--gosub", 20000);

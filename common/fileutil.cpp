@@ -41,18 +41,43 @@ bool writeAll(int fd, std::string_view bytes) {
 
 }  // namespace
 
-std::optional<std::string> readFile(const std::string& path, std::string* why) {
-  // O_NONBLOCK keeps a FIFO without a writer from blocking the open; the type
-  // check then refuses it before anything is read.
+namespace {
+
+// Opens an input without blocking (a FIFO without a writer would block the
+// open) and refuses what is not a regular file within the limit.
+int openInput(const std::string& path, std::string* why) {
   Descriptor in{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
-  if (in.fd < 0) return fail(why, "cannot be opened");
   struct stat info {};
-  if (::fstat(in.fd, &info) != 0) return fail(why, "cannot be opened");
-  if (!S_ISREG(info.st_mode)) return fail(why, "is not a regular file");
-  if (static_cast<unsigned long long>(info.st_size) > kMaxInputBytes)
-    return fail(why, "is larger than 16 MB");
+  if (in.fd < 0 || ::fstat(in.fd, &info) != 0) {
+    fail(why, "cannot be opened");
+    return -1;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    fail(why, "is not a regular file");
+    return -1;
+  }
+  if (static_cast<unsigned long long>(info.st_size) > kMaxInputBytes) {
+    fail(why, "is larger than 16 MB");
+    return -1;
+  }
+  int fd = in.fd;
+  in.fd = -1;
+  return fd;
+}
+
+}  // namespace
+
+std::optional<std::string> inputProblem(const std::string& path) {
+  std::string why;
+  Descriptor in{openInput(path, &why)};
+  if (in.fd < 0) return why;
+  return std::nullopt;
+}
+
+std::optional<std::string> readFile(const std::string& path, std::string* why) {
+  Descriptor in{openInput(path, why)};
+  if (in.fd < 0) return std::nullopt;
   std::string bytes;
-  bytes.reserve(static_cast<size_t>(info.st_size));
   char buffer[65536];
   for (;;) {
     ssize_t n = ::read(in.fd, buffer, sizeof buffer);

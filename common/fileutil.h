@@ -20,6 +20,9 @@ constexpr std::size_t kMaxInputBytes = 16u * 1024 * 1024;
 // receives the reason ("is not a regular file", "is larger than 16 MB",
 // "cannot be opened", "cannot be read").
 std::optional<std::string> readFile(const std::string& path, std::string* why = nullptr);
+// Why `path` cannot be read as an input (the reasons of readFile), or nullopt
+// when it is a regular file within the limit. Checks without reading.
+std::optional<std::string> inputProblem(const std::string& path);
 // Writes all bytes so that the file is replaced whole or not at all: the bytes
 // go to a temporary file in the same folder, which is renamed over `path` only
 // when complete (a link is followed, so the file it names is replaced; an

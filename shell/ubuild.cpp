@@ -4,6 +4,7 @@
 
 #include "common/fileutil.h"
 #include "common/strutil.h"
+#include "shell/upostprocess.h"
 #include "shell/uprocess.h"
 #include "tidbit/tidbit.h"
 #include "tokenizer/utokenize.h"
@@ -38,9 +39,16 @@ void runPostProcessing(BuildContext& ctx) {
                                      ctx.projectFile,
                                      ctx.shortTime ? ctx.shortTime() : timeText("%H:%M"),
                                      ctx.shortDate ? ctx.shortDate() : timeText("%x")};
-  std::string command = uproject::replacePlaceholders(strutil::trim(p.Command), values);
-  say(ctx, 3, "-> " + command + " <");
-  uprocess::ProcessOutput output = uprocess::runCommandLine(command);
+  const std::string command = strutil::trim(p.Command);
+  if (!ctx.trustPostProcessing || !ctx.trustPostProcessing(command)) {
+    say(ctx, 2, "Post Processing command skipped: " + command);
+    return;
+  }
+  std::vector<std::string> argv = upostprocess::commandArgv(command, values);
+  std::string shown;
+  for (const std::string& word : argv) shown += (shown.empty() ? "" : " ") + word;
+  say(ctx, 3, "-> " + shown + " <");
+  uprocess::ProcessOutput output = uprocess::run(argv);
   if (!output.standardOutput.empty()) say(ctx, 2, "-> " + output.standardOutput);
   if (ctx.pause) ctx.pause(2000);
 }

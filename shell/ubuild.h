@@ -48,6 +48,10 @@ struct BuildContext {
   std::function<void(int milliseconds)> pause;
   std::function<std::string()> shortTime;
   std::function<std::string()> shortDate;
+  // Asked before the post-processing command runs, with the command as the
+  // project names it: a project file from elsewhere can name any program, so
+  // nothing runs unless this answers true. Empty: never run.
+  std::function<bool(const std::string& command)> trustPostProcessing;
 };
 
 // Trimmed text to an integer, as the number fields are read.

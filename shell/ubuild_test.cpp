@@ -38,6 +38,7 @@ class BuildPipeline : public ScratchTest {
     ctx.pause = [this](int ms) { paused_ += ms; };
     ctx.shortTime = [] { return std::string("12:34"); };
     ctx.shortDate = [] { return std::string("15.12.2026"); };
+    ctx.trustPostProcessing = [](const std::string&) { return true; };
     return ctx;
   }
   bool logged(int32_t level, const std::string& text) const {
