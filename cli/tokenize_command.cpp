@@ -16,7 +16,8 @@ int tokenizeCommand(const std::vector<std::string>& argv) {
   if (args.positional().size() != 1) throw UsageError("tokenize needs exactly one XBFILE");
   std::string memBase = args.value("--mem").value_or("auto");
   if (uproject::shownMemBase(memBase).empty()) {
-    throw UsageError("--mem takes auto, IV254, Files(3), Files(2), Files(1) or Files(0), not \"" + memBase + "\"");
+    throw UsageError("--mem takes auto, IV254, Files(3), Files(2), Files(1) or Files(0), not \"" + memBase +
+                     "\"");
   }
   const std::string xbFile = args.positional()[0];
   requireInput(xbFile);
@@ -26,8 +27,8 @@ int tokenizeCommand(const std::vector<std::string>& argv) {
                               args.value("--xref").value_or("")});
   ConsoleLog log(args.number("-v", 2));
   int32_t rc = utokenize::TOKENIZE(xbFile, args.value("--program").value_or(""),
-                                   args.value("--merge").value_or(""), args.value("--xref").value_or(""), log.proc(),
-                                   uproject::tokenizerOptions(memBase, args.flag("--tibasic")));
+                                   args.value("--merge").value_or(""), args.value("--xref").value_or(""),
+                                   log.proc(), uproject::tokenizerOptions(memBase, args.flag("--tibasic")));
   if (rc != 0 || log.errors() > 0) {
     std::cerr << "Return code " << rc << "\n";
     return kExitErrors;

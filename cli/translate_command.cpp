@@ -19,7 +19,8 @@ int translateCommand(const std::vector<std::string>& argv) {
   const std::string source = args.positional()[0];
   const std::string xbFile = args.value("-o").value_or(fileutil::changeFileExt(source, ".xb"));
   const std::vector<std::string> inputs{source, args.value("--package").value_or(""),
-                                        args.value("--userlib").value_or(""), args.value("--charset").value_or("")};
+                                        args.value("--userlib").value_or(""),
+                                        args.value("--charset").value_or("")};
   for (const std::string& input : inputs) requireInput(input);
   refuseClobbering(inputs, {xbFile});
   const int32_t start = args.number("--start", 100);
@@ -38,7 +39,8 @@ int translateCommand(const std::vector<std::string>& argv) {
     auto loaded = uTICharset::LOADCSET(*charset);
     if (!loaded) {
       std::cerr << "velmora-cli: "
-                << (loaded.error.empty() ? "cannot open character set file " + *charset : loaded.error) << "\n";
+                << (loaded.error.empty() ? "cannot open character set file " + *charset : loaded.error)
+                << "\n";
       return kExitFailure;
     }
   }

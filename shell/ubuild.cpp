@@ -14,7 +14,9 @@ namespace ubuild {
 
 namespace {
 
-void say(BuildContext& ctx, int32_t level, const std::string& message) { ctx.log->WRITELOGLINE(level, message); }
+void say(BuildContext& ctx, int32_t level, const std::string& message) {
+  ctx.log->WRITELOGLINE(level, message);
+}
 
 void call(const std::function<void()>& action) {
   if (action) action();
@@ -136,8 +138,8 @@ AutoScript MenuBuildClick(BuildContext& ctx) {
   say(ctx, -1, "Warnings: " + std::to_string(summary.warnings));
   summary.showIntegrationPanel = summary.errors == 0 && ctx.integrationTarget != 0;
   if (summary.errors + summary.warnings > 0) {
-    summary.attention =
-        "Errors: " + std::to_string(summary.errors) + ",  Warnings: " + std::to_string(summary.warnings) + ".";
+    summary.attention = "Errors: " + std::to_string(summary.errors) +
+                        ",  Warnings: " + std::to_string(summary.warnings) + ".";
   }
   if (ctx.summarize) ctx.summarize(summary);
 

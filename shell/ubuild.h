@@ -32,17 +32,17 @@ struct BuildSummary {
 };
 
 struct BuildContext {
-  uproject::TProject project;  // the Project tab's fields
-  std::string sxbFile;         // the open source
-  std::string projectFile;     // EdFilePrj
-  std::string programDir;      // where "./LIB/..." packages are found
+  uproject::TProject project;     // the Project tab's fields
+  std::string sxbFile;            // the open source
+  std::string projectFile;        // EdFilePrj
+  std::string programDir;         // where "./LIB/..." packages are found
   int32_t integrationTarget = 0;  // 0 "None"
   ulog::LogWriter* log = nullptr;
 
   // Window actions; each may stay empty.
-  std::function<void()> saveFile;                          // SAVEFILE
+  std::function<void()> saveFile;                         // SAVEFILE
   std::function<void(const std::string& xbFile)> showXb;  // load the XB view, read-only
-  std::function<void()> clearVxrLoaded;                    // VXRLOADED := false
+  std::function<void()> clearVxrLoaded;                   // VXRLOADED := false
   std::function<void()> clearLog;
   std::function<void(const BuildSummary&)> summarize;  // Log tab, panel, status bar, message box
   std::function<void(int milliseconds)> pause;

@@ -5,8 +5,8 @@
 using upostprocess::commandArgv;
 
 TEST(PostProcessing, PlaceholdersAreReplacedInsideWordsAfterSplitting) {
-  uproject::PlaceholderValues values{"/home/me/my game.sxb", "x\" y.xb", "GAME", "GAME-M", "p.xbp", "12:34",
-                                     "15.12.2026"};
+  uproject::PlaceholderValues values{
+      "/home/me/my game.sxb", "x\" y.xb", "GAME", "GAME-M", "p.xbp", "12:34", "15.12.2026"};
   const struct {
     const char* command;
     std::vector<std::string> argv;

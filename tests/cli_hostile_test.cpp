@@ -26,8 +26,10 @@ namespace {
 std::map<std::string, std::string> snapshot(const fs::path& dir) {
   std::map<std::string, std::string> files;
   for (const auto& entry : fs::recursive_directory_iterator(dir)) {
-    if (entry.is_regular_file()) files[entry.path().string()] = fileutil::readFile(entry.path().string()).value_or("?");
-    else files[entry.path().string()] = "<not a file>";
+    if (entry.is_regular_file())
+      files[entry.path().string()] = fileutil::readFile(entry.path().string()).value_or("?");
+    else
+      files[entry.path().string()] = "<not a file>";
   }
   return files;
 }
@@ -88,7 +90,8 @@ TEST_F(CliHostile, ProjectOutputNamedLikeItsSourceIsRefused) {
 
 TEST_F(CliHostile, FailedWriteToStandardOutputIsAnError) {
   ProcessResult r;
-  std::string command = shellQuote(binDir() + "/velmora-cli") + " --help >/dev/full 2>" + shellQuote(path("err"));
+  std::string command =
+      shellQuote(binDir() + "/velmora-cli") + " --help >/dev/full 2>" + shellQuote(path("err"));
   int raw = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(raw));
   EXPECT_EQ(WEXITSTATUS(raw), 1);

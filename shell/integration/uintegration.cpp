@@ -1,5 +1,9 @@
 #include "shell/integration/uintegration.h"
 
+#include <unistd.h>
+
+#include <cstdlib>
+
 #include "common/fileutil.h"
 #include "common/strutil.h"
 #include "shell/uprocess.h"
@@ -67,13 +71,33 @@ uint16_t parseDelay(const std::string& text) {
 }
 
 std::vector<std::string> assemblerCommand(const std::string& assemblerPath, const std::string& sourceFile) {
-  return {assemblerPath, "-I", sourceFile, "-R"};
+  const std::string file = strutil::startsWith(sourceFile, "-") ? "./" + sourceFile : sourceFile;
+  return {assemblerPath, "-I", file, "-R"};
+}
+
+std::string findAssembler(const std::string& assemblerPath, const std::string& programDir) {
+  if (assemblerPath.empty() || assemblerPath[0] == '/') return assemblerPath;
+  auto runnable = [](const std::string& path) {
+    return fileutil::fileExists(path) && ::access(path.c_str(), X_OK) == 0;
+  };
+  std::string dir = programDir;
+  if (!dir.empty() && dir.back() != '/') dir += '/';
+  if (assemblerPath.find('/') != std::string::npos || runnable(dir + assemblerPath))
+    return dir + assemblerPath;
+  const char* path = std::getenv("PATH");
+  for (const std::string& folder : strutil::split(path ? path : "", ':')) {
+    // Empty and relative entries would mean the project's folder.
+    if (folder.empty() || folder[0] != '/') continue;
+    if (runnable(folder + "/" + assemblerPath)) return folder + "/" + assemblerPath;
+  }
+  return assemblerPath;
 }
 
 AssemblerResult RUNASSEMBLER(const std::string& sourceFile, const Settings& settings, const TLOGPROC& log) {
   // The file is one argument; blanks between the token and the name are
   // not part of it.
-  const auto argv = assemblerCommand(settings.assemblerPath, strutil::trim(sourceFile));
+  const auto argv = assemblerCommand(findAssembler(settings.assemblerPath, fileutil::programDir()),
+                                     strutil::trim(sourceFile));
   log(3, "Starting Assembler.");
   log(3, "   " + strutil::join(argv, " "));
   const auto output = uprocess::run(argv, settings.workingDir, uprocess::StandardError::Merge);

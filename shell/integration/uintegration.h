@@ -80,7 +80,14 @@ struct AssemblerResult {
 };
 
 // The program and arguments that assemble `sourceFile`: ASSPATH -I file -R.
+// A file name that begins with "-" gets "./" in front, so that it can never be
+// read as an option.
 std::vector<std::string> assemblerCommand(const std::string& assemblerPath, const std::string& sourceFile);
+// Where the assembler setting points: an absolute path as it is; a relative
+// path beside Velmora (`programDir`); a bare name beside Velmora, else in the
+// absolute folders of PATH. Never in the project's folder, which the
+// assembler runs in. Unfound names come back as they are (starting fails).
+std::string findAssembler(const std::string& assemblerPath, const std::string& programDir);
 
 // Starts the assembler directly (no command interpreter), standard error
 // merged into the collected output, and logs the start, the exit code and

@@ -300,6 +300,30 @@ TEST(Assembler, CommandIsTheProgramWithInputFileAndRegisterOption) {
   EXPECT_EQ(assemblerCommand("/opt/ovra", "GAME.txt"), (Lines{"/opt/ovra", "-I", "GAME.txt", "-R"}));
 }
 
+TEST(Assembler, FileNameIsNeverAnOption) {
+  EXPECT_EQ(assemblerCommand("/opt/ovra", "-L x.txt"), (Lines{"/opt/ovra", "-I", "./-L x.txt", "-R"}));
+  EXPECT_EQ(assemblerCommand("/opt/ovra", "a-b.txt"), (Lines{"/opt/ovra", "-I", "a-b.txt", "-R"}));
+}
+
+TEST(Assembler, RelativePathIsFoundBesideVelmoraOrOnThePathNeverInTheProject) {
+  TempDir program, project, onPath;
+  const std::string beside = program.write("ovra", "#!/bin/sh\n", true);
+  const std::string pathTool = onPath.write("xas", "#!/bin/sh\n", true);
+  project.write("xas", "#!/bin/sh\n", true);  // a project's own "xas" must not be taken
+  const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+  ::setenv("PATH", (".:" + onPath.path().string() + ":" + oldPath).c_str(), 1);
+  const std::string cwd = fs::current_path().string();
+  fs::current_path(project.path());
+  const std::string dir = program.path().string() + "/";
+  EXPECT_EQ(findAssembler("ovra", dir), beside);
+  EXPECT_EQ(findAssembler("xas", dir), pathTool);
+  EXPECT_EQ(findAssembler("tools/ovra", dir), dir + "tools/ovra");
+  EXPECT_EQ(findAssembler("/opt/ovra", dir), "/opt/ovra");
+  EXPECT_EQ(findAssembler("nowhere", dir), "nowhere");
+  fs::current_path(cwd);
+  ::setenv("PATH", oldPath.c_str(), 1);
+}
+
 TEST(Assembler, StartedDirectlyWithMergedOutputAndExitCodeHandling) {
   TempDir dir;
   // Blanks and shell characters in the paths reach the program untouched.
