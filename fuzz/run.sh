@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs one libFuzzer target for a number of seconds.
 #   fuzz/run.sh TARGET SECONDS [libFuzzer options...]
-# TARGET is one of the *_fuzz targets (sxbtoxb_fuzz, tokenize_fuzz, tidbit_fuzz,
+# TARGET is one of the *_fuzz targets (sxbtoxb_fuzz, libraries_fuzz, tokenize_fuzz, tidbit_fuzz,
 # import_fuzz, loadcset_fuzz, tifiles_fuzz, ovra_fuzz). Installs clang and the
 # libFuzzer runtime when missing, configures a clang build with VELMORA_FUZZ=ON
 # in build-fuzz/ (or $VELMORA_FUZZ_BUILD), and fuzzes from the seeds in
