@@ -25,6 +25,8 @@
 #include "shell/window/ufinddialog.h"
 #include "shell/window/uforms.h"
 #include "shell/window/umain.h"
+#include "shell/window/uprojecttab.h"
+#include "shell/window/ustatuspanels.h"
 
 #include "shell/window/window_testing.h"
 
@@ -54,7 +56,7 @@ class EditingTest : public QObject {
     Form1->PageControl1->setCurrentIndex(0);
     QString path = tmp_->path() + "/prog.vxr";
     writeText(path, content);
-    Form1->EdFileVXR->setText(path);
+    Form1->ProjectTab->EdFileVXR->setText(path);
     Form1->VXRLOADED = false;
     Form1->PageControl1->setCurrentIndex(kVariablesTab);
     return path;
@@ -206,7 +208,7 @@ class EditingTest : public QObject {
     // and leaving the tab writes nothing.
     udialogs::clearShown();
     QString missing = tmp_->path() + "/none.vxr";
-    Form1->EdFileVXR->setText(missing);
+    Form1->ProjectTab->EdFileVXR->setText(missing);
     Form1->VXRLOADED = false;
     Form1->PageControl1->setCurrentIndex(0);
     Form1->PageControl1->setCurrentIndex(kVariablesTab);
@@ -440,7 +442,7 @@ class EditingTest : public QObject {
 
   void specialFunctionListsTheLines() {
     start();
-    Form1->TrackBarVerbose->setValue(4);
+    Form1->ProjectTab->TrackBarVerbose->setValue(4);
     setEditorText("A=1\nB=2");
     Form1->MnSpecial->trigger();
     QVERIFY(Form1->Log->toPlainText().contains("FOR IN A=1\nFOR IN B=2"));
@@ -462,7 +464,7 @@ class EditingTest : public QObject {
     // A user library.
     QString lib = tmp_->path() + "/my.xblib";
     writeText(lib, "SUB MYSUB(A,B)\nSUBEND\n");
-    Form1->EdFileLib->setText(lib);
+    Form1->ProjectTab->EdFileLib->setText(lib);
     QVERIFY(Form1->completionEntries().contains("MYSUB( - call"));
   }
 

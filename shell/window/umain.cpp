@@ -54,6 +54,10 @@
 #include "common/strutil.h"
 #include "shell/window/uabout.h"
 #include "shell/window/udialogs.h"
+#include "shell/window/ueditorsetup.h"
+#include "shell/window/uintpanel.h"
+#include "shell/window/uprojecttab.h"
+#include "shell/window/ustatuspanels.h"
 #include "shell/window/uforms.h"
 #include "shell/window/uprefs.h"
 #include "tokenizer/utokenize.h"
@@ -64,18 +68,12 @@ namespace {
 
 using utokenize::STATREC;
 
-const char* const kSourceFilter = "Structured XB (*.sxb);;Velmora Project (*.xbp)";
-
-// Marker numbers of the change bar.
-constexpr int kMarkModified = 1;
-constexpr int kMarkSaved = 2;
-constexpr int kMarginNumbers = 0;
-constexpr int kMarginMarks = 1;
-constexpr int kMarginChanges = 2;
-constexpr int kMarginFold = 3;
-
-QString qs(const std::string& s) { return QString::fromStdString(s); }
-std::string ss(const QString& s) { return s.toStdString(); }
+QString qs(const std::string& s) {
+  return QString::fromStdString(s);
+}
+std::string ss(const QString& s) {
+  return s.toStdString();
+}
 
 template <typename W>
 W* named(W* widget, const char* name) {
@@ -99,38 +97,15 @@ void writeLinesAtomically(const QString& path, const std::vector<std::string>& l
     file.write(line.data(), static_cast<qint64>(line.size()));
     file.write("\n", 1);
   }
-  if (!file.commit()) throw std::runtime_error("Unable to write file " + ss(path) + ": " + ss(file.errorString()));
-}
-
-QByteArray readBytes(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("Unable to open file " + ss(path));
-  return file.readAll();
-}
-
-// The editor font: "Courier New" where it exists, else the system's
-// fixed-pitch font.
-QFont editorFont(int size) {
-  QFont font("Courier New");
-  font.setStyleHint(QFont::TypeWriter);
-  font.setFixedPitch(true);
-  if (!QFontInfo(font).fixedPitch()) font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-  font.setPointSize(size);
-  font.setStyleStrategy(QFont::NoAntialias);
-  return font;
-}
-
-QString colourName(uwincore::GaugeColour colour) {
-  switch (colour) {
-    case uwincore::GaugeColour::Red: return "#ff0000";
-    case uwincore::GaugeColour::Yellow: return "#ffff00";
-    default: return "#00ff00";
-  }
+  if (!file.commit())
+    throw std::runtime_error("Unable to write file " + ss(path) + ": " + ss(file.errorString()));
 }
 
 }  // namespace
 
-void reportException(const char* what) { udialogs::error(Form1, "Error", QString::fromLocal8Bit(what)); }
+void reportException(const char* what) {
+  udialogs::error(Form1, "Error", QString::fromLocal8Bit(what));
+}
 
 // ---------------------------------------------------------------------------
 // Start-up
@@ -138,7 +113,9 @@ void reportException(const char* what) { udialogs::error(Form1, "Error", QString
 TForm1::TForm1(const QString& settingsFile, const QStringList& arguments, const QString& programDir,
                QWidget* parent)
     : QMainWindow(parent),
-      log_([this](int32_t, const std::string& line) { Log->appendPlainText(QString::fromLatin1(line.c_str())); }, 3),
+      log_([this](int32_t,
+                  const std::string& line) { Log->appendPlainText(QString::fromLatin1(line.c_str())); },
+           3),
       programDir_(programDir) {
   Form1 = this;
   setObjectName("Form1");
@@ -148,8 +125,10 @@ TForm1::TForm1(const QString& settingsFile, const QStringList& arguments, const 
 
   buildMenu();
   buildTabs();
-  buildStatusBar();
+  Status = new TStatusPanels(statusBar());
+  StatusBar1 = Status->StatusBar1;
   setUpEditor();
+  setUpParts();
   setUpVarGrid();
   setUpEditing();
 
@@ -168,7 +147,7 @@ TForm1::TForm1(const QString& settingsFile, const QStringList& arguments, const 
   // 5. The highlighter is set up with the editor (setUpEditor).
   // 6. Packages of "./LIB".
   QDir::setCurrent(programDir_);
-  listPackages();
+  ProjectTab->listPackages(programDir_);
   // 7. Empty state.
   SXBFILE.clear();
   Log->clear();
@@ -187,16 +166,13 @@ TForm1::TForm1(const QString& settingsFile, const QStringList& arguments, const 
     SXBFILE.clear();
   }
   // 9. The gauge shapes; the first status refresh places them.
-  int v = StatusBar1->width();
-  Memstat1->setGeometry(v * 5 / 6 - 20, 4, v / 6, 24);
-  Memstat2->setGeometry(v * 5 / 6 - 20, 4, 40, 24);
+  Status->placeInitialGauge();
   // 11. The diagnostic listing is not offered.
   MnSpecial->setVisible(false);
   StatusBar1Resize();
   // Library choices rebuild the completion list from now on.
-  connect(cbExt, &QComboBox::currentIndexChanged, this, [this] { guarded([this] { UPDATEAUTOCOMPLETE(); }); });
-  connect(EdFileLib, &QLineEdit::textChanged, this, [this] { guarded([this] { UPDATEAUTOCOMPLETE(); }); });
-  connect(cbStandardLib, &QCheckBox::toggled, this, [this] { guarded([this] { UPDATEAUTOCOMPLETE(); }); });
+  connect(ProjectTab, &TProjectTab::librariesChanged, this,
+          [this] { guarded([this] { UPDATEAUTOCOMPLETE(); }); });
 }
 
 TForm1::~TForm1() {
@@ -320,19 +296,16 @@ void TForm1::buildTabs() {
   MenuItemLogClear->setObjectName("MenuItemLogClear");
   connect(Log, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { PopupMenuLog->popup(Log->mapToGlobal(at)); });
-  connect(MenuItemLogSave, &QAction::triggered, this, [this] { guarded([this] { MenuItemLogSaveClick(); }); });
-  connect(MenuItemLogClear, &QAction::triggered, this, [this] { guarded([this] { MenuItemLogClearClick(); }); });
+  connect(MenuItemLogSave, &QAction::triggered, this,
+          [this] { guarded([this] { MenuItemLogSaveClick(); }); });
+  connect(MenuItemLogClear, &QAction::triggered, this,
+          [this] { guarded([this] { MenuItemLogClearClick(); }); });
   l3->addWidget(Log);
-  PanelInt = named(new QWidget(TabSheet3), "PanelInt");
-  PanelInt->setFixedHeight(40);
-  BbIntLoad = named(new QPushButton("&Load", PanelInt), "BbIntLoad");
-  BbIntRun = named(new QPushButton("&Run", PanelInt), "BbIntRun");
-  BbIntCompile = named(new QPushButton("&Compile", PanelInt), "BbIntCompile");
-  PanelInt->installEventFilter(this);
-  PanelInt->hide();
-  connect(BbIntLoad, &QPushButton::clicked, this, [this] { guarded([this] { BbIntLoadClick(); }); });
-  connect(BbIntRun, &QPushButton::clicked, this, [this] { guarded([this] { BbIntRunClick(); }); });
-  connect(BbIntCompile, &QPushButton::clicked, this, [this] { guarded([this] { BbIntCompileClick(); }); });
+  PanelInt = new TIntegrationPanel(TabSheet3);
+  connect(PanelInt, &TIntegrationPanel::loadClicked, this, [this] { guarded([this] { BbIntLoadClick(); }); });
+  connect(PanelInt, &TIntegrationPanel::runClicked, this, [this] { guarded([this] { BbIntRunClick(); }); });
+  connect(PanelInt, &TIntegrationPanel::compileClicked, this,
+          [this] { guarded([this] { BbIntCompileClick(); }); });
   l3->addWidget(PanelInt);
   PageControl1->addTab(TabSheet3, "Log");
 
@@ -349,8 +322,8 @@ void TForm1::buildTabs() {
     udialogs::showMessage(this, title, text);
   };
   CharTab->choosePicture = [this] {
-    return udialogs::fileDialog(this, "Open picture", "Pictures (*.png *.bmp *.jpg *.jpeg *.gif);;All files (*)",
-                                QString(), false);
+    return udialogs::fileDialog(this, "Open picture",
+                                "Pictures (*.png *.bmp *.jpg *.jpeg *.gif);;All files (*)", QString(), false);
   };
   l5->addWidget(CharTab);
   PageControl1->addTab(TabSheet5, "Char");
@@ -372,213 +345,18 @@ void TForm1::buildTabs() {
   l4->setContentsMargins(0, 0, 0, 0);
   ScrollBoxProject = named(new QScrollArea(TabSheet4), "ScrollBoxProject");
   ScrollBoxProject->setWidgetResizable(true);
-  ScrollBoxProject->setWidget(buildProjectTab());
+  ProjectTab = new TProjectTab();
+  ProjectTab->setObjectName("ProjectTab");
+  ScrollBoxProject->setWidget(ProjectTab);
   l4->addWidget(ScrollBoxProject);
   PageControl1->addTab(TabSheet4, "Project");
 
   connect(PageControl1, &QTabWidget::currentChanged, this, &TForm1::PageControl1Change);
 }
 
-QWidget* TForm1::buildProjectTab() {
-  auto* page = new QWidget();
-  auto* layout = new QVBoxLayout(page);
-  auto edit = [](QWidget* parent, const char* name, const char* hint) {
-    auto* e = named(new QLineEdit(parent), name);
-    if (hint) e->setToolTip(QString::fromLatin1(hint));
-    return e;
-  };
-
-  GroupBox1 = named(new QGroupBox("Files ", page), "GroupBox1");
-  auto* files = new QGridLayout(GroupBox1);
-  EdFileSXB = edit(GroupBox1, "EdFileSXB", "Use File / Open to change primary file.");
-  EdFileXBtxt = edit(GroupBox1, "EdFileXBtxt", "PC Text File of your Extended Basic Program.");
-  EdFileXB = edit(GroupBox1, "EdFileXB",
-                  "Machine-readable Extended Basic Program to store in a FIAD Disk or transfer to the TI.");
-  EdFileXBM = edit(GroupBox1, "EdFileXBM",
-                   "Merge-Format of your Extended Basic Program to store in a FIAD Disk, i.e. to use directly with "
-                   "the ISABELLA Compiler.");
-  EdFilePrj = edit(GroupBox1, "EdFilePrj", "Project File associated with the SXB-Program");
-  EdFileVXR = edit(GroupBox1, "EdFileVXR", nullptr);
-  EdFileCSet = edit(GroupBox1, "EdFileCSet", nullptr);
-  for (QLineEdit* readOnly : {EdFileSXB, EdFilePrj}) {
-    readOnly->setReadOnly(true);
-    QPalette p = readOnly->palette();
-    p.setColor(QPalette::Base, p.color(QPalette::Window));
-    readOnly->setPalette(p);
-  }
-  cbtkn = named(new QCheckBox("Write on Build", GroupBox1), "cbtkn");
-  cbtkn->setChecked(true);
-  cbMrg = named(new QCheckBox("Write on Build", GroupBox1), "cbMrg");
-  cbMrg->setChecked(true);
-  struct Row {
-    const char* label;
-    QLineEdit* field;
-    QCheckBox* box;
-  };
-  const Row rows[] = {{"Structured XB ", EdFileSXB, nullptr},   {"Extended Basic Text", EdFileXBtxt, nullptr},
-                      {"Extended Basic Token", EdFileXB, cbtkn}, {"Extended Basic Merge", EdFileXBM, cbMrg},
-                      {"Velmora Project", EdFilePrj, nullptr},   {"Variable X-Ref", EdFileVXR, nullptr},
-                      {"Char Definitions", EdFileCSet, nullptr}};
-  int r = 0;
-  for (const Row& row : rows) {
-    files->addWidget(new QLabel(row.label, GroupBox1), r, 0);
-    files->addWidget(row.field, r, 1);
-    if (row.box) files->addWidget(row.box, r, 2);
-    ++r;
-  }
-  files->setColumnStretch(1, 1);
-  layout->addWidget(GroupBox1);
-
-  GroupBox4 = named(new QGroupBox("Parameters ", page), "GroupBox4");
-  auto* params = new QFormLayout(GroupBox4);
-  auto number = [&](const char* name, const char* text, int digits) {
-    auto* e = named(new QLineEdit(text, GroupBox4), name);
-    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QString("[0-9 ]{0,%1}").arg(digits)), e));
-    e->setMaxLength(digits);
-    e->setMaximumWidth(80);
-    return e;
-  };
-  MaskEdit1 = number("MaskEdit1", "100", 5);
-  MaskEdit2 = number("MaskEdit2", "10", 4);
-  MaskEdit3 = number("MaskEdit3", "20000", 5);
-  MaskEdit4 = number("MaskEdit4", "30000", 5);
-  params->addRow("Start Line Number", MaskEdit1);
-  params->addRow("Increment", MaskEdit2);
-  params->addRow("Generated GOSUB", MaskEdit3);
-  params->addRow("SUB Routines", MaskEdit4);
-  TrackBarVerbose = named(new QSlider(Qt::Horizontal, GroupBox4), "TrackBarVerbose");
-  TrackBarVerbose->setRange(0, 5);
-  TrackBarVerbose->setTickPosition(QSlider::TicksAbove);
-  TrackBarVerbose->setPageStep(1);
-  TrackBarVerbose->setMaximumWidth(200);
-  TrackBarVerbose->setValue(3);
-  TrackBarVerbose->setToolTip(qs(uwincore::verbosityName(3)));
-  connect(TrackBarVerbose, &QSlider::valueChanged, this, &TForm1::TrackBarVerboseChange);
-  params->addRow("Log-File Verbosity", TrackBarVerbose);
-  cbDebug = named(new QCheckBox(" include debug lines", GroupBox4), "cbDebug");
-  cbDebug->setChecked(true);
-  params->addRow("Debug", cbDebug);
-  cbMemBase = named(new QComboBox(GroupBox4), "cbMemBase");
-  for (const char* choice : uproject::kMemBaseChoices) cbMemBase->addItem(choice);
-  cbMemBase->setCurrentIndex(0);
-  params->addRow("Memory Base", cbMemBase);
-  cbTiBas = named(new QCheckBox("TI BASIC", GroupBox4), "cbTiBas");
-  params->addRow("", cbTiBas);
-  layout->addWidget(GroupBox4);
-
-  GroupBoxLibraries = named(new QGroupBox("Libraries ", page), "GroupBoxLibraries");
-  auto* libs = new QFormLayout(GroupBoxLibraries);
-  cbExt = named(new QComboBox(GroupBoxLibraries), "cbExt");
-  cbExt->addItem("");
-  cbExt->setToolTip("Select Package from the LIB Directory");
-  libs->addRow("Extension Package ", cbExt);
-  EdFileLib = edit(GroupBoxLibraries, "EdFileLib", "Use your own Library with SUB routines");
-  libs->addRow("User Library", EdFileLib);
-  cbStandardLib = named(new QCheckBox("Standard Library", GroupBoxLibraries), "cbStandardLib");
-  cbStandardLib->setChecked(true);
-  libs->addRow("", cbStandardLib);
-  cbLcLink = named(new QCheckBox("Lowercase LINK", GroupBoxLibraries), "cbLcLink");
-  cbLcLink->setToolTip(
-      "Uses lowercase in CALL LINK for compiling with an assembler library from an Extension Package");
-  libs->addRow("", cbLcLink);
-  layout->addWidget(GroupBoxLibraries);
-
-  GroupBoxPostProcess = named(new QGroupBox("Post-Processing", page), "GroupBoxPostProcess");
-  auto* post = new QFormLayout(GroupBoxPostProcess);
-  EdCommand = edit(GroupBoxPostProcess, "EdCommand",
-                   "Enter a command to be executed after the build process has been completed successfully.");
-  post->addRow("Command", EdCommand);
-  cbCommand = named(new QCheckBox("Active ", GroupBoxPostProcess), "cbCommand");
-  post->addRow("", cbCommand);
-  layout->addWidget(GroupBoxPostProcess);
-
-  GroupBoxIntegration = named(new QGroupBox("Integration ", page), "GroupBoxIntegration");
-  GroupBoxIntegration->setMinimumHeight(190);
-  MemoIntLoad = named(new QPlainTextEdit(GroupBoxIntegration), "MemoIntLoad");
-  MemoIntRun = named(new QPlainTextEdit(GroupBoxIntegration), "MemoIntRun");
-  MemoIntCompile = named(new QPlainTextEdit(GroupBoxIntegration), "MemoIntCompile");
-  CBIntAutoLoad = named(new QCheckBox("Auto-Load", GroupBoxIntegration), "CBIntAutoLoad");
-  CBIntAutoRun = named(new QCheckBox("Auto-Run", GroupBoxIntegration), "CBIntAutoRun");
-  CBIntAutoCompile = named(new QCheckBox("Auto-Compile", GroupBoxIntegration), "CBIntAutoCompile");
-  for (QPlainTextEdit* memo : {MemoIntLoad, MemoIntRun, MemoIntCompile}) {
-    memo->setLineWrapMode(QPlainTextEdit::NoWrap);
-    memo->viewport()->installEventFilter(this);
-  }
-  for (QCheckBox* box : {CBIntAutoLoad, CBIntAutoRun, CBIntAutoCompile}) {
-    connect(box, &QCheckBox::clicked, this, [this, box] { AutoBoxClick(box); });
-  }
-  GroupBoxIntegration->installEventFilter(this);
-  GroupBoxIntegration->hide();
-  layout->addWidget(GroupBoxIntegration);
-  layout->addStretch();
-  return page;
-}
-
-void TForm1::buildStatusBar() {
-  QStatusBar* bar = statusBar();
-  StatusBar1 = bar;
-  bar->setObjectName("StatusBar1");
-  bar->setMinimumHeight(32);
-  bar->setSizeGripEnabled(false);
-  const char* texts[] = {"Status", "Line", "Error: 0", "Warning: 0", "<>"};
-  const int widths[] = {40, 100, 67, 80, 100};
-  for (int i = 0; i < 5; ++i) {
-    auto* panel = new QLabel(texts[i], bar);
-    panel->setObjectName(QString("StatusPanel%1").arg(i));
-    panel->setFixedWidth(widths[i]);
-    panel->setFrameShape(QFrame::Panel);
-    panel->setFrameShadow(i == 0 ? QFrame::Raised : QFrame::Sunken);
-    bar->addWidget(panel);
-    StatusPanels[static_cast<size_t>(i)] = panel;
-  }
-  bar->setToolTip("No Build executed yet.");
-  Memstat1 = named(new QFrame(bar), "MemStatus");
-  Memstat1->setStyleSheet(QString("QFrame { background: %1; border: 1px solid grey; }")
-                              .arg(palette().color(QPalette::Button).name()));
-  Memstat2 = named(new QFrame(bar), "MemStatus2");
-  Memstat2->setStyleSheet("QFrame { background: #00ff00; border: 1px solid grey; }");
-  Memstat1->raise();
-  Memstat2->raise();
-}
-
 void TForm1::setUpEditor() {
   QsciScintilla* ed = SynEdit1;
-  ed->setUtf8(false);  // bytes as they are in the file
-  ed->setEolMode(QsciScintilla::EolUnix);
-  ed->setAutoIndent(true);
-  ed->setIndentationsUseTabs(false);
-  ed->setTabIndents(true);
-  ed->setBackspaceUnindents(true);
-  ed->setWhitespaceVisibility(QsciScintilla::WsVisible);
-  ed->setEdgeMode(QsciScintilla::EdgeLine);
-  ed->setEdgeColumn(140);
-  ed->setBraceMatching(QsciScintilla::SloppyBraceMatch);
-  ed->setMatchedBraceForegroundColor(Qt::red);
-  ed->SendScintilla(QsciScintilla::SCI_STYLESETBOLD, QsciScintilla::STYLE_BRACELIGHT, 1L);
-  // The matching bracket is framed.
-  ed->SendScintilla(QsciScintilla::SCI_INDICSETSTYLE, 8, QsciScintilla::INDIC_BOX);
-  ed->SendScintilla(QsciScintilla::SCI_INDICSETFORE, 8, QColor(Qt::red));
-  ed->SendScintilla(QsciScintilla::SCI_BRACEHIGHLIGHTINDICATOR, 1L, 8L);
-  // Gutter: marks, line numbers (at least two digits), change bar, fold marks.
-  ed->setMarginType(kMarginNumbers, QsciScintilla::NumberMargin);
-  ed->setMarginWidth(kMarginNumbers, "0000");
-  ed->setMarginsBackgroundColor(palette().color(QPalette::Button));
-  ed->setMarginType(kMarginMarks, QsciScintilla::SymbolMargin);
-  ed->setMarginWidth(kMarginMarks, 12);
-  ed->setMarginMarkerMask(kMarginMarks, ~((1 << kMarkModified) | (1 << kMarkSaved)) & 0x01FFFFFF);
-  ed->setMarginType(kMarginChanges, QsciScintilla::SymbolMargin);
-  ed->setMarginWidth(kMarginChanges, 4);
-  ed->setMarginMarkerMask(kMarginChanges, (1 << kMarkModified) | (1 << kMarkSaved));
-  ed->markerDefine(QsciScintilla::FullRectangle, kMarkModified);
-  ed->setMarkerBackgroundColor(QColor(0x80, 0x00, 0x80), kMarkModified);
-  ed->markerDefine(QsciScintilla::FullRectangle, kMarkSaved);
-  ed->setMarkerBackgroundColor(QColor(0x00, 0x80, 0x00), kMarkSaved);
-  ed->setFolding(QsciScintilla::BoxedTreeFoldStyle, kMarginFold);
-  ed->setFoldMarginColors(QColor(Qt::lightGray), QColor(Qt::lightGray));
-  // The window's own commands keep their shortcuts inside the editor.
-  for (char key : {'B', 'E', 'F', 'N', 'O', 'R', 'S', 'T', 'U'}) {
-    ed->SendScintilla(QsciScintilla::SCI_CLEARCMDKEY, static_cast<unsigned long>(key + (QsciScintilla::SCMOD_CTRL << 16)));
-  }
+  ueditorsetup::setUpSourceEditor(ed, palette().color(QPalette::Button));
   SynXBSyn1 = new TSynXBSyn(ed);
   SynXBSyn1->setObjectName("SynXBSyn1");
   ed->setLexer(SynXBSyn1);
@@ -588,50 +366,40 @@ void TForm1::setUpEditor() {
   connect(ed, &QsciScintilla::textChanged, this, [this] { UPDATESTATUSEDIT(); });
   connect(ed, &QsciScintillaBase::SCN_MODIFIED, this,
           [this](int position, int type, const char*, int, int linesAdded, int, int, int, int, int) {
-            markChangedLines(position, type, linesAdded);
+            ueditorsetup::markChangedLines(SynEdit1, position, type, linesAdded);
           });
   ed->viewport()->installEventFilter(this);
 }
 
-void TForm1::markChangedLines(int position, int type, int linesAdded) {
-  if (!(type & (QsciScintilla::SC_MOD_INSERTTEXT | QsciScintilla::SC_MOD_DELETETEXT))) return;
-  if (!(type & (QsciScintilla::SC_PERFORMED_USER | QsciScintilla::SC_PERFORMED_UNDO | QsciScintilla::SC_PERFORMED_REDO)))
-    return;
-  int first = static_cast<int>(SynEdit1->SendScintilla(QsciScintilla::SCI_LINEFROMPOSITION, position));
-  int last = first + std::max(0, linesAdded);
-  for (int line = first; line <= last && line < SynEdit1->lines(); ++line) {
-    SynEdit1->markerDelete(line, kMarkSaved);
-    SynEdit1->markerAdd(line, kMarkModified);
-  }
-}
-
-void TForm1::markLinesSaved() {
-  for (int line = SynEdit1->markerFindNext(0, 1 << kMarkModified); line >= 0;
-       line = SynEdit1->markerFindNext(line + 1, 1 << kMarkModified)) {
-    SynEdit1->markerDelete(line, kMarkModified);
-    SynEdit1->markerAdd(line, kMarkSaved);
-  }
+void TForm1::setUpParts() {
+  connect(ProjectTab, &TProjectTab::verbosityChanged, this, &TForm1::TrackBarVerboseChange);
+  ProjectTab->scriptDefaults = [this] { return TProjectTab::ScriptDefaults{DEFDEV, ASSPATH}; };
+  PanelInt->settings = [this] { return integrationSettings(); };
+  PanelInt->log = log_.proc();
+  TSourceFiles::Parts parts;
+  parts.window = this;
+  parts.editor = SynEdit1;
+  parts.xb = xb;
+  parts.log = Log;
+  parts.project = ProjectTab;
+  parts.chars = CharTab;
+  parts.logWriter = &log_;
+  parts.sourcePath = &SXBFILE;
+  Files = new TSourceFiles(parts, this);
+  Files->afterLoad = [this] {
+    VXRLOADED = false;
+    TabSheet6Show();
+  };
+  Files->afterNewText = [this] { UPDATEAUTOCOMPLETE(); };
 }
 
 void TForm1::applyFontSize() {
-  QFont font = editorFont(FONTSIZE);
+  QFont font = ueditorsetup::editorFont(FONTSIZE);
   SynEdit1->setFont(font);
   SynXBSyn1->setBaseFont(font);
   SynEdit1->setMarginsFont(font);
   xb->setFont(font);
   Log->setFont(font);
-}
-
-void TForm1::listPackages() {
-  while (cbExt->count() > 1) cbExt->removeItem(1);
-  auto lib = fileutil::findNoCase(ss(programDir_), "LIB");
-  if (!lib || !fileutil::dirExists(*lib)) return;
-  QDir dir(qs(*lib));
-  QStringList names;
-  for (const QFileInfo& info : dir.entryInfoList(QDir::Files, QDir::Name)) {
-    if (info.suffix().compare("xbpkg", Qt::CaseInsensitive) == 0) names << info.fileName();
-  }
-  for (const QString& name : names) cbExt->addItem("./LIB/" + name);
 }
 
 // ---------------------------------------------------------------------------
@@ -649,7 +417,7 @@ void TForm1::FormShow() {
   if (FormPrefs) {
     FormPrefs->setPrefs(uwincore::readPrefs(PREFS));
     DEFDEV = FormPrefs->deviceText();
-    GroupBoxIntegration->setVisible(FormPrefs->target() != 0);
+    ProjectTab->GroupBoxIntegration->setVisible(FormPrefs->target() != 0);
   }
   CharTab->selectSetTab(2);
   StatusBar1Resize();
@@ -696,21 +464,13 @@ void TForm1::FilesDropped(const QStringList& files) {
   if (udialogs::message(this, QMessageBox::Question, "Drop File", "Load file " + path + " ?",
                         QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
     return;
-  SAVEFILE();
-  LOADFILE(path);
+  Files->SAVEFILE();
+  Files->LOADFILE(path);
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   if (watched == xb->viewport() && event->type() == QEvent::MouseButtonDblClick) {
     xb->setReadOnly(false);  // editable until the next translation
-  } else if (event->type() == QEvent::MouseButtonDblClick) {
-    for (QPlainTextEdit* memo : {MemoIntLoad, MemoIntRun, MemoIntCompile}) {
-      if (watched == memo->viewport()) fillDefaultScript(memo);
-    }
-  } else if (watched == PanelInt && event->type() == QEvent::Resize) {
-    layoutPanelInt();
-  } else if (watched == GroupBoxIntegration && event->type() == QEvent::Resize) {
-    layoutIntegration();
   } else if (watched == SGvar && event->type() == QEvent::Resize) {
     VarGridResize();
   } else if (watched == SynEdit1 && event->type() == QEvent::KeyPress) {
@@ -738,70 +498,32 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   return QMainWindow::eventFilter(watched, event);
 }
 
-void TForm1::layoutPanelInt() {
-  int a = (PanelInt->width() - 384) / 4;
-  int y = (PanelInt->height() - 30) / 2;
-  BbIntLoad->setGeometry(a, y, 128, 30);
-  BbIntRun->setGeometry(2 * a + 128, y, 128, 30);
-  BbIntCompile->setGeometry(3 * a + 256, y, 128, 30);
-}
-
-void TForm1::layoutIntegration() {
-  int w = (GroupBoxIntegration->width() - 80) / 3;
-  int top = 24;
-  int memoHeight = GroupBoxIntegration->height() - top - 40;
-  MemoIntLoad->setGeometry(10, top, w, memoHeight);
-  MemoIntRun->setGeometry(w + 20, top, w, memoHeight);
-  MemoIntCompile->setGeometry(2 * w + 30, top, w, memoHeight);
-  int boxTop = top + memoHeight + 6;
-  CBIntAutoLoad->setGeometry(20, boxTop, w, 24);
-  CBIntAutoRun->setGeometry(w + 30, boxTop, w, 24);
-  CBIntAutoCompile->setGeometry(2 * w + 40, boxTop, w, 24);
-}
-
-void TForm1::AutoBoxClick(QCheckBox* box) {
-  if (!box->isChecked()) return;
-  for (QCheckBox* other : {CBIntAutoLoad, CBIntAutoRun, CBIntAutoCompile}) {
-    if (other != box) other->setChecked(false);
-  }
-}
-
 // ---------------------------------------------------------------------------
 // Log and status
 
-void TForm1::WRITELOGLINE(int32_t level, const std::string& message) { log_.WRITELOGLINE(level, message); }
+void TForm1::WRITELOGLINE(int32_t level, const std::string& message) {
+  log_.WRITELOGLINE(level, message);
+}
 
 void TForm1::TrackBarVerboseChange(int position) {
-  TrackBarVerbose->setToolTip(qs(uwincore::verbosityName(position)));
   log_.setVerbosity(position);
 }
 
 void TForm1::UPDATESTATUSEDIT() {
   int line = 0, index = 0;
   SynEdit1->getCursorPosition(&line, &index);
-  StatusPanels[1]->setText(QString("Line %1  Col %2").arg(line + 1).arg(index + 1));
   int selected = SynEdit1->hasSelectedText() ? SynEdit1->selectedText().length() : 0;
-  StatusPanels[4]->setText(selected > 0 ? QString("%1 char selected.").arg(selected) : QString());
+  Status->showCaret(line + 1, index + 1, selected);
 }
 
 void TForm1::StatusBar1Resize() {
-  if (!StatusBar1 || !Memstat1) return;
+  if (!Status) return;
   bool mem32k = PREFS.isOpen() ? uwincore::readMem32k(PREFS) : true;
-  uwincore::TGauge g = uwincore::computeGauge(width(), STATREC.Size, mem32k);
-  Memstat1->setGeometry(g.Left, 4, g.Width, 24);
-  Memstat2->setGeometry(g.Left, 4, g.Filled, 24);
-  Memstat2->setStyleSheet(QString("QFrame { background: %1; border: 1px solid grey; }").arg(colourName(g.Colour)));
-  Memstat2->setProperty("gaugeColour", colourName(g.Colour));
-  Memstat1->setToolTip(qs(g.Hint));
-  Memstat2->setToolTip(qs(g.Hint));
-  Memstat1->raise();
-  Memstat2->raise();
-  StatusPanels[2]->setText(QString("Errors: %1").arg(STATREC.Errors));
-  StatusPanels[3]->setText(QString("Warnings: %1").arg(STATREC.Warnings));
+  Status->refresh(width(), STATREC.Size, mem32k, STATREC.Errors, STATREC.Warnings);
 }
 
 QString TForm1::panelText(int panel) const {
-  return panel >= 0 && panel < 5 ? StatusPanels[static_cast<size_t>(panel)]->text() : QString();
+  return Status->panelText(panel);
 }
 
 void TForm1::MenuItemLogSaveClick() {
@@ -827,200 +549,35 @@ void TForm1::PageControl1Change(int index) {
 // ---------------------------------------------------------------------------
 // Project and source
 
-std::vector<std::string> TForm1::editorLines() const { return textLines(SynEdit1->text(), true); }
-
-uproject::TProject TForm1::projectFromFields() const {
-  uproject::TProject p;
-  p.FileSXB = ss(EdFileSXB->text());
-  p.FileXBtxt = ss(EdFileXBtxt->text());
-  p.FileXB = ss(EdFileXB->text());
-  p.FileMerge = ss(EdFileXBM->text());
-  p.FileVXRef = ss(EdFileVXR->text());
-  p.FileCharSet = ss(EdFileCSet->text());
-  p.BuildToken = cbtkn->isChecked();
-  p.BuildMerge = cbMrg->isChecked();
-  p.LineStart = ss(MaskEdit1->text());
-  p.LineInc = ss(MaskEdit2->text());
-  p.LineGOSUB = ss(MaskEdit3->text());
-  p.LineSUB = ss(MaskEdit4->text());
-  p.MemBase = ss(cbMemBase->currentText());
-  p.TiBas = cbTiBas->isChecked();
-  p.Verbose = TrackBarVerbose->value();
-  p.Debug = cbDebug->isChecked();
-  p.Package = ss(cbExt->currentText());
-  p.User = ss(EdFileLib->text());
-  p.Standard = cbStandardLib->isChecked();
-  p.LCLink = cbLcLink->isChecked();
-  p.Command = ss(EdCommand->text());
-  p.Active = cbCommand->isChecked();
-  auto script = [](const QPlainTextEdit* memo, const QCheckBox* box) {
-    uproject::TScript s;
-    s.Lines = textLines(memo->toPlainText(), false);
-    s.Auto = box->isChecked();
-    return s;
-  };
-  p.IntLoad = script(MemoIntLoad, CBIntAutoLoad);
-  p.IntRun = script(MemoIntRun, CBIntAutoRun);
-  p.IntCompile = script(MemoIntCompile, CBIntAutoCompile);
-  return p;
+std::vector<std::string> TForm1::editorLines() const {
+  return Files->editorLines();
 }
 
-void TForm1::fieldsFromProject(const uproject::TProject& p) {
-  EdFileXBtxt->setText(qs(p.FileXBtxt));
-  EdFileXB->setText(qs(p.FileXB));
-  EdFileXBM->setText(qs(p.FileMerge));
-  EdFileVXR->setText(qs(p.FileVXRef));
-  EdFileCSet->setText(qs(p.FileCharSet));
-  cbtkn->setChecked(p.BuildToken);
-  cbMrg->setChecked(p.BuildMerge);
-  MaskEdit1->setText(qs(p.LineStart));
-  MaskEdit2->setText(qs(p.LineInc));
-  MaskEdit3->setText(qs(p.LineGOSUB));
-  MaskEdit4->setText(qs(p.LineSUB));
-  cbMemBase->setCurrentIndex(cbMemBase->findText(qs(p.MemBase)));  // exact match, else nothing
-  cbTiBas->setChecked(p.TiBas);
-  cbDebug->setChecked(p.Debug);
-  TrackBarVerbose->setValue(p.Verbose);
-  EdFileLib->setText(qs(p.User));
-  cbStandardLib->setChecked(p.Standard);
-  cbLcLink->setChecked(p.LCLink);
-  cbExt->setCurrentIndex(cbExt->findText(qs(p.Package)));
-  EdCommand->setText(qs(p.Command));
-  cbCommand->setChecked(p.Active);
-  auto script = [](const uproject::TScript& s, QPlainTextEdit* memo, QCheckBox* box) {
-    QStringList lines;
-    for (const std::string& line : s.Lines) lines << qs(line);
-    memo->setPlainText(lines.join('\n'));
-    box->setChecked(s.Auto);
-  };
-  script(p.IntLoad, MemoIntLoad, CBIntAutoLoad);
-  script(p.IntRun, MemoIntRun, CBIntAutoRun);
-  script(p.IntCompile, MemoIntCompile, CBIntAutoCompile);
+uproject::TProject TForm1::projectFromFields() const {
+  return ProjectTab->projectFromFields();
+}
+void TForm1::fieldsFromProject(const uproject::TProject& project) {
+  ProjectTab->fieldsFromProject(project);
 }
 
 bool TForm1::LOADFILE(const QString& path) {
-  if (!QFileInfo(path).isFile()) {
-    udialogs::error(this, "Error", "File " + path + " not found.");
-    return false;
-  }
-  QByteArray bytes = readBytes(path);
-  std::vector<std::string> lines = strutil::splitLines(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
-  SynEdit1->setText(QString::fromLatin1(QByteArray::fromStdString(strutil::join(lines, "\n"))));
-  SynEdit1->markerDeleteAll(kMarkModified);
-  SynEdit1->markerDeleteAll(kMarkSaved);
-  SynEdit1->setModified(false);
-  SynEdit1->SendScintilla(QsciScintilla::SCI_EMPTYUNDOBUFFER);
-  setWindowTitle("Velmora - " + path);
-  Log->clear();
-  SXBFILE = path;
-  EdFileSXB->setText(path);
-  QString projectFile = qs(uproject::projectFileFor(ss(path)));
-  EdFilePrj->setText(projectFile);
-  uproject::TProject project = uproject::loadProject(ss(projectFile), ss(path));
-  fieldsFromProject(project);
-  std::string cset = ss(EdFileCSet->text());
-  if (!uTICharset::LOADCSET(cset)) WRITELOGLINE(2, "Charset File " + cset + " not loaded.");
-  CharTab->reloadFromCharset();
-  xb->clear();
-  log_.resetCounts();
-  WRITELOGLINE(-1, "File " + ss(path) + " loaded.");
-  VXRLOADED = false;
-  TabSheet6Show();
-  return true;
+  return Files->LOADFILE(path);
 }
-
-std::vector<std::string> TForm1::defaultScript(const QPlainTextEdit* memo) const {
-  std::string dev = ss(DEFDEV);
-  if (memo == MemoIntLoad) return uintegration::defaultLoadScript(dev, ss(EdFileXB->text()));
-  if (memo == MemoIntRun) return uintegration::defaultRunScript(dev, ss(EdFileXB->text()));
-  return uintegration::defaultCompileScript(dev, ss(EdFileXB->text()), ss(EdFileXBM->text()), ss(ASSPATH));
-}
-
-void TForm1::fillDefaultScript(QPlainTextEdit* memo) {
-  if (!memo->toPlainText().isEmpty()) return;
-  QStringList lines;
-  for (const std::string& line : defaultScript(memo)) lines << qs(line);
-  memo->setPlainText(lines.join('\n'));
-}
-
 void TForm1::SAVEFILE() {
-  if (SXBFILE.isEmpty()) {
-    if (strutil::trim(ss(SynEdit1->text())).empty()) return;  // nothing to save
-    QString path = udialogs::fileDialog(this, "Save new file", kSourceFilter, "sxb", true);
-    if (!path.isEmpty()) {
-      SXBFILE = path;
-      setWindowTitle("Velmora - " + path);
-      EdFileSXB->setText(path);
-      QString projectFile = qs(uproject::projectFileFor(ss(path)));
-      EdFilePrj->setText(projectFile);
-      uproject::DerivedNames names = uproject::defaultFileNames(ss(path));
-      EdFileXBtxt->setText(qs(names.XBtxt));
-      EdFileXB->setText(qs(names.XB));
-      EdFileXBM->setText(qs(names.Merge));
-      EdFileVXR->setText(qs(names.VXRef));
-      EdFileCSet->setText(qs(names.CharSet));
-      MaskEdit1->setText("100");
-      MaskEdit2->setText("10");
-      TrackBarVerbose->setValue(2);
-    }
-  }
-  if (SXBFILE.isEmpty()) {
-    udialogs::warning(this, "Warning", "Save file cancelled.");
-    throw SaveCancelled{};
-  }
-  // Trailing blanks are not kept.
-  std::vector<std::string> lines = editorLines();
-  for (std::string& line : lines) {
-    size_t end = line.find_last_not_of(' ');
-    line.erase(end == std::string::npos ? 0 : end + 1);
-  }
-  writeLinesAtomically(SXBFILE, lines);
-  markLinesSaved();
-  SynEdit1->setModified(false);
-  writeLinesAtomically(EdFileXBtxt->text(), textLines(xb->toPlainText(), true));
-  if (cbExt->currentIndex() < 0) cbExt->setCurrentIndex(0);
-  CharTab->flushPendingEdits();
-  uTICharset::SAVECSET(ss(EdFileCSet->text()));
-  for (QPlainTextEdit* memo : {MemoIntLoad, MemoIntRun, MemoIntCompile}) fillDefaultScript(memo);
-  uproject::saveProject(ss(EdFilePrj->text()), projectFromFields());
+  Files->SAVEFILE();
 }
 
 void TForm1::MenuOpenClick() {
-  QString path = udialogs::fileDialog(this, "Open existing file", kSourceFilter, "sxb", false);
-  if (path.isEmpty()) return;
-  if (strutil::upper(fileutil::extractFileExt(ss(path))) == ".XBP") {
-    std::string source = uproject::sourceOfProject(ss(path));
-    // The default "<project>.SXB" also finds "<project>.sxb".
-    if (!fileutil::fileExists(source)) {
-      if (auto found = fileutil::findNoCase(fileutil::extractFilePath(source), fileutil::extractFileName(source)))
-        source = *found;
-    }
-    path = qs(source);
-  }
-  LOADFILE(path);
+  Files->open();
   PageControl1->setCurrentIndex(0);
 }
 
-void TForm1::MenuSaveClick() { SAVEFILE(); }
+void TForm1::MenuSaveClick() {
+  SAVEFILE();
+}
 
 void TForm1::MenuNewClick() {
-  SAVEFILE();
-  SXBFILE.clear();
-  setWindowTitle("Velmora - New File");
-  for (QLineEdit* field : {EdFileSXB, EdFilePrj, EdFileXBtxt, EdFileXB, EdFileXBM, EdFileVXR, EdFileCSet, EdFileLib,
-                           EdCommand})
-    field->clear();
-  cbExt->setCurrentIndex(0);
-  SynEdit1->clear();
-  SynEdit1->markerDeleteAll(kMarkModified);
-  SynEdit1->markerDeleteAll(kMarkSaved);
-  xb->clear();
-  Log->clear();
-  for (QPlainTextEdit* memo : {MemoIntLoad, MemoIntRun, MemoIntCompile}) memo->clear();
-  uTICharset::INITCSET();
-  CharTab->reloadFromCharset();
-  log_.resetCounts();
-  UPDATEAUTOCOMPLETE();
+  Files->newText();
 }
 
 void TForm1::MenuImportClick() {
@@ -1035,11 +592,17 @@ void TForm1::MenuImportClick() {
   SynEdit1->setText(FormImport->sxbText());  // the transfer logs its own lines
 }
 
-void TForm1::MenuExitClick() { close(); }
+void TForm1::MenuExitClick() {
+  close();
+}
 
-void TForm1::MenuUndoClick() { SynEdit1->undo(); }
+void TForm1::MenuUndoClick() {
+  SynEdit1->undo();
+}
 
-void TForm1::MnHexBinClick() { udialogs::execForm(FormHex2Bin); }
+void TForm1::MnHexBinClick() {
+  udialogs::execForm(FormHex2Bin);
+}
 void TForm1::MnTiFilesEditClick() {
   // The disk shortcuts belong to the main window; the editor borrows them.
   FormTiFiles->setShortcuts(DATADSK);
@@ -1053,7 +616,7 @@ void TForm1::MnTiFilesEditClick() {
 void TForm1::fillContext(ubuild::BuildContext& ctx) {
   ctx.project = projectFromFields();
   ctx.sxbFile = ss(SXBFILE);
-  ctx.projectFile = ss(EdFilePrj->text());
+  ctx.projectFile = ss(ProjectTab->EdFilePrj->text());
   ctx.programDir = ss(programDir_);
   ctx.integrationTarget = FormPrefs ? FormPrefs->target() : 0;
   ctx.log = &log_;
@@ -1062,7 +625,7 @@ void TForm1::fillContext(ubuild::BuildContext& ctx) {
     // The first save of a new text fills the file names.
     ctx.project = projectFromFields();
     ctx.sxbFile = ss(SXBFILE);
-    ctx.projectFile = ss(EdFilePrj->text());
+    ctx.projectFile = ss(ProjectTab->EdFilePrj->text());
   };
   ctx.showXb = [this](const std::string& path) { showXbFile(path); };
   ctx.clearVxrLoaded = [this] { VXRLOADED = false; };
@@ -1083,7 +646,7 @@ void TForm1::summarize(const ubuild::BuildSummary& summary) {
   PageControl1->setCurrentWidget(TabSheet3);
   PanelInt->setVisible(summary.showIntegrationPanel);
   if (summary.showIntegrationPanel) PanelInt->setFocus();
-  StatusBar1->setToolTip("Build time: " + QLocale::system().toString(QDateTime::currentDateTime(), QLocale::ShortFormat));
+  Status->showBuildTime(QLocale::system().toString(QDateTime::currentDateTime(), QLocale::ShortFormat));
   StatusBar1Resize();
   if (!summary.attention.empty()) udialogs::error(this, "Attention", qs(summary.attention));
 }
@@ -1129,10 +692,17 @@ void TForm1::MenuTIdBitClick() {
 
 void TForm1::runAutoScript(ubuild::AutoScript script) {
   switch (script) {
-    case ubuild::AutoScript::Load: BbIntLoadClick(); break;
-    case ubuild::AutoScript::Run: BbIntRunClick(); break;
-    case ubuild::AutoScript::Compile: BbIntCompileClick(); break;
-    default: break;
+    case ubuild::AutoScript::Load:
+      BbIntLoadClick();
+      break;
+    case ubuild::AutoScript::Run:
+      BbIntRunClick();
+      break;
+    case ubuild::AutoScript::Compile:
+      BbIntCompileClick();
+      break;
+    default:
+      break;
   }
 }
 
@@ -1149,26 +719,24 @@ uintegration::Settings TForm1::integrationSettings() const {
   return settings;
 }
 
-uintegration::ConfirmProc TForm1::confirmBox() {
-  return [this](const std::string& title, const std::string& question) {
-    return udialogs::message(this, QMessageBox::Question, qs(title), qs(question),
-                             QMessageBox::Yes | QMessageBox::Cancel) == QMessageBox::Yes;
-  };
-}
-
 bool TForm1::SENDCOMMAND(const std::vector<std::string>& lines) {
-  return uintegration::SENDCOMMAND(lines, integrationSettings(), uwinkeysend::keySender(), log_.proc(), confirmBox());
+  return PanelInt->SENDCOMMAND(lines);
 }
 
 void TForm1::integrationClick(uintegration::ScriptKind kind, QPlainTextEdit* memo) {
-  uintegration::sendScript(kind, textLines(memo->toPlainText(), false), integrationSettings(),
-                           uwinkeysend::keySender(), log_.proc(), confirmBox());
+  PanelInt->sendScript(kind, textLines(memo->toPlainText(), false));
   Log->viewport()->update();
 }
 
-void TForm1::BbIntLoadClick() { integrationClick(uintegration::ScriptKind::Load, MemoIntLoad); }
-void TForm1::BbIntRunClick() { integrationClick(uintegration::ScriptKind::Run, MemoIntRun); }
-void TForm1::BbIntCompileClick() { integrationClick(uintegration::ScriptKind::Compile, MemoIntCompile); }
+void TForm1::BbIntLoadClick() {
+  integrationClick(uintegration::ScriptKind::Load, ProjectTab->MemoIntLoad);
+}
+void TForm1::BbIntRunClick() {
+  integrationClick(uintegration::ScriptKind::Run, ProjectTab->MemoIntRun);
+}
+void TForm1::BbIntCompileClick() {
+  integrationClick(uintegration::ScriptKind::Compile, ProjectTab->MemoIntCompile);
+}
 
 // ---------------------------------------------------------------------------
 // Preferences and Help
@@ -1181,7 +749,7 @@ void TForm1::MenuPrefClick() {
   uwincore::writePrefs(PREFS, FONTSIZE, FormPrefs->prefs(), ss(FormPrefs->EdAssembler->text()));
   DEFDEV = FormPrefs->deviceText();
   ASSPATH = FormPrefs->EdAssembler->text();
-  GroupBoxIntegration->setVisible(FormPrefs->target() != 0);
+  ProjectTab->GroupBoxIntegration->setVisible(FormPrefs->target() != 0);
 }
 
 void TForm1::MenuHelpManualClick() {
@@ -1200,4 +768,6 @@ void TForm1::MenuHelpWebsiteClick() {
   if (!udialogs::openUrl(qs(uwincore::readWebsite(PREFS)))) WRITELOGLINE(2, "Failed.");
 }
 
-void TForm1::MenuHelpAboutClick() { udialogs::execForm(FormAbout); }
+void TForm1::MenuHelpAboutClick() {
+  udialogs::execForm(FormAbout);
+}

@@ -1,6 +1,8 @@
-// The main window: the SXB editor, the XB view, the Log, the Char and
-// Variables tabs and the Project tab, the menu, the status bar with the
-// memory gauge, the project's loading and saving and the build commands.
+// The main window: builds the menu and the six tabs and routes their events.
+// The Project tab, the status bar, the integration panel and the file
+// handling are parts of their own; the handlers named after the menu items
+// stay here and forward to the part that does the work. The Variables tab,
+// the Edit menu's commands and the completion pop-up are in umainedit.cpp.
 #pragma once
 
 #include <QMainWindow>
@@ -17,20 +19,15 @@
 #include "common/ulog.h"
 #include "shell/uproject.h"
 #include "shell/window/uvartab.h"
+#include "shell/window/usourcefiles.h"
 #include "shell/window/uwincore.h"
 
 class QAction;
-class QCheckBox;
-class QComboBox;
-class QFrame;
 class QGroupBox;
-class QLabel;
-class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
-class QSlider;
 class QTabWidget;
 class QTableWidget;
 class QWidget;
@@ -38,6 +35,10 @@ class QsciScintilla;
 class TSynXBSyn;
 class TCharTab;
 class TFindDialog;
+class TProjectTab;
+class TStatusPanels;
+class TIntegrationPanel;
+class TSourceFiles;
 
 class TForm1 : public QMainWindow {
   Q_OBJECT
@@ -113,9 +114,6 @@ class TForm1 : public QMainWindow {
   void BbIntCompileClick();
   bool SENDCOMMAND(const std::vector<std::string>& lines);
   uintegration::Settings integrationSettings() const;
-  // Fills an empty script memo with its default script.
-  void fillDefaultScript(QPlainTextEdit* memo);
-  std::vector<std::string> defaultScript(const QPlainTextEdit* memo) const;
 
   // ---- Variables tab ----
   void TabSheet6Show();
@@ -153,8 +151,7 @@ class TForm1 : public QMainWindow {
   QPlainTextEdit* Log;
   QMenu* PopupMenuLog;
   QAction *MenuItemLogSave, *MenuItemLogClear;
-  QWidget* PanelInt;
-  QPushButton *BbIntLoad, *BbIntRun, *BbIntCompile;
+  TIntegrationPanel* PanelInt;
   TCharTab* CharTab;
   QGroupBox* GBvar;
   QPushButton* BnPreScan;
@@ -162,24 +159,10 @@ class TForm1 : public QMainWindow {
   TFindDialog* FindDialog1;
   TFindDialog* ReplaceDialog1;
   QScrollArea* ScrollBoxProject;
-  QGroupBox *GroupBox1, *GroupBox4, *GroupBoxLibraries, *GroupBoxPostProcess, *GroupBoxIntegration;
-  QLineEdit *EdFileSXB, *EdFileXBtxt, *EdFileXB, *EdFileXBM, *EdFilePrj, *EdFileVXR, *EdFileCSet;
-  QCheckBox *cbtkn, *cbMrg;
-  QLineEdit *MaskEdit1, *MaskEdit2, *MaskEdit3, *MaskEdit4;
-  QSlider* TrackBarVerbose;
-  QCheckBox *cbDebug, *cbTiBas;
-  QComboBox* cbMemBase;
-  QComboBox* cbExt;
-  QLineEdit* EdFileLib;
-  QCheckBox *cbStandardLib, *cbLcLink;
-  QLineEdit* EdCommand;
-  QCheckBox* cbCommand;
-  QPlainTextEdit *MemoIntLoad, *MemoIntRun, *MemoIntCompile;
-  QCheckBox *CBIntAutoLoad, *CBIntAutoRun, *CBIntAutoCompile;
+  TProjectTab* ProjectTab;
   QWidget* StatusBar1;
-  std::array<QLabel*, 5> StatusPanels{};
-  QFrame* Memstat1;
-  QFrame* Memstat2;
+  TStatusPanels* Status;
+  TSourceFiles* Files;
   // Menu
   QMenu *MenuFile, *MnEdit, *MnUtil, *MenuExport, *MenuHelp;
   QAction *MenuNew, *MenuOpen, *MenuImport, *MenuSave, *MenuExit;
@@ -200,11 +183,9 @@ class TForm1 : public QMainWindow {
  private:
   void buildMenu();
   void buildTabs();
-  QWidget* buildProjectTab();
-  void buildStatusBar();
   void setUpEditor();
+  void setUpParts();
   void applyFontSize();
-  void listPackages();
   void FormShow();
   void fillContext(ubuild::BuildContext& ctx);
   void showXbFile(const std::string& path);
@@ -212,12 +193,6 @@ class TForm1 : public QMainWindow {
   void pause(int milliseconds);
   void runAutoScript(ubuild::AutoScript script);
   void integrationClick(uintegration::ScriptKind kind, QPlainTextEdit* memo);
-  uintegration::ConfirmProc confirmBox();
-  void markChangedLines(int position, int modificationType, int linesAdded);
-  void markLinesSaved();
-  void layoutPanelInt();
-  void layoutIntegration();
-  void AutoBoxClick(QCheckBox* box);
   void setUpVarGrid();
   void setUpEditing();
   void VarGridResize();
@@ -247,9 +222,6 @@ extern TForm1* Form1;
 
 // Shows an exception that ended a command, in the "Error" box.
 void reportException(const char* what);
-
-// A cancelled "Save new file" ends the command that asked for the save.
-struct SaveCancelled {};
 
 template <typename F>
 void TForm1::guarded(F&& command) {

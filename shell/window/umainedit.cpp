@@ -30,6 +30,7 @@
 #include "shell/window/ufinddialog.h"
 #include "shell/window/uforms.h"
 #include "shell/window/umain.h"
+#include "shell/window/uprojecttab.h"
 
 namespace {
 
@@ -212,7 +213,7 @@ void TForm1::addGridRow(const uvartab::VarRow& row) {
 
 void TForm1::TabSheet6Show() {
   if (VXRLOADED) return;
-  std::string name = strutil::trim(ss(EdFileVXR->text()));
+  std::string name = strutil::trim(ss(ProjectTab->EdFileVXR->text()));
   if (name.empty()) return;
   if (fileutil::fileExists(name)) {
     QFile file(qs(name));
@@ -238,7 +239,7 @@ void TForm1::TabSheet6Hide() {
   // Only a grid that holds the file's content (with the user's edits) is
   // written back; a stale grid would overwrite a newer file.
   if (!VXRLOADED) return;
-  std::string name = strutil::trim(ss(EdFileVXR->text()));
+  std::string name = strutil::trim(ss(ProjectTab->EdFileVXR->text()));
   if (name.empty() || !fileutil::fileExists(name)) return;
   QSaveFile file(qs(name));
   if (!file.open(QIODevice::WriteOnly)) throw std::runtime_error("Unable to create file " + name);
@@ -489,10 +490,10 @@ void TForm1::MnSpecialClick() {
 void TForm1::UPDATEAUTOCOMPLETE() {
   uautocomplete::AutoCompleteSources sources;
   for (const uvartab::VarRow& row : gridRows()) sources.variableNames.push_back(row.name);
-  sources.userLibrary = ss(EdFileLib->text());
-  sources.package = ubuild::packageFile(ss(programDir_), ss(cbExt->currentText()));
-  sources.standardLibrary = cbStandardLib->isChecked();
-  sources.sourceFile = ss(EdFileSXB->text());
+  sources.userLibrary = ss(ProjectTab->EdFileLib->text());
+  sources.package = ubuild::packageFile(ss(programDir_), ss(ProjectTab->cbExt->currentText()));
+  sources.standardLibrary = ProjectTab->cbStandardLib->isChecked();
+  sources.sourceFile = ss(ProjectTab->EdFileSXB->text());
   QStringList entries;
   for (const std::string& entry : uautocomplete::UPDATEAUTOCOMPLETE(sources)) entries << qs(entry);
   completion_ = entries;

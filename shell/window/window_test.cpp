@@ -29,6 +29,9 @@
 #include "shell/window/uforms.h"
 #include "shell/window/udialogs.h"
 #include "shell/window/umain.h"
+#include "shell/window/uintpanel.h"
+#include "shell/window/uprojecttab.h"
+#include "shell/window/ustatuspanels.h"
 #include "shell/window/uprefs.h"
 #include "tokenizer/utokenize.h"
 
@@ -110,7 +113,7 @@ class WindowTest : public QObject {
     QCOMPARE(FormPrefs->target(), 0);
     QCOMPARE(FormPrefs->EdIntDel->text(), QString("20"));
     QVERIFY(FormPrefs->CbMemoryExp->isChecked());
-    QVERIFY(Form1->GroupBoxIntegration->isHidden());
+    QVERIFY(Form1->ProjectTab->GroupBoxIntegration->isHidden());
     QVERIFY(Form1->PanelInt->isHidden());
     QVERIFY(!Form1->MnSpecial->isVisible());
     const QStringList captions = {"SXB", "XB", "Log", "Char", "Variables  ", "Project"};
@@ -123,9 +126,9 @@ class WindowTest : public QObject {
     const QStringList panels = {"Status", "Line 1  Col 1", "Errors: 0", "Warnings: 0", ""};
     for (int i = 0; i < 5; ++i) QCOMPARE(Form1->panelText(i), panels[i]);
     QCOMPARE(Form1->StatusBar1->toolTip(), QString("No Build executed yet."));
-    QCOMPARE(Form1->cbExt->count(), 2);
-    QCOMPARE(Form1->cbExt->itemText(0), QString());
-    QCOMPARE(Form1->cbExt->itemText(1), QString("./LIB/FastScreen.xbpkg"));
+    QCOMPARE(Form1->ProjectTab->cbExt->count(), 2);
+    QCOMPARE(Form1->ProjectTab->cbExt->itemText(0), QString());
+    QCOMPARE(Form1->ProjectTab->cbExt->itemText(1), QString("./LIB/FastScreen.xbpkg"));
     QVERIFY(Form1->TabSheet5->findChild<TCharTab*>());
     QCOMPARE(Form1->SynEdit1->edgeColumn(), 140);
     QVERIFY(!Form1->SynEdit1->indentationsUseTabs());
@@ -182,10 +185,10 @@ class WindowTest : public QObject {
     QVERIFY(FormPrefs->EdIntStr->isEnabledTo(FormPrefs->GroupBoxIntegration));
     QCOMPARE(FormPrefs->EdIntStr->text(), QString("MyEmu"));
     QVERIFY(!FormPrefs->CbMemoryExp->isChecked());
-    QVERIFY(!Form1->GroupBoxIntegration->isHidden());
+    QVERIFY(!Form1->ProjectTab->GroupBoxIntegration->isHidden());
     QCOMPARE(Form1->SXBFILE, demo);
     QCOMPARE(Form1->windowTitle(), "Velmora - " + demo);
-    QVERIFY(Form1->Memstat1->toolTip().endsWith("/11840 bytes)"));
+    QVERIFY(Form1->Status->Memstat1->toolTip().endsWith("/11840 bytes)"));
   }
 
   void openingTheDemoFillsEveryFieldWithDefaults() {
@@ -196,23 +199,23 @@ class WindowTest : public QObject {
     Form1->MenuOpen->trigger();
     QCOMPARE(messages(udialogs::Kind::OpenFile), QStringList{"Open existing file|Structured XB (*.sxb);;Velmora Project (*.xbp)"});
     QCOMPARE(Form1->SXBFILE, demo);
-    QCOMPARE(Form1->EdFileSXB->text(), demo);
-    QCOMPARE(Form1->EdFilePrj->text(), base + ".xbp");
-    QCOMPARE(Form1->EdFileXBtxt->text(), base + ".xb");
-    QCOMPARE(Form1->EdFileXB->text(), base);
-    QCOMPARE(Form1->EdFileXBM->text(), base + "-M");
-    QCOMPARE(Form1->EdFileVXR->text(), base + ".vxr");
-    QCOMPARE(Form1->EdFileCSet->text(), base + ".cset");
-    QCOMPARE(Form1->MaskEdit1->text(), QString("100"));
-    QCOMPARE(Form1->MaskEdit2->text(), QString("10"));
-    QCOMPARE(Form1->MaskEdit3->text(), QString("20000"));
-    QCOMPARE(Form1->MaskEdit4->text(), QString("30000"));
-    QCOMPARE(Form1->cbMemBase->currentText(), QString("auto"));
-    QVERIFY(Form1->cbtkn->isChecked() && Form1->cbMrg->isChecked());
-    QVERIFY(Form1->cbDebug->isChecked() && Form1->cbStandardLib->isChecked());
-    QVERIFY(!Form1->cbTiBas->isChecked() && !Form1->cbLcLink->isChecked() && !Form1->cbCommand->isChecked());
-    QCOMPARE(Form1->TrackBarVerbose->value(), 3);
-    QCOMPARE(Form1->cbExt->currentText(), QString());
+    QCOMPARE(Form1->ProjectTab->EdFileSXB->text(), demo);
+    QCOMPARE(Form1->ProjectTab->EdFilePrj->text(), base + ".xbp");
+    QCOMPARE(Form1->ProjectTab->EdFileXBtxt->text(), base + ".xb");
+    QCOMPARE(Form1->ProjectTab->EdFileXB->text(), base);
+    QCOMPARE(Form1->ProjectTab->EdFileXBM->text(), base + "-M");
+    QCOMPARE(Form1->ProjectTab->EdFileVXR->text(), base + ".vxr");
+    QCOMPARE(Form1->ProjectTab->EdFileCSet->text(), base + ".cset");
+    QCOMPARE(Form1->ProjectTab->MaskEdit1->text(), QString("100"));
+    QCOMPARE(Form1->ProjectTab->MaskEdit2->text(), QString("10"));
+    QCOMPARE(Form1->ProjectTab->MaskEdit3->text(), QString("20000"));
+    QCOMPARE(Form1->ProjectTab->MaskEdit4->text(), QString("30000"));
+    QCOMPARE(Form1->ProjectTab->cbMemBase->currentText(), QString("auto"));
+    QVERIFY(Form1->ProjectTab->cbtkn->isChecked() && Form1->ProjectTab->cbMrg->isChecked());
+    QVERIFY(Form1->ProjectTab->cbDebug->isChecked() && Form1->ProjectTab->cbStandardLib->isChecked());
+    QVERIFY(!Form1->ProjectTab->cbTiBas->isChecked() && !Form1->ProjectTab->cbLcLink->isChecked() && !Form1->ProjectTab->cbCommand->isChecked());
+    QCOMPARE(Form1->ProjectTab->TrackBarVerbose->value(), 3);
+    QCOMPARE(Form1->ProjectTab->cbExt->currentText(), QString());
     QCOMPARE(Form1->windowTitle(), "Velmora - " + demo);
     QCOMPARE(Form1->PageControl1->currentIndex(), 0);
     QVERIFY(Form1->SynEdit1->text().contains("STAR CATCHER"));
@@ -228,8 +231,8 @@ class WindowTest : public QObject {
     udialogs::queueFileName(project);
     Form1->MenuOpen->trigger();
     QCOMPARE(Form1->SXBFILE, demo);
-    QCOMPARE(Form1->MaskEdit1->text(), QString("500"));
-    QCOMPARE(Form1->cbMemBase->currentIndex(), -1);  // "AUTO" is no item
+    QCOMPARE(Form1->ProjectTab->MaskEdit1->text(), QString("500"));
+    QCOMPARE(Form1->ProjectTab->cbMemBase->currentIndex(), -1);  // "AUTO" is no item
   }
 
   void openingAMissingFileShowsTheErrorAndKeepsTheProject() {
@@ -247,15 +250,15 @@ class WindowTest : public QObject {
     start();
     QString demo = copyDemo();
     loadUnbuilt(demo);
-    Form1->MaskEdit1->setText("200");
-    Form1->cbTiBas->setChecked(true);
-    Form1->cbMemBase->setCurrentText("Files(1)");
-    Form1->EdCommand->setText("echo %SXB%");
-    Form1->TrackBarVerbose->setValue(4);
-    Form1->MemoIntRun->setPlainText("RUN\n\nEND");
+    Form1->ProjectTab->MaskEdit1->setText("200");
+    Form1->ProjectTab->cbTiBas->setChecked(true);
+    Form1->ProjectTab->cbMemBase->setCurrentText("Files(1)");
+    Form1->ProjectTab->EdCommand->setText("echo %SXB%");
+    Form1->ProjectTab->TrackBarVerbose->setValue(4);
+    Form1->ProjectTab->MemoIntRun->setPlainText("RUN\n\nEND");
     Form1->SynEdit1->append("\n  PRINT 1   ");
     Form1->MenuSave->trigger();
-    QMap<QString, QString> v = iniValues(Form1->EdFilePrj->text());
+    QMap<QString, QString> v = iniValues(Form1->ProjectTab->EdFilePrj->text());
     const QStringList keys = {"Files/XBtxt", "Files/XB", "Files/SXB", "Files/Merge", "Files/VXRef", "Files/CharSet",
                               "Build/Token", "Build/Merge", "Param/LineStart", "Param/LineInc", "Param/LineGOSUB",
                               "Param/LineSUB", "Param/MemBase", "Param/TiBas", "Param/Verbose", "Param/Debug",
@@ -281,9 +284,9 @@ class WindowTest : public QObject {
     QCOMPARE(QDir(tmp_->path() + "/demo").entryList(QDir::Files).filter(".tmp").size(), 0);
     // Loading it again gives back the fields.
     loadUnbuilt(demo);
-    QCOMPARE(Form1->MaskEdit1->text(), QString("200"));
-    QCOMPARE(Form1->cbMemBase->currentText(), QString("Files(1)"));
-    QCOMPARE(Form1->MemoIntRun->toPlainText(), QString("RUN\nEND"));
+    QCOMPARE(Form1->ProjectTab->MaskEdit1->text(), QString("200"));
+    QCOMPARE(Form1->ProjectTab->cbMemBase->currentText(), QString("Files(1)"));
+    QCOMPARE(Form1->ProjectTab->MemoIntRun->toPlainText(), QString("RUN\nEND"));
   }
 
   void newAndSaveOfANewText() {
@@ -293,8 +296,8 @@ class WindowTest : public QObject {
     Form1->MenuNew->trigger();
     QCOMPARE(Form1->windowTitle(), QString("Velmora - New File"));
     QVERIFY(Form1->SXBFILE.isEmpty());
-    for (QLineEdit* field : {Form1->EdFileSXB, Form1->EdFilePrj, Form1->EdFileXBtxt, Form1->EdFileXB, Form1->EdFileXBM,
-                             Form1->EdFileVXR, Form1->EdFileCSet, Form1->EdFileLib, Form1->EdCommand})
+    for (QLineEdit* field : {Form1->ProjectTab->EdFileSXB, Form1->ProjectTab->EdFilePrj, Form1->ProjectTab->EdFileXBtxt, Form1->ProjectTab->EdFileXB, Form1->ProjectTab->EdFileXBM,
+                             Form1->ProjectTab->EdFileVXR, Form1->ProjectTab->EdFileCSet, Form1->ProjectTab->EdFileLib, Form1->ProjectTab->EdCommand})
       QVERIFY2(field->text().isEmpty(), qPrintable(field->objectName()));
     QVERIFY(Form1->SynEdit1->text().isEmpty() && logText().isEmpty());
     QCOMPARE(utokenize::STATREC.Errors, 0);
@@ -312,17 +315,17 @@ class WindowTest : public QObject {
     QCOMPARE(messages(), QStringList{"Warning|Save file cancelled."});
 
     // First save: file names derived, 100/10 and verbosity 2; GOSUB base kept.
-    Form1->MaskEdit1->setText("7");
-    Form1->MaskEdit3->setText("9000");
+    Form1->ProjectTab->MaskEdit1->setText("7");
+    Form1->ProjectTab->MaskEdit3->setText("9000");
     QString fresh = tmp_->path() + "/fresh.sxb";
     udialogs::queueFileName(fresh);
     Form1->MenuSave->trigger();
     QCOMPARE(Form1->SXBFILE, fresh);
     QCOMPARE(Form1->windowTitle(), "Velmora - " + fresh);
-    QCOMPARE(Form1->EdFileXB->text(), tmp_->path() + "/fresh");
-    QCOMPARE(Form1->MaskEdit1->text(), QString("100"));
-    QCOMPARE(Form1->MaskEdit3->text(), QString("9000"));
-    QCOMPARE(Form1->TrackBarVerbose->value(), 2);
+    QCOMPARE(Form1->ProjectTab->EdFileXB->text(), tmp_->path() + "/fresh");
+    QCOMPARE(Form1->ProjectTab->MaskEdit1->text(), QString("100"));
+    QCOMPARE(Form1->ProjectTab->MaskEdit3->text(), QString("9000"));
+    QCOMPARE(Form1->ProjectTab->TrackBarVerbose->value(), 2);
     QCOMPARE(readText(fresh), QString("PRINT 1\n"));
     QVERIFY(QFile::exists(tmp_->path() + "/fresh.xbp"));
   }
@@ -332,8 +335,8 @@ class WindowTest : public QObject {
     QString demo = copyDemo();
     loadUnbuilt(demo);
     QString base = demo.chopped(4);
-    Form1->EdCommand->setText("echo done %sxb%");
-    Form1->cbCommand->setChecked(true);
+    Form1->ProjectTab->EdCommand->setText("echo done %sxb%");
+    Form1->ProjectTab->cbCommand->setChecked(true);
     Form1->MenuBuild->trigger();
     for (const QString& file : {base + ".xb", base, base + "-M", base + ".vxr"}) QVERIFY2(QFile::exists(file), qPrintable(file));
     QString log = logText();
@@ -348,7 +351,7 @@ class WindowTest : public QObject {
     QVERIFY(Form1->StatusBar1->toolTip().startsWith("Build time: "));
     QCOMPARE(Form1->panelText(2), QString("Errors: 0"));
     QVERIFY(utokenize::STATREC.Size > 0);
-    QVERIFY(Form1->Memstat1->toolTip().endsWith(QString("(%1/24488 bytes)").arg(utokenize::STATREC.Size)));
+    QVERIFY(Form1->Status->Memstat1->toolTip().endsWith(QString("(%1/24488 bytes)").arg(utokenize::STATREC.Size)));
     QVERIFY(Form1->xb->isReadOnly());
     QVERIFY(Form1->xb->toPlainText().startsWith("100 "));
     const QStringList shownLines = Form1->xb->toPlainText().split('\n');
@@ -376,8 +379,8 @@ class WindowTest : public QObject {
     QString source = tmp_->path() + "/bad.sxb";
     writeText(source, "  X=1\n  IF X IN[1,2 THEN PRINT 1\n  END\n");
     QVERIFY(Form1->LOADFILE(source));
-    Form1->EdCommand->setText("echo never");
-    Form1->cbCommand->setChecked(true);
+    Form1->ProjectTab->EdCommand->setText("echo never");
+    Form1->ProjectTab->cbCommand->setChecked(true);
     Form1->MenuBuild->trigger();
     QVERIFY2(logText().contains("Errors:   1\n"), qPrintable(logText()));
     QCOMPARE(Form1->panelText(2), QString("Errors: 1"));
@@ -390,7 +393,7 @@ class WindowTest : public QObject {
     start();
     QString demo = copyDemo();
     loadUnbuilt(demo);
-    Form1->MaskEdit2->setText("");
+    Form1->ProjectTab->MaskEdit2->setText("");
     Form1->MenuSXBtoXB->trigger();
     QCOMPARE(messages().size(), 1);
     QVERIFY(messages().first().startsWith("Error|"));
@@ -435,8 +438,8 @@ class WindowTest : public QObject {
 
   void verbosityDecidesWhatIsShownNotWhatIsCounted() {
     start();
-    Form1->TrackBarVerbose->setValue(0);
-    QCOMPARE(Form1->TrackBarVerbose->toolTip(), QString("Error"));
+    Form1->ProjectTab->TrackBarVerbose->setValue(0);
+    QCOMPARE(Form1->ProjectTab->TrackBarVerbose->toolTip(), QString("Error"));
     Form1->MenuItemLogClear->trigger();
     Form1->WRITELOGLINE(1, "a warning");
     Form1->WRITELOGLINE(5, "debugging");
@@ -448,8 +451,8 @@ class WindowTest : public QObject {
     QCOMPARE(Form1->panelText(2), QString("Errors: 0"));  // until the next status refresh
     Form1->StatusBar1Resize();
     QCOMPARE(Form1->panelText(3), QString("Warnings: 1"));
-    Form1->TrackBarVerbose->setValue(5);
-    QCOMPARE(Form1->TrackBarVerbose->toolTip(), QString("Unbelievable Verbose"));
+    Form1->ProjectTab->TrackBarVerbose->setValue(5);
+    QCOMPARE(Form1->ProjectTab->TrackBarVerbose->toolTip(), QString("Unbelievable Verbose"));
     Form1->MenuItemLogClear->trigger();
     QCOMPARE(utokenize::STATREC.Warnings, 0);
     Form1->WRITELOGLINE(5, std::string(300, 'x'));
@@ -559,13 +562,13 @@ class WindowTest : public QObject {
 
   void autoBoxesExcludeEachOther() {
     start();
-    Form1->CBIntAutoLoad->setChecked(true);
-    Form1->CBIntAutoCompile->setChecked(true);
-    Form1->CBIntAutoRun->click();
-    QVERIFY(Form1->CBIntAutoRun->isChecked());
-    QVERIFY(!Form1->CBIntAutoLoad->isChecked() && !Form1->CBIntAutoCompile->isChecked());
-    Form1->CBIntAutoRun->click();
-    QVERIFY(!Form1->CBIntAutoRun->isChecked() && !Form1->CBIntAutoLoad->isChecked());
+    Form1->ProjectTab->CBIntAutoLoad->setChecked(true);
+    Form1->ProjectTab->CBIntAutoCompile->setChecked(true);
+    Form1->ProjectTab->CBIntAutoRun->click();
+    QVERIFY(Form1->ProjectTab->CBIntAutoRun->isChecked());
+    QVERIFY(!Form1->ProjectTab->CBIntAutoLoad->isChecked() && !Form1->ProjectTab->CBIntAutoCompile->isChecked());
+    Form1->ProjectTab->CBIntAutoRun->click();
+    QVERIFY(!Form1->ProjectTab->CBIntAutoRun->isChecked() && !Form1->ProjectTab->CBIntAutoLoad->isChecked());
   }
 
   void anExceptionInTheEventLoopShowsTheErrorBoxAndGoesOn() {
@@ -631,7 +634,7 @@ class WindowTest : public QObject {
   void integrationButtonsRunTheScripts() {
     start();
     loadUnbuilt(copyDemo());
-    Form1->MemoIntLoad->setPlainText("OLD DSK4.DEMO :RET.");
+    Form1->ProjectTab->MemoIntLoad->setPlainText("OLD DSK4.DEMO :RET.");
     Form1->BbIntLoadClick();
     for (const char* line : {"Integration: Send LOAD command.",
                              "Warning: Window Handle for Integration not found. Emulator running?",

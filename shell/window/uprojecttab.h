@@ -1,0 +1,88 @@
+// The Project tab: the fields that show and edit the open project (file
+// names, numbering, libraries, post-processing and the integration scripts),
+// read from and written to a uproject::TProject.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "shell/uproject.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QSlider;
+
+class TProjectTab : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TProjectTab(QWidget* parent = nullptr);
+
+  // What the fields hold, as the project file stores it.
+  uproject::TProject projectFromFields() const;
+  // Shows a project read from its file (the source and project names are set
+  // apart, by `showSourceNames`).
+  void fieldsFromProject(const uproject::TProject& project);
+  // The source and project file names of `sourcePath`.
+  void showSourceNames(const QString& sourcePath);
+  // The five derived file names of `sourcePath`.
+  void showDerivedNames(const QString& sourcePath);
+  // A new, unnamed text: every file name, the user library and the command
+  // empty, no package, the scripts empty.
+  void clearForNewText();
+
+  // The extension packages found in the folder "LIB" of `programDir`.
+  void listPackages(const QString& programDir);
+
+  // The default script of one of the three script memos; `scriptDefaults`
+  // supplies the device name and the assembler path.
+  std::vector<std::string> defaultScript(const QPlainTextEdit* memo) const;
+  // Fills an empty script memo with its default script.
+  void fillDefaultScript(QPlainTextEdit* memo);
+  void fillEmptyScripts();
+  struct ScriptDefaults {
+    QString device;
+    QString assembler;
+  };
+  std::function<ScriptDefaults()> scriptDefaults;
+
+  void TrackBarVerboseChange(int position);
+
+  QGroupBox *GroupBox1, *GroupBox4, *GroupBoxLibraries, *GroupBoxPostProcess, *GroupBoxIntegration;
+  QLineEdit *EdFileSXB, *EdFileXBtxt, *EdFileXB, *EdFileXBM, *EdFilePrj, *EdFileVXR, *EdFileCSet;
+  QCheckBox *cbtkn, *cbMrg;
+  QLineEdit *MaskEdit1, *MaskEdit2, *MaskEdit3, *MaskEdit4;
+  QSlider* TrackBarVerbose;
+  QCheckBox *cbDebug, *cbTiBas;
+  QComboBox* cbMemBase;
+  QComboBox* cbExt;
+  QLineEdit* EdFileLib;
+  QCheckBox *cbStandardLib, *cbLcLink;
+  QLineEdit* EdCommand;
+  QCheckBox* cbCommand;
+  QPlainTextEdit *MemoIntLoad, *MemoIntRun, *MemoIntCompile;
+  QCheckBox *CBIntAutoLoad, *CBIntAutoRun, *CBIntAutoCompile;
+
+ signals:
+  // The slider moved to another verbosity level.
+  void verbosityChanged(int level);
+  // The package, the user library or the standard-library box changed.
+  void librariesChanged();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void buildFiles();
+  void buildParameters();
+  void buildLibraries();
+  void buildPostProcessing();
+  void buildIntegration();
+  void layoutIntegration();
+  void AutoBoxClick(QCheckBox* box);
+};

@@ -1,0 +1,85 @@
+#include "shell/window/ustatuspanels.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QStatusBar>
+
+#include "shell/window/uwincore.h"
+
+namespace {
+
+QString colourName(uwincore::GaugeColour colour) {
+  switch (colour) {
+    case uwincore::GaugeColour::Red:
+      return "#ff0000";
+    case uwincore::GaugeColour::Yellow:
+      return "#ffff00";
+    default:
+      return "#00ff00";
+  }
+}
+
+}  // namespace
+
+TStatusPanels::TStatusPanels(QStatusBar* bar) : QObject(bar), StatusBar1(bar) {
+  setObjectName("StatusPanels");
+  bar->setObjectName("StatusBar1");
+  bar->setMinimumHeight(32);
+  bar->setSizeGripEnabled(false);
+  const char* texts[] = {"Status", "Line", "Error: 0", "Warning: 0", "<>"};
+  const int widths[] = {40, 100, 67, 80, 100};
+  for (int i = 0; i < 5; ++i) {
+    auto* panel = new QLabel(texts[i], bar);
+    panel->setObjectName(QString("StatusPanel%1").arg(i));
+    panel->setFixedWidth(widths[i]);
+    panel->setFrameShape(QFrame::Panel);
+    panel->setFrameShadow(i == 0 ? QFrame::Raised : QFrame::Sunken);
+    bar->addWidget(panel);
+    StatusPanels[static_cast<size_t>(i)] = panel;
+  }
+  bar->setToolTip("No Build executed yet.");
+  Memstat1 = new QFrame(bar);
+  Memstat1->setObjectName("MemStatus");
+  Memstat1->setStyleSheet(QString("QFrame { background: %1; border: 1px solid grey; }")
+                              .arg(bar->palette().color(QPalette::Button).name()));
+  Memstat2 = new QFrame(bar);
+  Memstat2->setObjectName("MemStatus2");
+  Memstat2->setStyleSheet("QFrame { background: #00ff00; border: 1px solid grey; }");
+  Memstat1->raise();
+  Memstat2->raise();
+}
+
+void TStatusPanels::placeInitialGauge() {
+  int v = StatusBar1->width();
+  Memstat1->setGeometry(v * 5 / 6 - 20, 4, v / 6, 24);
+  Memstat2->setGeometry(v * 5 / 6 - 20, 4, 40, 24);
+}
+
+void TStatusPanels::showCaret(int line, int column, int selectedChars) {
+  StatusPanels[1]->setText(QString("Line %1  Col %2").arg(line).arg(column));
+  StatusPanels[4]->setText(selectedChars > 0 ? QString("%1 char selected.").arg(selectedChars) : QString());
+}
+
+void TStatusPanels::refresh(int windowWidth, int32_t programSize, bool mem32k, int32_t errors,
+                            int32_t warnings) {
+  uwincore::TGauge g = uwincore::computeGauge(windowWidth, programSize, mem32k);
+  Memstat1->setGeometry(g.Left, 4, g.Width, 24);
+  Memstat2->setGeometry(g.Left, 4, g.Filled, 24);
+  Memstat2->setStyleSheet(
+      QString("QFrame { background: %1; border: 1px solid grey; }").arg(colourName(g.Colour)));
+  Memstat2->setProperty("gaugeColour", colourName(g.Colour));
+  Memstat1->setToolTip(QString::fromStdString(g.Hint));
+  Memstat2->setToolTip(QString::fromStdString(g.Hint));
+  Memstat1->raise();
+  Memstat2->raise();
+  StatusPanels[2]->setText(QString("Errors: %1").arg(errors));
+  StatusPanels[3]->setText(QString("Warnings: %1").arg(warnings));
+}
+
+void TStatusPanels::showBuildTime(const QString& when) {
+  StatusBar1->setToolTip("Build time: " + when);
+}
+
+QString TStatusPanels::panelText(int panel) const {
+  return panel >= 0 && panel < 5 ? StatusPanels[static_cast<size_t>(panel)]->text() : QString();
+}
