@@ -1,7 +1,8 @@
 // The shell's log writer: shows a message when the verbosity is at least its
-// level and counts every level-0 message as an error and every level-1
-// message as a warning, shown or not. The window shows the lines in its Log
-// tab; the command-line tool prints them.
+// level and counts, shown or not, every level-0 message and every message
+// that begins with the word "ERROR" or "Error" (at any level) as an error,
+// and every other level-1 message as a warning. The window shows the lines
+// in its Log tab; the command-line tool prints them.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,10 @@ namespace ulog {
 
 constexpr size_t kMaxLogMessage = 255;
 
+// True when the message begins with the word "ERROR" or "Error" ("Errors:"
+// and "Error1" do not count).
+bool isErrorMessage(const std::string& message);
+
 class LogWriter {
  public:
   using Show = std::function<void(int32_t level, const std::string& line)>;
@@ -23,6 +28,9 @@ class LogWriter {
   LogWriter& operator=(const LogWriter&) = delete;
 
   void WRITELOGLINE(int32_t level, const std::string& message);
+  // Shows a line like WRITELOGLINE but counts nothing: a summary of the
+  // counts is not itself an error.
+  void showUncounted(int32_t level, const std::string& message);
   // The writer as the callback the tool-chain modules take.
   TLOGPROC proc() {
     return [this](int32_t level, const std::string& message) { WRITELOGLINE(level, message); };

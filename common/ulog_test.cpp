@@ -27,3 +27,39 @@ TEST(LogWriter, CutsMessagesTo255Characters) {
   log.proc()(2, std::string(300, 'x'));
   EXPECT_EQ(last.size(), 255u);
 }
+
+TEST(LogWriter, MessagesThatBeginWithErrorCountAsErrorsAtAnyLevel) {
+  struct Case {
+    int32_t level;
+    const char* message;
+    int errors, warnings;
+  } cases[] = {
+      {1, "ERROR: REPEAT/WHILE nesting error.", 1, 0},
+      {1, "ERROR: WHILE condition too long (max 64 char).", 1, 0},
+      {3, "ERROR: Unresolved Label in <10 GOTO X>", 1, 0},
+      {2, "Error opening file x", 1, 0},
+      {5, "ERROR in Nesting: UNTIL expected in line 3", 1, 0},
+      {0, "Cannot go on", 1, 0},
+      {1, "Warning: Trailing semicolon found: X=1;", 0, 1},
+      {1, "WARNING: Library x not found. Check installation.", 0, 1},
+      {-1, "Errors:   0", 0, 0},
+      {2, "Errors found, RC=3", 0, 0},
+      {2, "ERRORS=1", 0, 0},
+      {2, "error in lower case is no marker", 0, 0},
+  };
+  for (const auto& c : cases) {
+    ulog::LogWriter log(nullptr, 0);
+    log.WRITELOGLINE(c.level, c.message);
+    EXPECT_EQ(log.errors(), c.errors) << c.message;
+    EXPECT_EQ(log.warnings(), c.warnings) << c.message;
+  }
+}
+
+TEST(LogWriter, UncountedLinesAreShownButNotCounted) {
+  std::vector<std::string> shown;
+  ulog::LogWriter log([&](int32_t, const std::string& line) { shown.push_back(line); }, 0);
+  log.showUncounted(0, "Build failed: 2 errors.");
+  log.showUncounted(1, "not shown at verbosity 0");
+  EXPECT_EQ(shown, (std::vector<std::string>{"Build failed: 2 errors."}));
+  EXPECT_EQ(log.errors() + log.warnings(), 0);
+}

@@ -125,10 +125,14 @@ AutoScript MenuBuildClick(BuildContext& ctx) {
   say(ctx, -1, "Step 1: Convert Structured Extended Basic to Standard Extended Basic.");
   say(ctx, 3, "");
   MenuSXBtoXBClick(ctx);
-  say(ctx, 3, "");
-  say(ctx, -1, "Step 2: Save Standard Extended Basic in TI internal format.");
-  say(ctx, 3, "");
-  MenuTokenizeClick(ctx);
+  // A translation with errors wrote a program that cannot run: the TI files
+  // of the last good build stay as they are.
+  if (ctx.log->errors() == 0) {
+    say(ctx, 3, "");
+    say(ctx, -1, "Step 2: Save Standard Extended Basic in TI internal format.");
+    say(ctx, 3, "");
+    MenuTokenizeClick(ctx);
+  }
 
   BuildSummary summary;
   summary.errors = ctx.log->errors();
@@ -136,6 +140,7 @@ AutoScript MenuBuildClick(BuildContext& ctx) {
   say(ctx, -1, "");
   say(ctx, -1, "Errors:   " + std::to_string(summary.errors));
   say(ctx, -1, "Warnings: " + std::to_string(summary.warnings));
+  if (summary.errors > 0) ctx.log->showUncounted(0, "Build failed: " + std::to_string(summary.errors) + " errors.");
   summary.showIntegrationPanel = summary.errors == 0 && ctx.integrationTarget != 0;
   if (summary.errors + summary.warnings > 0) {
     summary.attention = "Errors: " + std::to_string(summary.errors) +

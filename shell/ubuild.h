@@ -63,7 +63,9 @@ std::string packageFile(const std::string& programDir, const std::string& item);
 void MenuSXBtoXBClick(BuildContext& ctx);
 void MenuTokenizeClick(BuildContext& ctx);
 // Runs both steps, the summary and the post-processing; returns the script
-// that should run automatically afterwards.
+// that should run automatically afterwards. A translation with errors ends
+// the build before the tokenizer runs; a build with errors ends with the
+// line "Build failed: N errors.".
 AutoScript MenuBuildClick(BuildContext& ctx);
 void MenuTIdBitClick(BuildContext& ctx);
 

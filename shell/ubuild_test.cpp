@@ -84,20 +84,39 @@ TEST_F(BuildPipeline, CleanBuildWritesEveryFileAndRunsPostProcessing) {
   EXPECT_EQ(script, AutoScript::Run) << "at most one script, Load before Run before Compile";
 }
 
-TEST_F(BuildPipeline, ErrorsStillTokenizeButStopPostProcessingAndIntegration) {
+TEST_F(BuildPipeline, TranslationErrorsStopBeforeTheTokenizerAndEndTheBuildFailed) {
+  // The TI files of the last good build.
+  for (const char* file : {"game", "game-M", "game.vxr"}) ASSERT_TRUE(fileutil::writeFile(path(file), "old"));
   BuildContext ctx = context("PRINT 1\n500\n300 PRINT 2\n");
   ctx.project.Command = "echo never";
   ctx.project.Active = true;
   ctx.integrationTarget = 1;
   ctx.project.IntLoad.Auto = true;
   EXPECT_EQ(MenuBuildClick(ctx), AutoScript::None);
-  EXPECT_TRUE(fileutil::fileExists(path("game")));
+  for (const char* file : {"game", "game-M", "game.vxr"}) EXPECT_EQ(fileutil::readFile(path(file)), "old") << file;
+  EXPECT_FALSE(logged(-1, "Step 2: Save Standard Extended Basic in TI internal format."));
   ASSERT_EQ(summaries_.size(), 1u);
   EXPECT_EQ(summaries_[0].errors, 1);
+  EXPECT_EQ(log_.errors(), 1) << "the closing line is no error of its own";
   EXPECT_EQ(summaries_[0].attention, "Errors: 1,  Warnings: 0.");
   EXPECT_FALSE(summaries_[0].showIntegrationPanel);
   EXPECT_FALSE(logged(-1, "Exectuting Post Processing command."));
   EXPECT_EQ(paused_, 0);
+  ASSERT_FALSE(lines_.empty());
+  EXPECT_EQ(lines_.back(), std::make_pair(0, std::string("Build failed: 1 errors.")));
+}
+
+TEST_F(BuildPipeline, ErrorMessagesAtWarningLevelFailTheBuild) {
+  // The nesting message is logged at the warning level; the build fails all
+  // the same and the count says so.
+  BuildContext ctx = context("PRINT 1\nUNTIL X\n");
+  MenuBuildClick(ctx);
+  ASSERT_EQ(summaries_.size(), 1u);
+  EXPECT_TRUE(logged(1, "ERROR: REPEAT/WHILE nesting error."));
+  EXPECT_EQ(summaries_[0].errors, 2);
+  EXPECT_EQ(summaries_[0].warnings, 0);
+  EXPECT_FALSE(fileutil::fileExists(path("game")));
+  EXPECT_TRUE(logged(0, "Build failed: 2 errors."));
 }
 
 TEST_F(BuildPipeline, WarningsAloneStillRunPostProcessing) {

@@ -1,7 +1,5 @@
 #include "translator/usxb2xb.h"
 
-#include <fstream>
-
 #include "common/fileutil.h"
 #include "common/strutil.h"
 #include "translator/usxb2xb_state.h"
@@ -10,23 +8,48 @@ namespace usxb2xb {
 
 namespace {
 
+using strutil::str;
+
 void writeXbFile(const std::string& XbFile, const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) text += line + "\n";
   if (!fileutil::writeFile(XbFile, text)) throw IoError("Cannot write XB file " + XbFile);
 }
 
+// Numbers the program cannot be given: the first line, the step and the two
+// bases must leave room for the program's own lines below each base.
+bool numberingWorks(int32_t StartLine, int32_t Increment, int32_t GosubBase, int32_t SubBase) {
+  bool works = true;
+  auto fail = [&](const std::string& message) {
+    DBG(0, message);
+    works = false;
+  };
+  if (StartLine <= 0 || StartLine > kMaxLineNr) fail("ERROR: Start line " + str(StartLine) + " is not 1 to 32767.");
+  if (Increment <= 0 || Increment > kMaxLineNr) fail("ERROR: Increment " + str(Increment) + " is not 1 to 32767.");
+  if (GosubBase < 0 || GosubBase > kMaxLineNr || (GosubBase > 0 && GosubBase <= StartLine)) {
+    fail("ERROR: GOSUB base " + str(GosubBase) + " must lie above the start line " + str(StartLine) +
+         " and below 32768, or be 0.");
+  }
+  if (SubBase < 0 || SubBase > kMaxLineNr || (SubBase > 0 && SubBase <= StartLine) ||
+      (SubBase > 0 && GosubBase > 0 && SubBase <= GosubBase)) {
+    fail("ERROR: SUB base " + str(SubBase) + " must lie above the start line " + str(StartLine) +
+         " and the GOSUB base " + str(GosubBase) + " and below 32768, or be 0.");
+  }
+  return works;
+}
+
 }  // namespace
 
-int32_t SXBTOXB(const std::string& SxbFile, const std::string& XbFile, int32_t StartLine,
-                int32_t Increment, int32_t GosubBase, int32_t SubBase, const TLOGPROC& WriteLog,
-                const std::string& PkgFile, const std::string& UserLib, const std::string& Options) {
+const std::vector<LineOrigin>& lastLineOrigins() { return LINEMAP; }
+
+int32_t SXBTOXB(const std::string& SxbFile, const std::string& XbFile, int32_t StartLine, int32_t Increment,
+                int32_t GosubBase, int32_t SubBase, const TLOGPROC& WriteLog, const std::string& PkgFile,
+                const std::string& UserLib, const std::string& Options) {
   WRITELOG = WriteLog;
-  auto source = fileutil::readFile(SxbFile);
-  if (!source) throw IoError("Cannot open SXB file " + SxbFile);
-  // The XB file is created before the work starts, as the caller expects an
-  // (empty) result file even when the translation stops early.
-  writeXbFile(XbFile, {});
+  LINEMAP.clear();
+  std::string why;
+  auto source = fileutil::readFile(SxbFile, &why);
+  if (!source) throw IoError("Cannot open SXB file " + SxbFile + ": " + why);
   OOS.clear();
   CONSTS.clear();
   LSTPTR = 0;
@@ -36,19 +59,21 @@ int32_t SXBTOXB(const std::string& SxbFile, const std::string& XbFile, int32_t S
   LCLINK = options.find("-LCLINK") != std::string::npos;
   DBG(2, "starting to convert SXB to XB ....");
   if (DEBUG) DBG(3, "Debug is active: Lines starting # will be included");
+  if (!numberingWorks(StartLine, Increment, GosubBase, SubBase)) return 0;
 
   std::vector<std::string> xbLines;
   try {
     LOADLIBRARIES(PkgFile, UserLib, Options);
     BUILDLIST(strutil::splitLines(*source), source->empty(), xbLines, StartLine, Increment, GosubBase, SubBase,
               UserLib, PkgFile);
+    writeXbFile(XbFile, xbLines);
   } catch (const TranslationStopped&) {
-    xbLines.clear();
+    // A full table: the translation is incomplete and writes nothing.
+    LINEMAP.clear();
   }
-  writeXbFile(XbFile, xbLines);
 
   while (!OOS.empty()) {
-    DBG(5, ">>> " + OOS.back());
+    DBG(5, ">>> " + OOS.back().Text);
     OOS.pop_back();
   }
   CONSTS.clear();

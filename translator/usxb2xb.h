@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "common/logproc.h"
 
@@ -17,12 +18,27 @@ class IoError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Translates SxbFile into XbFile. Errors (level 0) and warnings (level 1)
-// reach the caller only through WriteLog. Options: "-DEBUG", "-LCLINK" (any
-// letter case) and "-STDLIB " (upper case, followed by a blank). Always 0.
+// Translates SxbFile into XbFile. Errors and warnings reach the caller only
+// through WriteLog. Options: "-DEBUG", "-LCLINK" (any letter case) and
+// "-STDLIB " (upper case, followed by a blank). The XB file is written once
+// the translation is done; numbering parameters that cannot work (a start or
+// increment of 0 or below, bases that collide with the program) and full
+// tables stop it with an error before anything is written. Always 0.
 int32_t SXBTOXB(const std::string& SxbFile, const std::string& XbFile, int32_t StartLine,
                 int32_t Increment, int32_t GosubBase, int32_t SubBase, const TLOGPROC& WriteLog,
                 const std::string& PkgFile, const std::string& UserLib, const std::string& Options);
+
+// Where an XB line of the last translation came from: its number in the XB
+// text and the SXB source line (0 for lines taken from a library or
+// generated, such as the END before the GOSUB block).
+struct LineOrigin {
+  int32_t XbLine = 0;
+  int32_t SourceLine = 0;
+  bool operator==(const LineOrigin&) const = default;
+};
+// One entry per XB line written, in the order written; empty when the last
+// translation wrote nothing.
+const std::vector<LineOrigin>& lastLineOrigins();
 
 // Where the standard library lives: "StdLib.xblib" in the folder "lib"
 // beside the executable unless a path was set here (tests, other front ends).

@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "common/ctype.h"
+#include <string_view>
 
+#include "common/ctype.h"
 #include "common/strutil.h"
+#include "translator/usxb2xb_jumps.h"
 #include "translator/usxb2xb_state.h"
 #include "translator/usxb2xb_text.h"
 
@@ -22,20 +24,131 @@ using strutil::upper;
 
 bool beginsWithSub(const std::string& line) { return strutil::startsWithNoCase(trim(line), "SUB "); }
 
-bool continues(const std::string& line) {
-  std::string head = upper(line);
-  bool joinable = line.empty() || strutil::endsWith(line, "::") || strutil::endsWith(line, "..") ||
-                  strutil::endsWith(head, "THEN") || strutil::endsWith(head, "ELSE");
-  return joinable && POSUNQUOTED("//", line) == 0 && POSUNQUOTED("!", line) == 0 &&
-         POSUNQUOTED("REM ", line) == 0;
+char upcase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool endsWithNoCase(const std::string& line, const char* tail) {
+  size_t n = std::char_traits<char>::length(tail);
+  return line.size() >= n && strutil::equalsNoCase(std::string_view(line).substr(line.size() - n), tail);
 }
+
+// Whether a logical line takes the next physical line: it ends with "::",
+// "..", THEN or ELSE and holds no "//", "!" or "REM " outside strings (a DATA
+// line is never searched). Only the text appended since the last question
+// is scanned, so joining stays linear in the length of the joined line.
+class Continuation {
+ public:
+  explicit Continuation(const std::string& line) { restart(line); }
+
+  void restart(const std::string& line) {
+    masked_.clear();
+    quoted_ = false;
+    commented_ = false;
+    data_ = strutil::startsWith(upper(copy(line, 1, 5)) + " ", "DATA ");
+    append(line);
+  }
+  void append(std::string_view piece) {
+    size_t from = masked_.size() >= 3 ? masked_.size() - 3 : 0;
+    for (char c : piece) {
+      if (c == '"') quoted_ = !quoted_;
+      masked_ += c == '"' || !quoted_ ? upcase(c) : '\xff';
+    }
+    std::string_view fresh = std::string_view(masked_).substr(from);
+    if (fresh.find("//") != std::string_view::npos || fresh.find('!') != std::string_view::npos ||
+        fresh.find("REM ") != std::string_view::npos) {
+      commented_ = true;
+    }
+  }
+  void dropTail(size_t n) { masked_.resize(masked_.size() - n); }
+  bool joinable(const std::string& line) const {
+    bool open = strutil::endsWith(line, "::") || strutil::endsWith(line, "..") || endsWithNoCase(line, "THEN") ||
+                endsWithNoCase(line, "ELSE");
+    return open && (data_ || !commented_);
+  }
+
+ private:
+  std::string masked_;
+  bool quoted_ = false, commented_ = false, data_ = false;
+};
 
 struct SourceReader {
   const std::vector<std::string>& lines;
   size_t next = 0;
   bool atEnd() const { return next >= lines.size(); }
   std::string read() { return lines[next++]; }
+  // Number of the physical line read last, from 1.
+  int32_t lineNr() const { return static_cast<int32_t>(next); }
 };
+
+// The next logical line: continuation lines joined, runs of empty lines
+// absorbed into the line that follows them. `firstLine` receives the source
+// line where its text begins.
+std::string readLogicalLine(SourceReader& source, int32_t& firstLine) {
+  std::string line = trim(source.read());
+  firstLine = source.lineNr();
+  Continuation scan(line);
+  while (!source.atEnd() && (line.empty() || scan.joinable(line))) {
+    std::string next = trim(source.read());
+    if (line.empty()) {
+      line = next;
+      firstLine = source.lineNr();
+      scan.restart(line);
+      continue;
+    }
+    if (next.empty()) continue;
+    if (strutil::endsWith(line, "..")) {
+      line.resize(line.size() - 2);
+      scan.dropTail(2);
+    }
+    line += " ";
+    line += next;
+    scan.append(" " + next);
+    if (line.size() > kMaxLogicalLine) stopTranslation("ERROR: Line too long (max 65535 characters).");
+  }
+  return line;
+}
+
+// A BEGIN or CASE can only be closed by a line of the block it was opened
+// in; the RETURN that ends that block, or a line of another block, finds
+// it open.
+bool leavesOpenBlock(const PendingLine& pending) {
+  bool begin = BEGINLVL > 0 && (pending.EndsBlock || pending.Block != BEGINCONTEXT);
+  bool selection = CASEOPEN && (pending.EndsBlock || pending.Block != CASECONTEXT);
+  return begin || selection;
+}
+
+void prepareGenerated(const std::string& line, int32_t& index) {
+  CURLINE = 0;
+  CURBLOCK = 0;
+  PREPARESXBLINE(line, index);
+}
+
+// The generated GOSUB block: END, the GOSUB base, every pending statement
+// (blocks nested in blocks are appended while this runs) and the SUB base.
+void insertGosubBlock(int32_t GosubBase, int32_t& SubBase, int32_t& index) {
+  if (index <= 1 || upper(trim(PRG[index - 1].Text)) != "END") prepareGenerated("END", index);
+  if (SUBPROC) {
+    DBG(1, "WARNING: Second GOSUB Block after SUB not allowed.");
+  } else {
+    prepareGenerated(str(GosubBase), index);
+  }
+  while (!OOS.empty()) {
+    PendingLine pending = OOS.front();
+    OOS.pop_front();
+    if (leavesOpenBlock(pending)) closeOpenBlocks();
+    CURLINE = pending.SourceLine;
+    CURBLOCK = pending.Block;
+    PREPARESXBLINE(pending.Text, index);
+  }
+  CURBLOCK = 0;
+  closeOpenBlocks();
+  if (SUBPROC) {
+    DBG(1, "WARNING: Second SUB Block not allowed.");
+  } else {
+    prepareGenerated(str(SubBase), index);
+    SubBase = 0;
+  }
+  SUBPROC = true;
+}
 
 // Phase A: every logical line through the line preparation.
 void readSource(SourceReader& source, bool sourceEmpty, int32_t GosubBase, int32_t& SubBase,
@@ -45,46 +158,34 @@ void readSource(SourceReader& source, bool sourceEmpty, int32_t GosubBase, int32
     return;
   }
   while (!source.atEnd()) {
-    std::string line = trim(source.read());
-    while (!source.atEnd() && continues(line)) {
-      if (strutil::endsWith(line, "..")) line.resize(line.size() - 2);
-      line += " " + trim(source.read());
-      if (line.size() > kMaxLogicalLine) stopTranslation("ERROR: Line too long (max 65535 characters).");
-    }
-    if (OOS.empty() && beginsWithSub(line) && SubBase > 0) {
+    int32_t lineNr = 0;
+    std::string line = readLogicalLine(source, lineNr);
+    bool sub = beginsWithSub(line);
+    // No BEGIN block or CASE reaches into the SUB section.
+    if (sub) closeOpenBlocks();
+    if (OOS.empty() && sub && SubBase > 0) {
       DBG(4, "No generated GOSUB-Routines. Finish program with SUB Routines.");
-      PREPARESXBLINE(str(SubBase), index);
+      prepareGenerated(str(SubBase), index);
       SubBase = 0;
       SUBPROC = true;
     }
-    if (!OOS.empty() && (beginsWithSub(line) || source.atEnd())) {
+    if (!OOS.empty() && (sub || source.atEnd())) {
       DBG(3, "Inserting Out-of-Sequence statements (generated GOSUB lines)");
       if (source.atEnd()) {
         DBG(4, "No SUB-Routines. Finish program first.");
+        CURLINE = lineNr;
+        CURBLOCK = 0;
         if (!line.empty()) PREPARESXBLINE(line, index);
         line.clear();
+        closeOpenBlocks();
       }
-      if (index <= 1 || upper(trim(PRG[index - 1].Text)) != "END") PREPARESXBLINE("END", index);
-      if (SUBPROC) {
-        DBG(1, "WARNING: Second GOSUB Block after SUB not allowed.");
-      } else {
-        PREPARESXBLINE(str(GosubBase), index);
-      }
-      while (!OOS.empty()) {
-        std::string pending = OOS.front();
-        OOS.pop_front();
-        PREPARESXBLINE(pending, index);
-      }
-      if (SUBPROC) {
-        DBG(1, "WARNING: Second SUB Block not allowed.");
-      } else {
-        PREPARESXBLINE(str(SubBase), index);
-        SubBase = 0;
-      }
-      SUBPROC = true;
+      insertGosubBlock(GosubBase, SubBase, index);
     }
+    CURLINE = lineNr;
+    CURBLOCK = 0;
     PREPARESXBLINE(line, index);
   }
+  closeOpenBlocks();
 }
 
 // Phase C: "//" comments are cut off; lines that were only comments empty.
@@ -97,6 +198,18 @@ void removeComments() {
   }
 }
 
+// An UNTIL, ENDWHILE or WEND with no loop open: the nesting error, and the
+// line it stands on. The line is left as written.
+bool strayCloser(const TLine& line, const std::string& what) {
+  if (LSTPTR > 0) return false;
+  LKIND kind = lkRepeat;
+  int32_t number = 0;
+  std::string condition;
+  LPOP(kind, number, condition);
+  DBG(0, "ERROR: " + what + " in " + whereIs(line.SourceLine) + ": <" + trim(line.Text) + ">");
+  return true;
+}
+
 // Phase D: REPEAT ... UNTIL becomes a label and an IF NOT (...) THEN jump.
 void rewriteRepeatLoops(int32_t& loopCounter) {
   for (int32_t i = 1; i <= MAXL; ++i) {
@@ -104,17 +217,18 @@ void rewriteRepeatLoops(int32_t& loopCounter) {
     if (strutil::startsWithNoCase(line.Text, "REPEAT ")) {
       line.Text = trim(copyFrom(line.Text, 8)) + " ";
       ++loopCounter;
-      LPUSH(lkRepeat, loopCounter, "");
-      line.LineLabel = "REPEAT" + threeDigits(loopCounter);
-      DBG(3, "REPEAT: " + line.LineLabel + ":");
+      LPUSH(lkRepeat, loopCounter, "", line.SourceLine);
+      line.LineLabels.push_back("REPEAT" + threeDigits(loopCounter));
+      DBG(3, "REPEAT: " + line.LineLabels.back() + ":");
     } else if (strutil::startsWithNoCase(line.Text, "UNTIL ")) {
       LKIND kind = lkRepeat;
       int32_t number = 0;
       std::string condition;
+      if (strayCloser(line, "UNTIL without REPEAT")) continue;
       LPOP(kind, number, condition);
       size_t end = CMDEND(line.Text);
       condition = trim(copy(line.Text, 7, end >= 7 ? end - 7 : 0));
-      if (kind == lkWhile) DBG(0, "ERROR in Nesting: ENDWHILE expected in line " + str(i));
+      if (kind == lkWhile) DBG(0, "ERROR in Nesting: ENDWHILE expected in " + whereIs(line.SourceLine));
       DBG(3, "UNTIL [" + condition + "]");
       line.Text = "IF NOT (" + condition + ") THEN REPEAT" + threeDigits(number) + copyFrom(line.Text, end);
       DBG(4, line.Text);
@@ -131,25 +245,63 @@ void rewriteWhileLoops(int32_t& loopCounter) {
       ++loopCounter;
       size_t end = CMDEND(line.Text);
       std::string condition = copy(line.Text, 7, end >= 7 ? end - 7 : 0);
-      LPUSH(lkWhile, loopCounter, condition);
+      LPUSH(lkWhile, loopCounter, condition, line.SourceLine);
       DBG(3, "WHILE [" + condition + "]");
       line.Text = "GOTO ENDWHILE" + threeDigits(loopCounter);
-      if (i + 1 <= MAXL) PRG[i + 1].LineLabel = "WHILE" + threeDigits(loopCounter);
+      if (i + 1 <= MAXL) {
+        // The extra record of a bare WHILE holds a placeholder for this label.
+        std::vector<std::string>& labels = PRG[i + 1].LineLabels;
+        std::erase(labels, std::string("<WHILE>"));
+        labels.push_back("WHILE" + threeDigits(loopCounter));
+      }
     } else if (strutil::startsWithNoCase(line.Text, "ENDWHILE ") || strutil::startsWithNoCase(line.Text, "WEND ")) {
       LKIND kind = lkWhile;
       int32_t number = 0;
       std::string condition;
+      if (strayCloser(line, "ENDWHILE without WHILE")) continue;
       LPOP(kind, number, condition);
-      if (kind == lkRepeat) DBG(0, "ERROR in Nesting: UNTIL expected in line " + str(i));
-      line.LineLabel = "ENDWHILE" + threeDigits(number);
+      if (kind == lkRepeat) DBG(0, "ERROR in Nesting: UNTIL expected in " + whereIs(line.SourceLine));
+      line.LineLabels.push_back("ENDWHILE" + threeDigits(number));
       line.Text = "IF " + condition + " THEN WHILE" + threeDigits(number);
     }
   }
 }
 
+// Loops still open once every UNTIL and ENDWHILE has been seen.
+void reportOpenLoops() {
+  while (LSTPTR > 0) {
+    const LoopEntry& loop = LSTACK[--LSTPTR];
+    std::string what = loop.Kind == lkRepeat ? "REPEAT without UNTIL" : "WHILE without WEND/ENDWHILE";
+    DBG(0, "ERROR: " + what + ", opened in " + whereIs(loop.Line) + ".");
+  }
+}
+
+// Every SUB ends with SUBEND before the next SUB and before the end.
+void checkSubSections() {
+  int32_t open = 0;
+  auto firstWord = [](const std::string& text) {
+    std::string head = upper(trim(text));
+    size_t end = 0;
+    while (end < head.size() && isIdentChar(head[end])) ++end;
+    return head.substr(0, end);
+  };
+  for (int32_t i = 1; i <= MAXL; ++i) {
+    std::string word = firstWord(PRG[i].Text);
+    if (word == "SUB") {
+      if (open) DBG(0, "ERROR: SUB without SUBEND, opened in " + whereIs(PRG[open].SourceLine) + ".");
+      open = i;
+    } else if (word == "SUBEND") {
+      if (!open) DBG(0, "ERROR: SUBEND without SUB in " + whereIs(PRG[i].SourceLine) + ".");
+      open = 0;
+    }
+  }
+  if (open) DBG(0, "ERROR: SUB without SUBEND, opened in " + whereIs(PRG[open].SourceLine) + ".");
+}
+
 // Phase F: line numbers.
 void numberLines(int32_t StartLine, int32_t Increment) {
   int64_t running = StartLine;
+  bool tooHigh = false;
   for (int32_t i = 1; i <= MAXL; ++i) {
     TLine& line = PRG[i];
     bool empty = trim(line.Text).empty();
@@ -177,6 +329,10 @@ void numberLines(int32_t StartLine, int32_t Increment) {
       // A record without a statement cannot become an XB line of its own.
       if (empty) line.LineNr = -1;
     }
+    if (line.LineNr > kMaxLineNr && !tooHigh) {
+      DBG(0, "ERROR: Line number " + str(line.LineNr) + " above 32767 in " + whereIs(line.SourceLine) + ".");
+      tooHigh = true;
+    }
   }
   DBG(3, "");
   DBG(3, "Line Number Table");
@@ -185,7 +341,41 @@ void numberLines(int32_t StartLine, int32_t Increment) {
 struct LabelEntry {
   std::string Name;
   int32_t Number;
+  int32_t Defined;  // record that carries the label
+  int32_t Target;   // record it stands for
 };
+
+// True when a line of block `from` lies inside block `block` (a block lies
+// inside itself and inside every block around it).
+bool insideBlock(int32_t from, int32_t block) {
+  while (from != block) {
+    if (from == 0 || from >= static_cast<int32_t>(BLOCKPARENT.size())) return false;
+    from = BLOCKPARENT[from];
+  }
+  return true;
+}
+
+// Every name used as a line reference must be a label; a jump may not enter
+// a generated block from outside, as the block runs as a GOSUB routine and
+// its RETURN would find no GOSUB.
+void checkReferences(int32_t i, const std::unordered_map<std::string, const LabelEntry*>& labels) {
+  const TLine& line = PRG[i];
+  for (const JumpTarget& target : jumpTargets(line.Text)) {
+    auto found = labels.find(target.Name);
+    if (found == labels.end()) {
+      DBG(0, "ERROR: Unknown label " + target.Name + " in " + whereIs(line.SourceLine) + ": <" + trim(line.Text) +
+                 ">");
+      continue;
+    }
+    const LabelEntry& entry = *found->second;
+    int32_t block = PRG[entry.Target].Block;
+    if (target.Goto && !insideBlock(line.Block, block)) {
+      DBG(0, "ERROR: Jump into a BEGIN block: label " + entry.Name + " in " +
+                 whereIs(PRG[entry.Defined].SourceLine) + " is entered from " + whereIs(line.SourceLine) +
+                 ": <" + trim(line.Text) + ">");
+    }
+  }
+}
 
 bool isLabelChar(unsigned char c) { return ctype::ISALNUM(c) || c == '_'; }
 
@@ -226,26 +416,32 @@ bool replaceLabelReferences(std::string& text, const std::unordered_map<std::str
 void replaceLabels() {
   std::vector<LabelEntry> table;
   for (int32_t i = 1; i <= MAXL; ++i) {
-    if (PRG[i].LineLabel.empty()) continue;
+    if (PRG[i].LineLabels.empty()) continue;
     int32_t j = i;
     while (j <= MAXL && PRG[j].LineNr == -1) ++j;
-    if (j > MAXL) {
-      DBG(1, "Warning: Label " + PRG[i].LineLabel + " has no line to stand for.");
-      continue;
+    for (const std::string& name : PRG[i].LineLabels) {
+      if (strutil::startsWith(name, "<")) continue;  // placeholder of a bare WHILE
+      if (j > MAXL) {
+        DBG(1, "Warning: Label " + name + " has no line to stand for.");
+        continue;
+      }
+      if (static_cast<int32_t>(table.size()) >= kMaxLabels) stopTranslation("ERROR: Too many labels (max 201).");
+      table.push_back({name, PRG[j].LineNr, i, j});
     }
-    if (static_cast<int32_t>(table.size()) >= kMaxLabels) stopTranslation("ERROR: Too many labels (max 201).");
-    table.push_back({PRG[i].LineLabel, PRG[j].LineNr});
   }
   // The table is listed longest name first, as the replacement once worked.
   std::stable_sort(table.begin(), table.end(),
                    [](const LabelEntry& a, const LabelEntry& b) { return a.Name.size() > b.Name.size(); });
   std::unordered_map<std::string, int32_t> labels;
+  std::unordered_map<std::string, const LabelEntry*> entries;
   for (const LabelEntry& entry : table) {
     DBG(3, "   " + entry.Name + " -> " + str(entry.Number));
     labels.emplace(entry.Name, entry.Number);  // a second definition does not win over the first
+    entries.emplace(entry.Name, &entry);
   }
   for (int32_t i = 1; i <= MAXL; ++i) {
     if (PRG[i].LineNr <= 0) continue;
+    checkReferences(i, entries);
     if (replaceLabelReferences(PRG[i].Text, labels)) limitLine(PRG[i].Text, logProc());
   }
 }
@@ -259,6 +455,7 @@ void writeLines(std::vector<std::string>& xbLines) {
     if (PRG[i].LineNr <= 0) continue;
     DBG(4, str(PRG[i].LineNr) + " " + PRG[i].Text);
     xbLines.push_back(str(PRG[i].LineNr) + " " + trim(PRG[i].Text));
+    LINEMAP.push_back({PRG[i].LineNr, PRG[i].SourceLine});
   }
 }
 
@@ -273,20 +470,27 @@ void BUILDLIST(const std::vector<std::string>& source, bool sourceEmpty, std::ve
   SUBPROC = false;
   BEGINLVL = 0;
   BLOCKNR = 0;
+  BLOCKPARENT.assign(1, 0);
+  CURLINE = CURBLOCK = COLLECTBLOCK = 0;
   OOS.clear();
   CONSTS.clear();
+  LINEMAP.clear();
   MAXL = 0;
 
   SourceReader reader{source};
   readSource(reader, sourceEmpty, GosubBase, SubBase, index);
 
+  CURLINE = CURBLOCK = 0;
   checkRegistry();
   lookUpLibraries(UserLib, PkgFile, index);
+  closeOpenBlocks();
   MAXL = index - 1;
+  checkSubSections();
 
   removeComments();
   rewriteRepeatLoops(loopCounter);
   rewriteWhileLoops(loopCounter);
+  reportOpenLoops();
   numberLines(StartLine, Increment);
   replaceLabels();
   writeLines(xbLines);

@@ -3,6 +3,7 @@
 // user library, the package and the standard library, package rules that
 // rewrite CALLs, and the AUTOCHAR routine generated from the character sets.
 #include <algorithm>
+#include <filesystem>
 
 #include "common/ctype.h"
 #include "common/fileutil.h"
@@ -65,8 +66,9 @@ std::string lowerLinkName(const std::string& replacement) {
 
 void readPackage(const std::string& PkgFile) {
   DBG(3, "Read Package file " + PkgFile);
-  auto content = fileutil::readFile(PkgFile);
-  if (!content) throw IoError("Cannot open package file " + PkgFile);
+  std::string why;
+  auto content = fileutil::readFile(PkgFile, &why);
+  if (!content) throw IoError("Cannot open package file " + PkgFile + ": " + why);
   PKGACTIVE = true;
   for (const std::string& raw : strutil::splitLines(*content)) {
     std::string line = upper(trim(raw));
@@ -264,9 +266,12 @@ void checkRegistry() {
 }
 
 void READLIBFILE(const std::string& file, int32_t& index) {
-  auto content = fileutil::fileExists(file) ? fileutil::readFile(file) : std::nullopt;
+  std::string why;
+  auto content = fileutil::readFile(file, &why);
   if (!content) {
-    DBG(1, "WARNING: Library " + file + " not found. Check installation.");
+    std::error_code ec;
+    bool present = std::filesystem::exists(file, ec);
+    DBG(1, "WARNING: Library " + file + (present ? " " + why : std::string(" not found")) + ". Check installation.");
     return;
   }
   std::vector<std::string> lines = strutil::splitLines(*content);
@@ -294,6 +299,9 @@ void READLIBFILE(const std::string& file, int32_t& index) {
 }
 
 void lookUpLibraries(const std::string& UserLib, const std::string& PkgFile, int32_t& index) {
+  // Library lines have no source line and stand outside every block.
+  CURLINE = 0;
+  CURBLOCK = 0;
   if (USRLIBACTIVE) {
     DBG(3, "Read User-libfile " + UserLib);
     READLIBFILE(UserLib, index);

@@ -28,6 +28,21 @@ bool hasWord(const std::string& word, const std::string& data) { return wordPos(
 
 std::string blockLabel() { return "BLOCK" + threeDigits(BLOCKNR); }
 
+// Where the BEGIN being collected opened, for a block that never closes.
+void rememberBeginOpened() {
+  BEGINLINE = CURLINE;
+  BEGINCONTEXT = CURBLOCK;
+}
+
+// The block the next generated label (BLOCKNR) stands for, remembered as
+// enclosed by the block of the line being prepared.
+int32_t newBlock() {
+  int32_t id = BLOCKNR + 1;
+  if (static_cast<int32_t>(BLOCKPARENT.size()) <= id) BLOCKPARENT.resize(id + 1, 0);
+  BLOCKPARENT[id] = CURBLOCK;
+  return id;
+}
+
 void caseError(const std::string& data) {
   DBG(0, "ERROR: CASE not allowed in SUB-Routine: <" + data + ">");
 }
@@ -84,21 +99,27 @@ void caseBranch(std::string& data) {
     CASELINE = block + (CASELINE.empty() ? "" : ", ") + CASELINE;
   }
   std::string rest = colon ? trim(copyFrom(data, colon + 1)) : trim(data);
+  int32_t id = newBlock();
   if (upper(rest) != "BEGIN") {
-    std::string command = block + ": " + rest + ":: RETURN";
+    // After an IF the RETURN would belong to its THEN part, and a false
+    // condition would run on into the next block: it gets a line of its own.
+    bool ownReturn = hasWord("IF", rest);
+    std::string command = block + ": " + rest + (ownReturn ? "" : ":: RETURN");
     if (SUBPROC) {
       caseError(data);
     } else {
-      OOS.push_back(command);
+      pushPending(command, id);
+      if (ownReturn) pushPending("RETURN", id);
     }
     DBG(4, "Case Command: " + command);
   } else {
     DBG(4, "Case BEGIN found.");
-    ++BEGINLVL;
+    if (BEGINLVL++ == 0) rememberBeginOpened();
+    COLLECTBLOCK = id;
     if (SUBPROC) {
       caseError(data);
     } else {
-      OOS.push_back(block + ":");
+      pushPending(block + ":", id);
     }
   }
   data = "// " + data;
@@ -116,6 +137,8 @@ void startCase(std::string& data) {
   CASECOND.clear();
   CASECOUNT = 0;
   CASEPREFIX = copy(data, 1, at - 1);
+  CASESTART = CURLINE;
+  CASECONTEXT = CURBLOCK;
   DBG(4, "CASE found. Variable: " + CASEVAR);
   if (SUBPROC) caseError(data);
   data = "// " + data;
@@ -127,10 +150,10 @@ void collectBlockLine(std::string& data) {
     size_t at = wordPos("END", data);
     std::string before = trim(copy(data, 1, at - 1));
     if (!before.empty()) {
-      OOS.push_back(before);
+      pushPending(before, COLLECTBLOCK);
       DBG(4, " > " + before);
     }
-    OOS.push_back("RETURN");
+    pushPending("RETURN", COLLECTBLOCK, true);
     DBG(4, " > RETURN");
     data = copyFrom(data, at + 4);
     DBG(4, data);
@@ -146,10 +169,12 @@ void collectBlockLine(std::string& data) {
       } else {
         DBG(4, "ELSE BEGIN found ... updating line " + str(ENDELSE));
         BEGINLVL = 1;
+        rememberBeginOpened();
+        COLLECTBLOCK = newBlock();
         size_t begin = wordPos("BEGIN", data);
         std::string call = copy(data, 1, begin - 1) + "GOSUB " + blockLabel();
         std::string blockLine = blockLabel() + ": " + copyFrom(data, begin + 6);
-        OOS.push_back(blockLine);
+        pushPending(blockLine, COLLECTBLOCK);
         DBG(4, "-> " + call);
         DBG(4, "-> " + blockLine);
         ifLine.Text += " " + call;
@@ -161,7 +186,7 @@ void collectBlockLine(std::string& data) {
   }
   if (hasWord("BEGIN", data)) ++BEGINLVL;
   if (hasWord("END", data)) --BEGINLVL;
-  OOS.push_back(data);
+  pushPending(data, COLLECTBLOCK);
   DBG(4, " > // " + data);
   data = "// " + data;
 }
@@ -180,6 +205,8 @@ void substituteBegin(std::string& data, int32_t index) {
     return;
   }
   BEGINLVL = 1;
+  rememberBeginOpened();
+  COLLECTBLOCK = newBlock();
   DBG(4, "Substitute BEGIN with GOSUB.");
   DBG(4, "  " + data);
   std::string call = copy(data, 1, begin - 1) + "GOSUB " + blockLabel();
@@ -187,7 +214,7 @@ void substituteBegin(std::string& data, int32_t index) {
   if (SUBPROC) {
     DBG(0, "ERROR: BEGIN/END not allowed in SUB-Routine: <" + data + ">");
   } else {
-    OOS.push_back(blockLine);
+    pushPending(blockLine, COLLECTBLOCK);
   }
   DBG(4, "-> " + call);
   DBG(4, "-> " + blockLine);
@@ -283,16 +310,76 @@ void takeLabel(const std::string& data, TLine& line) {
   }
   std::string label = upper(data.substr(0, length));
   DBG(4, "Label: " + label);
-  line.LineLabel = copy(label, 1, kMaxLabelName);
+  // The label keeps its whole name so that its jumps still resolve; the one
+  // message is the one that names it.
+  if (label.size() > kMaxLabelName) {
+    DBG(0, "ERROR: Label longer than 32 characters in " + whereIs(CURLINE) + ": " + label);
+  }
+  line.LineLabels.push_back(label);
   line.Text = trim(data.substr(length + 1)) + " ";
 }
 
 void claimRecord(int32_t index) {
   if (index < 1 || index > kMaxLines) stopTranslation("ERROR: Program too large (max 2048 lines).");
   PRG[index] = TLine{};
+  PRG[index].SourceLine = CURLINE;
+  PRG[index].Block = CURBLOCK;
+}
+
+bool startsWord(const std::string& text, size_t at) { return at == 0 || !isIdentChar(text[at - 1]); }
+
+bool endsWord(const std::string& text, size_t end) { return end >= text.size() || !isIdentChar(text[end]); }
+
+// The TI reports a string left open or unbalanced parentheses only when the
+// line runs; both are almost always slips, so they are reported here. Text
+// after a "//" or "!" comment or a REM is not code; DATA and IMAGE items may
+// hold parentheses of their own.
+void checkBalance(const std::string& statement) {
+  std::string text = upper(statement);
+  bool quoted = false, parens = true, unbalanced = false;
+  int depth = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '"') {
+      quoted = !quoted;
+      continue;
+    }
+    if (quoted) continue;
+    if (c == '!' || text.compare(i, 2, "//") == 0) break;
+    if (startsWord(text, i)) {
+      if (text.compare(i, 3, "REM") == 0 && endsWord(text, i + 3)) break;
+      if ((text.compare(i, 4, "DATA") == 0 && endsWord(text, i + 4)) ||
+          (text.compare(i, 5, "IMAGE") == 0 && endsWord(text, i + 5))) {
+        parens = false;
+      }
+    }
+    if (!parens) continue;
+    if (c == '(') ++depth;
+    if (c == ')' && --depth < 0) unbalanced = true;
+  }
+  std::string where = whereIs(CURLINE);
+  if (quoted) DBG(1, "Warning: Quote not closed in " + where + ": <" + trim(statement) + ">");
+  if (parens && (unbalanced || depth != 0)) {
+    DBG(1, "Warning: Unbalanced parentheses in " + where + ": <" + trim(statement) + ">");
+  }
 }
 
 }  // namespace
+
+void pushPending(const std::string& text, int32_t block, bool endsBlock) {
+  OOS.push_back({text, CURLINE, block, endsBlock});
+}
+
+void closeOpenBlocks() {
+  if (BEGINLVL > 0) {
+    DBG(0, "ERROR: BEGIN without END, opened in " + whereIs(BEGINLINE) + ".");
+    BEGINLVL = 0;
+  }
+  if (CASEOPEN) {
+    DBG(0, "ERROR: CASE without ENDCASE, opened in " + whereIs(CASESTART) + ".");
+    CASEOPEN = false;
+  }
+}
 
 void PREPARESXBLINE(const std::string& line, int32_t& index) {
   std::string data = trim(line) + " ";
@@ -300,6 +387,7 @@ void PREPARESXBLINE(const std::string& line, int32_t& index) {
   reportCharacters(data);
   replaceConstants(data);
 
+  bool caseWasOpen = CASEOPEN;
   if (CASEOPEN && BEGINLVL == 0) {
     if (hasWord("ENDCASE", data)) {
       closeCase(data);
@@ -307,7 +395,14 @@ void PREPARESXBLINE(const std::string& line, int32_t& index) {
       caseBranch(data);
     }
   }
+  if (!caseWasOpen && BEGINLVL == 0 && hasWord("ENDCASE", data) && !strutil::startsWith(data, "//")) {
+    DBG(0, "ERROR: ENDCASE without CASE in " + whereIs(CURLINE) + ": <" + trim(data) + ">");
+  }
   if (BEGINLVL == 0 && hasWord("CASE", data)) startCase(data);
+  if (BEGINLVL == 0 && strutil::startsWith(upper(data), "END ") && hasWord("ELSE", data) &&
+      wordPos("ELSE", data) == 5) {
+    DBG(0, "ERROR: END ELSE without BEGIN in " + whereIs(CURLINE) + ": <" + trim(data) + ">");
+  }
   if (BEGINLVL > 0) collectBlockLine(data);
   if (hasWord("BEGIN", data) && !strutil::startsWith(data, "//")) substituteBegin(data, index);
   expandSetTests(data);
@@ -326,7 +421,7 @@ void PREPARESXBLINE(const std::string& line, int32_t& index) {
     ++index;
     claimRecord(index);
     record = &PRG[index];
-    record->LineLabel = "<WHILE>";
+    record->LineLabels.push_back("<WHILE>");
   }
   if (strutil::startsWith(record->Text, "#")) {
     if (DEBUG) {
@@ -336,6 +431,7 @@ void PREPARESXBLINE(const std::string& line, int32_t& index) {
     }
   }
   CHECKXBLINE(record->Text);
+  checkBalance(record->Text);
   ++index;
 }
 

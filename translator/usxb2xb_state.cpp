@@ -8,12 +8,17 @@ std::vector<TLine> PRG(kMaxLines + 1);
 int32_t MAXL = 0;
 TLOGPROC WRITELOG;
 bool DEBUG = false, LCLINK = false;
-std::deque<std::string> OOS;
+std::deque<PendingLine> OOS;
 std::vector<std::string> CONSTS;
 bool CASEOPEN = false;
 std::string CASEVAR, CASECOND, CASELINE, CASEPREFIX;
 int32_t CASECOUNT = 0, BEGINLVL = 0, BLOCKNR = 0, ENDELSE = 0;
 bool SUBPROC = false;
+int32_t CURLINE = 0, CURBLOCK = 0;
+int32_t COLLECTBLOCK = 0, BEGINLINE = 0, CASESTART = 0;
+int32_t BEGINCONTEXT = 0, CASECONTEXT = 0;
+std::vector<int32_t> BLOCKPARENT;
+std::vector<LineOrigin> LINEMAP;
 std::array<LoopEntry, kMaxLoops> LSTACK;
 int32_t LSTPTR = 0;
 std::vector<PkgRule> PKG;
@@ -33,12 +38,16 @@ void stopTranslation(const std::string& message) {
 
 const TLOGPROC* logProc() { return &WRITELOG; }
 
-void LPUSH(LKIND kind, int32_t number, const std::string& condition) {
+std::string whereIs(int32_t sourceLine) {
+  return sourceLine > 0 ? "line " + strutil::str(sourceLine) : std::string("a library routine");
+}
+
+void LPUSH(LKIND kind, int32_t number, const std::string& condition, int32_t line) {
   if (LSTPTR >= kMaxLoops) stopTranslation("ERROR: Too many nested loops (max 32).");
   if (kind == lkWhile && condition.size() > kMaxLoopCond) {
     DBG(1, "ERROR: WHILE condition too long (max 64 char).");
   }
-  LSTACK[LSTPTR] = {kind, number, strutil::copy(condition, 1, kMaxLoopCond)};
+  LSTACK[LSTPTR] = {kind, number, strutil::copy(condition, 1, kMaxLoopCond), line};
   ++LSTPTR;
 }
 

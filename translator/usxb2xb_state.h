@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/logproc.h"
+#include "translator/usxb2xb.h"
 
 namespace usxb2xb {
 
@@ -18,6 +19,7 @@ constexpr int32_t kMaxLabels = 201;
 constexpr int32_t kMaxSubs = 64;
 constexpr int32_t kMaxPkgRules = 64;
 constexpr size_t kMaxLabelName = 32;
+constexpr int32_t kMaxLineNr = 32767;  // the TI numbers lines 1 to 32767
 constexpr size_t kMaxSubName = 16;
 constexpr size_t kMaxLoopCond = 64;
 // A logical line (continuations joined) longer than this stops the translation.
@@ -25,8 +27,20 @@ constexpr size_t kMaxLogicalLine = 65535;
 
 struct TLine {
   int32_t LineNr = 0;  // 0 unnumbered, -1 produces no XB line
-  std::string LineLabel;
+  // Every label that names this line: the user's and the generated ones
+  // (REPEATnnn, WHILEnnn, ENDWHILEnnn, BLOCKnnn), in the order given.
+  std::vector<std::string> LineLabels;
   std::string Text;
+  int32_t SourceLine = 0;  // the SXB source line it came from; 0 for library and generated lines
+  int32_t Block = 0;       // 0 main program and SUB section, n+1 for the lines of generated block BLOCKn
+};
+
+// A statement waiting for the generated GOSUB block, with where it came from.
+struct PendingLine {
+  std::string Text;
+  int32_t SourceLine = 0;
+  int32_t Block = 0;
+  bool EndsBlock = false;  // the RETURN that closes a BEGIN block
 };
 
 enum LKIND { lkWhile, lkRepeat };
@@ -35,6 +49,7 @@ struct LoopEntry {
   LKIND Kind = lkWhile;
   int32_t Nr = 0;
   std::string Cond;
+  int32_t Line = 0;  // source line of the REPEAT or WHILE, for a loop left open
 };
 
 struct PkgRule {
@@ -47,12 +62,23 @@ extern std::vector<TLine> PRG;
 extern int32_t MAXL;
 extern TLOGPROC WRITELOG;
 extern bool DEBUG, LCLINK;
-extern std::deque<std::string> OOS;
+extern std::deque<PendingLine> OOS;
 extern std::vector<std::string> CONSTS;
 extern bool CASEOPEN;
 extern std::string CASEVAR, CASECOND, CASELINE, CASEPREFIX;
 extern int32_t CASECOUNT, BEGINLVL, BLOCKNR, ENDELSE;
 extern bool SUBPROC;
+// Where the line being prepared came from: its source line and its block.
+extern int32_t CURLINE, CURBLOCK;
+// The block whose lines are being collected, the source lines where the
+// open BEGIN and CASE started, and each generated block's enclosing block.
+extern int32_t COLLECTBLOCK, BEGINLINE, CASESTART;
+// The block of the line that opened the BEGIN and the CASE: only lines of
+// that block can close them.
+extern int32_t BEGINCONTEXT, CASECONTEXT;
+extern std::vector<int32_t> BLOCKPARENT;
+// XB line number -> SXB source line of every line written.
+extern std::vector<LineOrigin> LINEMAP;
 extern std::array<LoopEntry, kMaxLoops> LSTACK;
 extern int32_t LSTPTR;
 extern std::vector<PkgRule> PKG;
@@ -70,12 +96,20 @@ void DBG(int32_t level, const std::string& message);
 // The log procedure as a pointer for helpers that warn optionally.
 const TLOGPROC* logProc();
 
-void LPUSH(LKIND kind, int32_t number, const std::string& condition);
+void LPUSH(LKIND kind, int32_t number, const std::string& condition, int32_t line = 0);
 void LPOP(LKIND& kind, int32_t& number, std::string& condition);
 
 // Line preparation.
 void PREPARESXBLINE(const std::string& line, int32_t& index);
 void CHECKXBLINE(const std::string& statement);
+// Appends a statement for the generated GOSUB block, from the current line,
+// to the block being collected.
+void pushPending(const std::string& text, int32_t block, bool endsBlock = false);
+// A BEGIN or CASE still open where it can no longer close (a SUB line, the
+// end of the source) is an error naming where it opened; it is closed.
+void closeOpenBlocks();
+// "line N", or "a library routine" for a line that is not in the source.
+std::string whereIs(int32_t sourceLine);
 
 // Program list: reads the source lines and writes the XB lines.
 void BUILDLIST(const std::vector<std::string>& source, bool sourceEmpty, std::vector<std::string>& xbLines,
