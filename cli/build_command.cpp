@@ -1,5 +1,6 @@
 // velmora-cli build: the whole "Build Project" of the window for a project
 // file or a source, printing the log.
+#include <filesystem>
 #include <iostream>
 
 #include "chared/uticharset.h"
@@ -20,8 +21,16 @@ int buildCommand(const std::vector<std::string>& argv) {
   if (args.positional().size() != 1) throw UsageError("build needs exactly one PROJECT.xbp or SOURCE.sxb");
   std::string given = args.positional()[0];
   bool isProject = strutil::equalsNoCase(fileutil::extractFileExt(given), ".xbp");
+  if (isProject && !std::filesystem::exists(given)) {
+    std::cerr << "velmora-cli: cannot read project file " << given << "\n";
+    return kExitFailure;
+  }
   if (isProject) requireInput(given);
   std::string source = isProject ? uproject::sourceOfProject(given) : given;
+  if (!std::filesystem::exists(source)) {
+    std::cerr << "velmora-cli: source file " << source << " not found\n";
+    return kExitFailure;
+  }
   requireInput(source);
 
   ubuild::BuildContext ctx;

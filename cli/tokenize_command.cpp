@@ -20,7 +20,8 @@ int tokenizeCommand(const std::vector<std::string>& argv) {
                      "\"");
   }
   const std::string xbFile = args.positional()[0];
-  requireInput(xbFile);
+  // A missing XB file is the tokenizer's own failure (return code 10).
+  requireInputIfPresent(xbFile);
   // The cross-reference is read and rewritten on purpose; every other output
   // must be a file of its own.
   refuseClobbering({xbFile}, {args.value("--program").value_or(""), args.value("--merge").value_or(""),

@@ -1,5 +1,6 @@
 #include "shell/window/udialogs.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
@@ -46,6 +47,19 @@ QMessageBox::StandardButton message(QWidget* parent, QMessageBox::Icon icon, con
   QMessageBox box(icon, title, text, buttons, parent);
   if (defaultButton != QMessageBox::NoButton) box.setDefaultButton(defaultButton);
   return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+bool choose(QWidget* parent, const QString& title, const QString& text, const QString& yesText,
+            const QString& noText, bool defaultYes) {
+  if (gScripted) {
+    return message(parent, QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No,
+                   defaultYes ? QMessageBox::Yes : QMessageBox::No) == QMessageBox::Yes;
+  }
+  QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parent);
+  box.button(QMessageBox::Yes)->setText(yesText);
+  box.button(QMessageBox::No)->setText(noText);
+  box.setDefaultButton(defaultYes ? QMessageBox::Yes : QMessageBox::No);
+  return box.exec() == QMessageBox::Yes;
 }
 
 void showMessage(QWidget* parent, const QString& title, const QString& text) {

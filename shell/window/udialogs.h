@@ -38,6 +38,10 @@ QMessageBox::StandardButton message(QWidget* parent, QMessageBox::Icon icon, con
                                     const QString& text,
                                     QMessageBox::StandardButtons buttons = QMessageBox::Ok,
                                     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+// A question whose two buttons carry their own words ("Run" / "Skip"): Yes
+// stands for the first, No for the second (also in scripted mode).
+bool choose(QWidget* parent, const QString& title, const QString& text, const QString& yesText,
+            const QString& noText, bool defaultYes);
 // Shorthands for the plain boxes.
 void showMessage(QWidget* parent, const QString& title, const QString& text);
 void warning(QWidget* parent, const QString& title, const QString& text);

@@ -56,6 +56,7 @@
 #include "shell/window/udialogs.h"
 #include "shell/window/ueditorsetup.h"
 #include "shell/window/uintpanel.h"
+#include "shell/window/uposttrust.h"
 #include "shell/window/uprojecttab.h"
 #include "shell/window/ustatuspanels.h"
 #include "shell/window/uforms.h"
@@ -386,6 +387,7 @@ void TForm1::setUpParts() {
   parts.logWriter = &log_;
   parts.sourcePath = &SXBFILE;
   Files = new TSourceFiles(parts, this);
+  PostTrust = std::make_unique<TPostProcessingTrust>(this, PREFS);
   Files->afterLoad = [this] {
     VXRLOADED = false;
     TabSheet6Show();
@@ -634,6 +636,9 @@ void TForm1::fillContext(ubuild::BuildContext& ctx) {
   ctx.pause = [this](int ms) { pause(ms); };
   ctx.shortTime = [] { return ss(QLocale::system().toString(QTime::currentTime(), QLocale::ShortFormat)); };
   ctx.shortDate = [] { return ss(QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat)); };
+  ctx.trustPostProcessing = [this, &ctx](const std::string& command) {
+    return PostTrust->allow(ctx.projectFile, command, ProjectTab->loadedCommand);
+  };
 }
 
 void TForm1::showXbFile(const std::string& path) {

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,7 @@ class TCharTab;
 class TFindDialog;
 class TProjectTab;
 class TStatusPanels;
+class TPostProcessingTrust;
 class TIntegrationPanel;
 class TSourceFiles;
 
@@ -163,6 +165,7 @@ class TForm1 : public QMainWindow {
   QWidget* StatusBar1;
   TStatusPanels* Status;
   TSourceFiles* Files;
+  std::unique_ptr<TPostProcessingTrust> PostTrust;
   // Menu
   QMenu *MenuFile, *MnEdit, *MnUtil, *MenuExport, *MenuHelp;
   QAction *MenuNew, *MenuOpen, *MenuImport, *MenuSave, *MenuExit;

@@ -290,6 +290,7 @@ void TProjectTab::fieldsFromProject(const uproject::TProject& p) {
   cbLcLink->setChecked(p.LCLink);
   cbExt->setCurrentIndex(cbExt->findText(qs(p.Package)));
   EdCommand->setText(qs(p.Command));
+  loadedCommand = p.Command;
   cbCommand->setChecked(p.Active);
   auto script = [](const uproject::TScript& s, QPlainTextEdit* memo, QCheckBox* box) {
     QStringList lines;
@@ -320,6 +321,7 @@ void TProjectTab::clearForNewText() {
   for (QLineEdit* field :
        {EdFileSXB, EdFilePrj, EdFileXBtxt, EdFileXB, EdFileXBM, EdFileVXR, EdFileCSet, EdFileLib, EdCommand})
     field->clear();
+  loadedCommand.clear();
   cbExt->setCurrentIndex(0);
   for (QPlainTextEdit* memo : {MemoIntLoad, MemoIntRun, MemoIntCompile}) memo->clear();
 }

@@ -36,6 +36,10 @@ class TProjectTab : public QWidget {
   // empty, no package, the scripts empty.
   void clearForNewText();
 
+  // The post-processing command as the project file gave it (empty for a new
+  // text). A command in the field that differs was typed in this session.
+  std::string loadedCommand;
+
   // The extension packages found in the folder "LIB" of `programDir`.
   void listPackages(const QString& programDir);
 
