@@ -2,6 +2,7 @@
 // the SUB section, then works on the whole line table: comments, loops, line
 // numbers, labels and the XB lines written out.
 #include <algorithm>
+#include <set>
 #include <unordered_map>
 
 #include <string_view>
@@ -22,9 +23,13 @@ using strutil::str;
 using strutil::trim;
 using strutil::upper;
 
-bool beginsWithSub(const std::string& line) { return strutil::startsWithNoCase(trim(line), "SUB "); }
+bool beginsWithSub(const std::string& line) {
+  return strutil::startsWithNoCase(trim(line), "SUB ");
+}
 
-char upcase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char upcase(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 bool endsWithNoCase(const std::string& line, const char* tail) {
   size_t n = std::char_traits<char>::length(tail);
@@ -60,8 +65,8 @@ class Continuation {
   }
   void dropTail(size_t n) { masked_.resize(masked_.size() - n); }
   bool joinable(const std::string& line) const {
-    bool open = strutil::endsWith(line, "::") || strutil::endsWith(line, "..") || endsWithNoCase(line, "THEN") ||
-                endsWithNoCase(line, "ELSE");
+    bool open = strutil::endsWith(line, "::") || strutil::endsWith(line, "..") ||
+                endsWithNoCase(line, "THEN") || endsWithNoCase(line, "ELSE");
     return open && (data_ || !commented_);
   }
 
@@ -151,8 +156,7 @@ void insertGosubBlock(int32_t GosubBase, int32_t& SubBase, int32_t& index) {
 }
 
 // Phase A: every logical line through the line preparation.
-void readSource(SourceReader& source, bool sourceEmpty, int32_t GosubBase, int32_t& SubBase,
-                int32_t& index) {
+void readSource(SourceReader& source, bool sourceEmpty, int32_t GosubBase, int32_t& SubBase, int32_t& index) {
   if (sourceEmpty) {
     DBG(0, "Error reading SXB input file");
     return;
@@ -211,7 +215,7 @@ bool strayCloser(const TLine& line, const std::string& what) {
 }
 
 // Phase D: REPEAT ... UNTIL becomes a label and an IF NOT (...) THEN jump.
-void rewriteRepeatLoops(int32_t& loopCounter) {
+void rewriteRepeatLoops(int32_t& loopCounter, std::set<std::string>& reported) {
   for (int32_t i = 1; i <= MAXL; ++i) {
     TLine& line = PRG[i];
     if (strutil::startsWithNoCase(line.Text, "REPEAT ")) {
@@ -228,7 +232,10 @@ void rewriteRepeatLoops(int32_t& loopCounter) {
       LPOP(kind, number, condition);
       size_t end = CMDEND(line.Text);
       condition = trim(copy(line.Text, 7, end >= 7 ? end - 7 : 0));
-      if (kind == lkWhile) DBG(0, "ERROR in Nesting: ENDWHILE expected in " + whereIs(line.SourceLine));
+      if (kind == lkWhile) {
+        DBG(0, "ERROR in Nesting: ENDWHILE expected in " + whereIs(line.SourceLine));
+        reported.insert("REPEAT" + threeDigits(number));
+      }
       DBG(3, "UNTIL [" + condition + "]");
       line.Text = "IF NOT (" + condition + ") THEN REPEAT" + threeDigits(number) + copyFrom(line.Text, end);
       DBG(4, line.Text);
@@ -238,7 +245,7 @@ void rewriteRepeatLoops(int32_t& loopCounter) {
 
 // Phase E: WHILE ... ENDWHILE tests its condition at the bottom; the first
 // jump enters the test directly.
-void rewriteWhileLoops(int32_t& loopCounter) {
+void rewriteWhileLoops(int32_t& loopCounter, std::set<std::string>& reported) {
   for (int32_t i = 1; i <= MAXL; ++i) {
     TLine& line = PRG[i];
     if (strutil::startsWithNoCase(line.Text, "WHILE ")) {
@@ -254,25 +261,32 @@ void rewriteWhileLoops(int32_t& loopCounter) {
         std::erase(labels, std::string("<WHILE>"));
         labels.push_back("WHILE" + threeDigits(loopCounter));
       }
-    } else if (strutil::startsWithNoCase(line.Text, "ENDWHILE ") || strutil::startsWithNoCase(line.Text, "WEND ")) {
+    } else if (strutil::startsWithNoCase(line.Text, "ENDWHILE ") ||
+               strutil::startsWithNoCase(line.Text, "WEND ")) {
       LKIND kind = lkWhile;
       int32_t number = 0;
       std::string condition;
       if (strayCloser(line, "ENDWHILE without WHILE")) continue;
       LPOP(kind, number, condition);
-      if (kind == lkRepeat) DBG(0, "ERROR in Nesting: UNTIL expected in " + whereIs(line.SourceLine));
+      if (kind == lkRepeat) {
+        DBG(0, "ERROR in Nesting: UNTIL expected in " + whereIs(line.SourceLine));
+        reported.insert("WHILE" + threeDigits(number));
+      }
       line.LineLabels.push_back("ENDWHILE" + threeDigits(number));
       line.Text = "IF " + condition + " THEN WHILE" + threeDigits(number);
     }
   }
 }
 
-// Loops still open once every UNTIL and ENDWHILE has been seen.
-void reportOpenLoops() {
+// Loops still open once every UNTIL and ENDWHILE has been seen. The label
+// the jump of an open WHILE names is never defined; that is part of this
+// error, not one of its own.
+void reportOpenLoops(std::set<std::string>& reported) {
   while (LSTPTR > 0) {
     const LoopEntry& loop = LSTACK[--LSTPTR];
     std::string what = loop.Kind == lkRepeat ? "REPEAT without UNTIL" : "WHILE without WEND/ENDWHILE";
     DBG(0, "ERROR: " + what + ", opened in " + whereIs(loop.Line) + ".");
+    if (loop.Kind == lkWhile) reported.insert("ENDWHILE" + threeDigits(loop.Nr));
   }
 }
 
@@ -298,39 +312,45 @@ void checkSubSections() {
   if (open) DBG(0, "ERROR: SUB without SUBEND, opened in " + whereIs(PRG[open].SourceLine) + ".");
 }
 
+// Phase F: one record's number; `running` is the number the next line gets.
+void numberLine(TLine& line, int64_t& running, int32_t Increment) {
+  bool empty = trim(line.Text).empty();
+  if (line.LineNr == 0) {
+    if (empty) {
+      line.LineNr = -1;
+    } else {
+      line.LineNr = static_cast<int32_t>(std::min<int64_t>(running, INT32_MAX));
+      running += Increment;
+    }
+    return;
+  }
+  if (line.LineNr > running) {
+    DBG(4, "Overwriting Line-Number " + str(running) + " with " + str(line.LineNr));
+    running = line.LineNr;
+  }
+  if (line.LineNr == running) {
+    if (empty) {
+      line.LineNr = -1;
+    } else {
+      running = line.LineNr + static_cast<int64_t>(Increment);
+    }
+  } else {
+    DBG(0, "ERROR in line-numbering! " + str(running) + " larger than " + str(line.LineNr));
+    // A record without a statement cannot become an XB line of its own.
+    if (empty) line.LineNr = -1;
+  }
+}
+
 // Phase F: line numbers.
 void numberLines(int32_t StartLine, int32_t Increment) {
   int64_t running = StartLine;
   bool tooHigh = false;
   for (int32_t i = 1; i <= MAXL; ++i) {
-    TLine& line = PRG[i];
-    bool empty = trim(line.Text).empty();
-    if (line.LineNr == 0) {
-      if (empty) {
-        line.LineNr = -1;
-      } else {
-        line.LineNr = static_cast<int32_t>(std::min<int64_t>(running, INT32_MAX));
-        running += Increment;
-      }
-      continue;
-    }
-    if (line.LineNr > running) {
-      DBG(4, "Overwriting Line-Number " + str(running) + " with " + str(line.LineNr));
-      running = line.LineNr;
-    }
-    if (line.LineNr == running) {
-      if (empty) {
-        line.LineNr = -1;
-      } else {
-        running = line.LineNr + static_cast<int64_t>(Increment);
-      }
-    } else {
-      DBG(0, "ERROR in line-numbering! " + str(running) + " larger than " + str(line.LineNr));
-      // A record without a statement cannot become an XB line of its own.
-      if (empty) line.LineNr = -1;
-    }
-    if (line.LineNr > kMaxLineNr && !tooHigh) {
-      DBG(0, "ERROR: Line number " + str(line.LineNr) + " above 32767 in " + whereIs(line.SourceLine) + ".");
+    numberLine(PRG[i], running, Increment);
+    // The TI numbers lines 1 to 32767; the first line beyond is reported.
+    if (PRG[i].LineNr > kMaxLineNr && !tooHigh) {
+      DBG(0,
+          "ERROR: Line number " + str(PRG[i].LineNr) + " above 32767 in " + whereIs(PRG[i].SourceLine) + ".");
       tooHigh = true;
     }
   }
@@ -358,13 +378,17 @@ bool insideBlock(int32_t from, int32_t block) {
 // Every name used as a line reference must be a label; a jump may not enter
 // a generated block from outside, as the block runs as a GOSUB routine and
 // its RETURN would find no GOSUB.
-void checkReferences(int32_t i, const std::unordered_map<std::string, const LabelEntry*>& labels) {
-  const TLine& line = PRG[i];
-  for (const JumpTarget& target : jumpTargets(line.Text)) {
+// `targets` are the references of the line as written in the source; the
+// messages show it as written to the XB text.
+void checkReferences(const TLine& line, const std::vector<JumpTarget>& targets,
+                     const std::unordered_map<std::string, const LabelEntry*>& labels,
+                     const std::set<std::string>& reported) {
+  for (const JumpTarget& target : targets) {
     auto found = labels.find(target.Name);
     if (found == labels.end()) {
-      DBG(0, "ERROR: Unknown label " + target.Name + " in " + whereIs(line.SourceLine) + ": <" + trim(line.Text) +
-                 ">");
+      if (reported.count(target.Name)) continue;
+      DBG(0, "ERROR: Unknown label " + target.Name + " in " + whereIs(line.SourceLine) + ": <" +
+                 trim(line.Text) + ">");
       continue;
     }
     const LabelEntry& entry = *found->second;
@@ -377,7 +401,9 @@ void checkReferences(int32_t i, const std::unordered_map<std::string, const Labe
   }
 }
 
-bool isLabelChar(unsigned char c) { return ctype::ISALNUM(c) || c == '_'; }
+bool isLabelChar(unsigned char c) {
+  return ctype::ISALNUM(c) || c == '_';
+}
 
 // Replaces every reference to a label in `text`: a whole name after a blank
 // or a comma, outside strings, comments and DATA, not followed by more of a
@@ -412,8 +438,9 @@ bool replaceLabelReferences(std::string& text, const std::unordered_map<std::str
   return true;
 }
 
-// Phase G: labels become line numbers.
-void replaceLabels() {
+// Phase G: labels become line numbers. `reported` holds generated labels
+// whose loop error has been logged already.
+void replaceLabels(const std::set<std::string>& reported) {
   std::vector<LabelEntry> table;
   for (int32_t i = 1; i <= MAXL; ++i) {
     if (PRG[i].LineLabels.empty()) continue;
@@ -425,7 +452,8 @@ void replaceLabels() {
         DBG(1, "Warning: Label " + name + " has no line to stand for.");
         continue;
       }
-      if (static_cast<int32_t>(table.size()) >= kMaxLabels) stopTranslation("ERROR: Too many labels (max 201).");
+      if (static_cast<int32_t>(table.size()) >= kMaxLabels)
+        stopTranslation("ERROR: Too many labels (max 201).");
       table.push_back({name, PRG[j].LineNr, i, j});
     }
   }
@@ -441,8 +469,9 @@ void replaceLabels() {
   }
   for (int32_t i = 1; i <= MAXL; ++i) {
     if (PRG[i].LineNr <= 0) continue;
-    checkReferences(i, entries);
+    std::vector<JumpTarget> targets = jumpTargets(PRG[i].Text);
     if (replaceLabelReferences(PRG[i].Text, labels)) limitLine(PRG[i].Text, logProc());
+    checkReferences(PRG[i], targets, entries, reported);
   }
 }
 
@@ -488,11 +517,12 @@ void BUILDLIST(const std::vector<std::string>& source, bool sourceEmpty, std::ve
   checkSubSections();
 
   removeComments();
-  rewriteRepeatLoops(loopCounter);
-  rewriteWhileLoops(loopCounter);
-  reportOpenLoops();
+  std::set<std::string> reported;
+  rewriteRepeatLoops(loopCounter, reported);
+  rewriteWhileLoops(loopCounter, reported);
+  reportOpenLoops(reported);
   numberLines(StartLine, Increment);
-  replaceLabels();
+  replaceLabels(reported);
   writeLines(xbLines);
 }
 

@@ -24,9 +24,13 @@ size_t wordPos(const std::string& word, const std::string& data) {
   return POSUNQUOTED(" " + word + " ", " " + data + " ");
 }
 
-bool hasWord(const std::string& word, const std::string& data) { return wordPos(word, data) > 0; }
+bool hasWord(const std::string& word, const std::string& data) {
+  return wordPos(word, data) > 0;
+}
 
-std::string blockLabel() { return "BLOCK" + threeDigits(BLOCKNR); }
+std::string blockLabel() {
+  return "BLOCK" + threeDigits(BLOCKNR);
+}
 
 // Where the BEGIN being collected opened, for a block that never closes.
 void rememberBeginOpened() {
@@ -326,9 +330,13 @@ void claimRecord(int32_t index) {
   PRG[index].Block = CURBLOCK;
 }
 
-bool startsWord(const std::string& text, size_t at) { return at == 0 || !isIdentChar(text[at - 1]); }
+bool startsWord(const std::string& text, size_t at) {
+  return at == 0 || !isIdentChar(text[at - 1]);
+}
 
-bool endsWord(const std::string& text, size_t end) { return end >= text.size() || !isIdentChar(text[end]); }
+bool endsWord(const std::string& text, size_t end) {
+  return end >= text.size() || !isIdentChar(text[end]);
+}
 
 // The TI reports a string left open or unbalanced parentheses only when the
 // line runs; both are almost always slips, so they are reported here. Text

@@ -36,7 +36,9 @@ void stopTranslation(const std::string& message) {
   throw TranslationStopped{};
 }
 
-const TLOGPROC* logProc() { return &WRITELOG; }
+const TLOGPROC* logProc() {
+  return &WRITELOG;
+}
 
 std::string whereIs(int32_t sourceLine) {
   return sourceLine > 0 ? "line " + strutil::str(sourceLine) : std::string("a library routine");
