@@ -46,11 +46,16 @@ const std::vector<LineOrigin>& lastLineOrigins() {
   return LINEMAP;
 }
 
+int32_t messageSourceLine() {
+  return MSGLINE;
+}
+
 int32_t SXBTOXB(const std::string& SxbFile, const std::string& XbFile, int32_t StartLine, int32_t Increment,
                 int32_t GosubBase, int32_t SubBase, const TLOGPROC& WriteLog, const std::string& PkgFile,
                 const std::string& UserLib, const std::string& Options) {
   WRITELOG = WriteLog;
   LINEMAP.clear();
+  MSGLINE = 0;
   std::string why;
   auto source = fileutil::readFile(SxbFile, &why);
   if (!source) throw IoError("Cannot open SXB file " + SxbFile + ": " + why);
@@ -76,6 +81,7 @@ int32_t SXBTOXB(const std::string& SxbFile, const std::string& XbFile, int32_t S
     LINEMAP.clear();
   }
 
+  MSGLINE = 0;
   while (!OOS.empty()) {
     DBG(5, ">>> " + OOS.back().Text);
     OOS.pop_back();

@@ -40,6 +40,12 @@ struct LineOrigin {
 // translation wrote nothing.
 const std::vector<LineOrigin>& lastLineOrigins();
 
+// The SXB source line the message being logged is about, for a log
+// callback to read while it handles a message of SXBTOXB; 0 when the message
+// is about no line of the source (headings, library routines, generated
+// lines). The message texts stay as they are.
+int32_t messageSourceLine();
+
 // Where the standard library lives: "StdLib.xblib" in the folder "lib"
 // beside the executable unless a path was set here (tests, other front ends).
 void setStdLibPath(const std::string& path);

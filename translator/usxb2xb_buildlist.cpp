@@ -90,12 +90,13 @@ struct SourceReader {
 std::string readLogicalLine(SourceReader& source, int32_t& firstLine) {
   std::string line = trim(source.read());
   firstLine = source.lineNr();
+  MSGLINE = firstLine;
   Continuation scan(line);
   while (!source.atEnd() && (line.empty() || scan.joinable(line))) {
     std::string next = trim(source.read());
     if (line.empty()) {
       line = next;
-      firstLine = source.lineNr();
+      firstLine = MSGLINE = source.lineNr();
       scan.restart(line);
       continue;
     }
@@ -129,10 +130,11 @@ void prepareGenerated(const std::string& line, int32_t& index) {
 
 // The generated GOSUB block: END, the GOSUB base, every pending statement
 // (blocks nested in blocks are appended while this runs) and the SUB base.
-void insertGosubBlock(int32_t GosubBase, int32_t& SubBase, int32_t& index) {
+// `lineNr` is the source line that ends the main program (a SUB or the last).
+void insertGosubBlock(int32_t GosubBase, int32_t& SubBase, int32_t& index, int32_t lineNr) {
   if (index <= 1 || upper(trim(PRG[index - 1].Text)) != "END") prepareGenerated("END", index);
   if (SUBPROC) {
-    DBG(1, "WARNING: Second GOSUB Block after SUB not allowed.");
+    DBGAT(lineNr, 1, "WARNING: Second GOSUB Block after SUB not allowed.");
   } else {
     prepareGenerated(str(GosubBase), index);
   }
@@ -147,7 +149,7 @@ void insertGosubBlock(int32_t GosubBase, int32_t& SubBase, int32_t& index) {
   CURBLOCK = 0;
   closeOpenBlocks();
   if (SUBPROC) {
-    DBG(1, "WARNING: Second SUB Block not allowed.");
+    DBGAT(lineNr, 1, "WARNING: Second SUB Block not allowed.");
   } else {
     prepareGenerated(str(SubBase), index);
     SubBase = 0;
@@ -183,7 +185,7 @@ void readSource(SourceReader& source, bool sourceEmpty, int32_t GosubBase, int32
         line.clear();
         closeOpenBlocks();
       }
-      insertGosubBlock(GosubBase, SubBase, index);
+      insertGosubBlock(GosubBase, SubBase, index, lineNr);
     }
     CURLINE = lineNr;
     CURBLOCK = 0;
@@ -195,6 +197,7 @@ void readSource(SourceReader& source, bool sourceEmpty, int32_t GosubBase, int32
 // Phase C: "//" comments are cut off; lines that were only comments empty.
 void removeComments() {
   for (int32_t i = 1; i <= MAXL; ++i) {
+    MSGLINE = PRG[i].SourceLine;
     size_t at = POSUNQUOTED("//", PRG[i].Text);
     if (at == 0) continue;
     DBG(4, "Remove comment " + copyFrom(PRG[i].Text, at));
@@ -218,6 +221,7 @@ bool strayCloser(const TLine& line, const std::string& what) {
 void rewriteRepeatLoops(int32_t& loopCounter, std::set<std::string>& reported) {
   for (int32_t i = 1; i <= MAXL; ++i) {
     TLine& line = PRG[i];
+    MSGLINE = line.SourceLine;
     if (strutil::startsWithNoCase(line.Text, "REPEAT ")) {
       line.Text = trim(copyFrom(line.Text, 8)) + " ";
       ++loopCounter;
@@ -248,6 +252,7 @@ void rewriteRepeatLoops(int32_t& loopCounter, std::set<std::string>& reported) {
 void rewriteWhileLoops(int32_t& loopCounter, std::set<std::string>& reported) {
   for (int32_t i = 1; i <= MAXL; ++i) {
     TLine& line = PRG[i];
+    MSGLINE = line.SourceLine;
     if (strutil::startsWithNoCase(line.Text, "WHILE ")) {
       ++loopCounter;
       size_t end = CMDEND(line.Text);
@@ -285,7 +290,7 @@ void reportOpenLoops(std::set<std::string>& reported) {
   while (LSTPTR > 0) {
     const LoopEntry& loop = LSTACK[--LSTPTR];
     std::string what = loop.Kind == lkRepeat ? "REPEAT without UNTIL" : "WHILE without WEND/ENDWHILE";
-    DBG(0, "ERROR: " + what + ", opened in " + whereIs(loop.Line) + ".");
+    DBGAT(loop.Line, 0, "ERROR: " + what + ", opened in " + whereIs(loop.Line) + ".");
     if (loop.Kind == lkWhile) reported.insert("ENDWHILE" + threeDigits(loop.Nr));
   }
 }
@@ -299,17 +304,22 @@ void checkSubSections() {
     while (end < head.size() && isIdentChar(head[end])) ++end;
     return head.substr(0, end);
   };
+  auto unclosed = [](int32_t record) {
+    int32_t line = PRG[record].SourceLine;
+    DBGAT(line, 0, "ERROR: SUB without SUBEND, opened in " + whereIs(line) + ".");
+  };
   for (int32_t i = 1; i <= MAXL; ++i) {
     std::string word = firstWord(PRG[i].Text);
     if (word == "SUB") {
-      if (open) DBG(0, "ERROR: SUB without SUBEND, opened in " + whereIs(PRG[open].SourceLine) + ".");
+      if (open) unclosed(open);
       open = i;
     } else if (word == "SUBEND") {
-      if (!open) DBG(0, "ERROR: SUBEND without SUB in " + whereIs(PRG[i].SourceLine) + ".");
+      int32_t line = PRG[i].SourceLine;
+      if (!open) DBGAT(line, 0, "ERROR: SUBEND without SUB in " + whereIs(line) + ".");
       open = 0;
     }
   }
-  if (open) DBG(0, "ERROR: SUB without SUBEND, opened in " + whereIs(PRG[open].SourceLine) + ".");
+  if (open) unclosed(open);
 }
 
 // Phase F: one record's number; `running` is the number the next line gets.
@@ -346,6 +356,7 @@ void numberLines(int32_t StartLine, int32_t Increment) {
   int64_t running = StartLine;
   bool tooHigh = false;
   for (int32_t i = 1; i <= MAXL; ++i) {
+    MSGLINE = PRG[i].SourceLine;
     numberLine(PRG[i], running, Increment);
     // The TI numbers lines 1 to 32767; the first line beyond is reported.
     if (PRG[i].LineNr > kMaxLineNr && !tooHigh) {
@@ -354,6 +365,7 @@ void numberLines(int32_t StartLine, int32_t Increment) {
       tooHigh = true;
     }
   }
+  MSGLINE = 0;
   DBG(3, "");
   DBG(3, "Line Number Table");
 }
@@ -444,6 +456,7 @@ void replaceLabels(const std::set<std::string>& reported) {
   std::vector<LabelEntry> table;
   for (int32_t i = 1; i <= MAXL; ++i) {
     if (PRG[i].LineLabels.empty()) continue;
+    MSGLINE = PRG[i].SourceLine;
     int32_t j = i;
     while (j <= MAXL && PRG[j].LineNr == -1) ++j;
     for (const std::string& name : PRG[i].LineLabels) {
@@ -467,8 +480,10 @@ void replaceLabels(const std::set<std::string>& reported) {
     labels.emplace(entry.Name, entry.Number);  // a second definition does not win over the first
     entries.emplace(entry.Name, &entry);
   }
+  MSGLINE = 0;
   for (int32_t i = 1; i <= MAXL; ++i) {
     if (PRG[i].LineNr <= 0) continue;
+    MSGLINE = PRG[i].SourceLine;
     std::vector<JumpTarget> targets = jumpTargets(PRG[i].Text);
     if (replaceLabelReferences(PRG[i].Text, labels)) limitLine(PRG[i].Text, logProc());
     checkReferences(PRG[i], targets, entries, reported);
@@ -482,6 +497,7 @@ void writeLines(std::vector<std::string>& xbLines) {
   DBG(4, "");
   for (int32_t i = 1; i <= MAXL; ++i) {
     if (PRG[i].LineNr <= 0) continue;
+    MSGLINE = PRG[i].SourceLine;
     DBG(4, str(PRG[i].LineNr) + " " + PRG[i].Text);
     xbLines.push_back(str(PRG[i].LineNr) + " " + trim(PRG[i].Text));
     LINEMAP.push_back({PRG[i].LineNr, PRG[i].SourceLine});
@@ -509,11 +525,12 @@ void BUILDLIST(const std::vector<std::string>& source, bool sourceEmpty, std::ve
   SourceReader reader{source};
   readSource(reader, sourceEmpty, GosubBase, SubBase, index);
 
-  CURLINE = CURBLOCK = 0;
+  CURLINE = CURBLOCK = MSGLINE = 0;
   checkRegistry();
   lookUpLibraries(UserLib, PkgFile, index);
   closeOpenBlocks();
   MAXL = index - 1;
+  MSGLINE = 0;
   checkSubSections();
 
   removeComments();
@@ -524,6 +541,7 @@ void BUILDLIST(const std::vector<std::string>& source, bool sourceEmpty, std::ve
   numberLines(StartLine, Increment);
   replaceLabels(reported);
   writeLines(xbLines);
+  MSGLINE = 0;
 }
 
 }  // namespace usxb2xb

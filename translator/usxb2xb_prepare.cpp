@@ -380,16 +380,17 @@ void pushPending(const std::string& text, int32_t block, bool endsBlock) {
 
 void closeOpenBlocks() {
   if (BEGINLVL > 0) {
-    DBG(0, "ERROR: BEGIN without END, opened in " + whereIs(BEGINLINE) + ".");
+    DBGAT(BEGINLINE, 0, "ERROR: BEGIN without END, opened in " + whereIs(BEGINLINE) + ".");
     BEGINLVL = 0;
   }
   if (CASEOPEN) {
-    DBG(0, "ERROR: CASE without ENDCASE, opened in " + whereIs(CASESTART) + ".");
+    DBGAT(CASESTART, 0, "ERROR: CASE without ENDCASE, opened in " + whereIs(CASESTART) + ".");
     CASEOPEN = false;
   }
 }
 
 void PREPARESXBLINE(const std::string& line, int32_t& index) {
+  MSGLINE = CURLINE;
   std::string data = trim(line) + " ";
   claimRecord(index);
   reportCharacters(data);

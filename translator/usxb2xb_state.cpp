@@ -19,6 +19,7 @@ int32_t COLLECTBLOCK = 0, BEGINLINE = 0, CASESTART = 0;
 int32_t BEGINCONTEXT = 0, CASECONTEXT = 0;
 std::vector<int32_t> BLOCKPARENT;
 std::vector<LineOrigin> LINEMAP;
+int32_t MSGLINE = 0;
 std::array<LoopEntry, kMaxLoops> LSTACK;
 int32_t LSTPTR = 0;
 std::vector<PkgRule> PKG;
@@ -29,6 +30,13 @@ bool PKGACTIVE = false, USRLIBACTIVE = false, STDLIBACTIVE = false;
 
 void DBG(int32_t level, const std::string& message) {
   if (WRITELOG) WRITELOG(level, message);
+}
+
+void DBGAT(int32_t sourceLine, int32_t level, const std::string& message) {
+  int32_t working = MSGLINE;
+  MSGLINE = sourceLine;
+  DBG(level, message);
+  MSGLINE = working;
 }
 
 void stopTranslation(const std::string& message) {

@@ -79,6 +79,8 @@ extern int32_t BEGINCONTEXT, CASECONTEXT;
 extern std::vector<int32_t> BLOCKPARENT;
 // XB line number -> SXB source line of every line written.
 extern std::vector<LineOrigin> LINEMAP;
+// The source line the messages logged now are about (0: none).
+extern int32_t MSGLINE;
 extern std::array<LoopEntry, kMaxLoops> LSTACK;
 extern int32_t LSTPTR;
 extern std::vector<PkgRule> PKG;
@@ -92,6 +94,8 @@ extern bool PKGACTIVE, USRLIBACTIVE, STDLIBACTIVE;
 struct TranslationStopped {};
 
 void DBG(int32_t level, const std::string& message);
+// A message about another source line than the one being worked on.
+void DBGAT(int32_t sourceLine, int32_t level, const std::string& message);
 [[noreturn]] void stopTranslation(const std::string& message);
 // The log procedure as a pointer for helpers that warn optionally.
 const TLOGPROC* logProc();

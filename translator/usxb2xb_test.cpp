@@ -393,3 +393,32 @@ TEST_F(TranslatorTest, FilesThatAreNoRegularFilesAreRefusedByName) {
   EXPECT_TRUE(
       t.logged(1, "WARNING: Library " + path("folder.sxb") + " is not a regular file. Check installation."));
 }
+
+TEST_F(TranslatorTest, EveryMessageAboutALineTellsItsSourceLine) {
+  write("prog.sxb",
+        "PRINT 1\n"
+        "X=1;\n"
+        "IF X THEN BEGIN\n"
+        "  CASE K OF\n"
+        "  1: PRINT \"A\n"
+        "END\n"
+        "GOTO NOWHERE\n"
+        "500\n"
+        "400 PRINT\n");
+  std::vector<std::pair<int32_t, std::string>> seen;
+  usxb2xb::SXBTOXB(
+      path("prog.sxb"), path("prog.xb"), 100, 10, 20000, 30000,
+      [&](int32_t level, const std::string& m) {
+        if (level <= 1) seen.emplace_back(usxb2xb::messageSourceLine(), m);
+      },
+      "", "", "");
+  using S = std::pair<int32_t, std::string>;
+  EXPECT_EQ(seen, (std::vector<S>{
+                      {2, "Warning: Trailing semicolon found: X=1; "},
+                      {4, "ERROR: CASE without ENDCASE, opened in line 4."},
+                      {5, "Warning: Quote not closed in line 5: <PRINT \"A:: RETURN>"},
+                      {9, "ERROR in line-numbering! 500 larger than 400"},
+                      {7, "ERROR: Unknown label NOWHERE in line 7: <GOTO NOWHERE>"},
+                  }));
+  EXPECT_EQ(usxb2xb::messageSourceLine(), 0);
+}
