@@ -2,7 +2,6 @@
 // the SUB section, then works on the whole line table: comments, loops, line
 // numbers, labels and the XB lines written out.
 #include <algorithm>
-#include <set>
 #include <unordered_map>
 
 #include <string_view>
@@ -218,7 +217,7 @@ bool strayCloser(const TLine& line, const std::string& what) {
 }
 
 // Phase D: REPEAT ... UNTIL becomes a label and an IF NOT (...) THEN jump.
-void rewriteRepeatLoops(int32_t& loopCounter, std::set<std::string>& reported) {
+void rewriteRepeatLoops(int32_t& loopCounter) {
   for (int32_t i = 1; i <= MAXL; ++i) {
     TLine& line = PRG[i];
     MSGLINE = line.SourceLine;
@@ -236,9 +235,10 @@ void rewriteRepeatLoops(int32_t& loopCounter, std::set<std::string>& reported) {
       LPOP(kind, number, condition);
       size_t end = CMDEND(line.Text);
       condition = trim(copy(line.Text, 7, end >= 7 ? end - 7 : 0));
+      if (condition.empty()) DBG(0, "ERROR: UNTIL without condition in " + whereIs(line.SourceLine) + ".");
       if (kind == lkWhile) {
         DBG(0, "ERROR in Nesting: ENDWHILE expected in " + whereIs(line.SourceLine));
-        reported.insert("REPEAT" + threeDigits(number));
+        REPORTEDLABELS.insert("REPEAT" + threeDigits(number));
       }
       DBG(3, "UNTIL [" + condition + "]");
       line.Text = "IF NOT (" + condition + ") THEN REPEAT" + threeDigits(number) + copyFrom(line.Text, end);
@@ -249,7 +249,7 @@ void rewriteRepeatLoops(int32_t& loopCounter, std::set<std::string>& reported) {
 
 // Phase E: WHILE ... ENDWHILE tests its condition at the bottom; the first
 // jump enters the test directly.
-void rewriteWhileLoops(int32_t& loopCounter, std::set<std::string>& reported) {
+void rewriteWhileLoops(int32_t& loopCounter) {
   for (int32_t i = 1; i <= MAXL; ++i) {
     TLine& line = PRG[i];
     MSGLINE = line.SourceLine;
@@ -257,6 +257,8 @@ void rewriteWhileLoops(int32_t& loopCounter, std::set<std::string>& reported) {
       ++loopCounter;
       size_t end = CMDEND(line.Text);
       std::string condition = copy(line.Text, 7, end >= 7 ? end - 7 : 0);
+      if (trim(condition).empty())
+        DBG(0, "ERROR: WHILE without condition in " + whereIs(line.SourceLine) + ".");
       LPUSH(lkWhile, loopCounter, condition, line.SourceLine);
       DBG(3, "WHILE [" + condition + "]");
       line.Text = "GOTO ENDWHILE" + threeDigits(loopCounter);
@@ -275,7 +277,7 @@ void rewriteWhileLoops(int32_t& loopCounter, std::set<std::string>& reported) {
       LPOP(kind, number, condition);
       if (kind == lkRepeat) {
         DBG(0, "ERROR in Nesting: UNTIL expected in " + whereIs(line.SourceLine));
-        reported.insert("WHILE" + threeDigits(number));
+        REPORTEDLABELS.insert("WHILE" + threeDigits(number));
       }
       line.LineLabels.push_back("ENDWHILE" + threeDigits(number));
       line.Text = "IF " + condition + " THEN WHILE" + threeDigits(number);
@@ -286,12 +288,12 @@ void rewriteWhileLoops(int32_t& loopCounter, std::set<std::string>& reported) {
 // Loops still open once every UNTIL and ENDWHILE has been seen. The label
 // the jump of an open WHILE names is never defined; that is part of this
 // error, not one of its own.
-void reportOpenLoops(std::set<std::string>& reported) {
+void reportOpenLoops() {
   while (LSTPTR > 0) {
     const LoopEntry& loop = LSTACK[--LSTPTR];
     std::string what = loop.Kind == lkRepeat ? "REPEAT without UNTIL" : "WHILE without WEND/ENDWHILE";
     DBGAT(loop.Line, 0, "ERROR: " + what + ", opened in " + whereIs(loop.Line) + ".");
-    if (loop.Kind == lkWhile) reported.insert("ENDWHILE" + threeDigits(loop.Nr));
+    if (loop.Kind == lkWhile) REPORTEDLABELS.insert("ENDWHILE" + threeDigits(loop.Nr));
   }
 }
 
@@ -393,12 +395,11 @@ bool insideBlock(int32_t from, int32_t block) {
 // `targets` are the references of the line as written in the source; the
 // messages show it as written to the XB text.
 void checkReferences(const TLine& line, const std::vector<JumpTarget>& targets,
-                     const std::unordered_map<std::string, const LabelEntry*>& labels,
-                     const std::set<std::string>& reported) {
+                     const std::unordered_map<std::string, const LabelEntry*>& labels) {
   for (const JumpTarget& target : targets) {
     auto found = labels.find(target.Name);
     if (found == labels.end()) {
-      if (reported.count(target.Name)) continue;
+      if (REPORTEDLABELS.count(target.Name)) continue;
       DBG(0, "ERROR: Unknown label " + target.Name + " in " + whereIs(line.SourceLine) + ": <" +
                  trim(line.Text) + ">");
       continue;
@@ -450,9 +451,8 @@ bool replaceLabelReferences(std::string& text, const std::unordered_map<std::str
   return true;
 }
 
-// Phase G: labels become line numbers. `reported` holds generated labels
-// whose loop error has been logged already.
-void replaceLabels(const std::set<std::string>& reported) {
+// Phase G: labels become line numbers.
+void replaceLabels() {
   std::vector<LabelEntry> table;
   for (int32_t i = 1; i <= MAXL; ++i) {
     if (PRG[i].LineLabels.empty()) continue;
@@ -486,7 +486,7 @@ void replaceLabels(const std::set<std::string>& reported) {
     MSGLINE = PRG[i].SourceLine;
     std::vector<JumpTarget> targets = jumpTargets(PRG[i].Text);
     if (replaceLabelReferences(PRG[i].Text, labels)) limitLine(PRG[i].Text, logProc());
-    checkReferences(PRG[i], targets, entries, reported);
+    checkReferences(PRG[i], targets, entries);
   }
 }
 
@@ -516,6 +516,7 @@ void BUILDLIST(const std::vector<std::string>& source, bool sourceEmpty, std::ve
   BEGINLVL = 0;
   BLOCKNR = 0;
   BLOCKPARENT.assign(1, 0);
+  REPORTEDLABELS.clear();
   CURLINE = CURBLOCK = COLLECTBLOCK = 0;
   OOS.clear();
   CONSTS.clear();
@@ -534,12 +535,11 @@ void BUILDLIST(const std::vector<std::string>& source, bool sourceEmpty, std::ve
   checkSubSections();
 
   removeComments();
-  std::set<std::string> reported;
-  rewriteRepeatLoops(loopCounter, reported);
-  rewriteWhileLoops(loopCounter, reported);
-  reportOpenLoops(reported);
+  rewriteRepeatLoops(loopCounter);
+  rewriteWhileLoops(loopCounter);
+  reportOpenLoops();
   numberLines(StartLine, Increment);
-  replaceLabels(reported);
+  replaceLabels();
   writeLines(xbLines);
   MSGLINE = 0;
 }

@@ -217,6 +217,7 @@ void substituteBegin(std::string& data, int32_t index) {
   std::string blockLine = blockLabel() + ": " + copyFrom(data, begin + 6);
   if (SUBPROC) {
     DBG(0, "ERROR: BEGIN/END not allowed in SUB-Routine: <" + data + ">");
+    REPORTEDLABELS.insert(blockLabel());
   } else {
     pushPending(blockLine, COLLECTBLOCK);
   }

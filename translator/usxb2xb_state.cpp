@@ -20,6 +20,7 @@ int32_t BEGINCONTEXT = 0, CASECONTEXT = 0;
 std::vector<int32_t> BLOCKPARENT;
 std::vector<LineOrigin> LINEMAP;
 int32_t MSGLINE = 0;
+std::set<std::string> REPORTEDLABELS;
 std::array<LoopEntry, kMaxLoops> LSTACK;
 int32_t LSTPTR = 0;
 std::vector<PkgRule> PKG;

@@ -312,6 +312,10 @@ TEST_F(TranslatorTest, ProgramsThatCannotRunAreErrors) {
       {std::string(33, 'L') + ": PRINT\nGOTO " + std::string(33, 'L') + "\n",
        "ERROR: Label longer than 32 characters in line 1: " + std::string(33, 'L')},
       {"32760 PRINT\nPRINT\n", "ERROR: Line number 32770 above 32767 in line 2."},
+      {"WHILE\nPRINT\nWEND\n", "ERROR: WHILE without condition in line 1."},
+      {"REPEAT\nPRINT\nUNTIL\n", "ERROR: UNTIL without condition in line 3."},
+      {"SUB S\nIF X THEN BEGIN\nPRINT\nEND\nSUBEND\n",
+       "ERROR: BEGIN/END not allowed in SUB-Routine: <IF X THEN BEGIN >"},
   };
   for (const Case& c : cases) {
     auto t = translate(c.source);
