@@ -41,7 +41,9 @@ std::string generatedProgram(int lines) {
 struct ErrorCount {
   int errors = 0;
   TLOGPROC proc() {
-    return [this](int32_t level, const std::string&) { errors += level == 0; };
+    return [this](int32_t level, const std::string& message) {
+      errors += level == 0 || ulog::isErrorMessage(message);
+    };
   }
 };
 
@@ -64,6 +66,25 @@ void BM_Translate(benchmark::State& state) {
   state.SetLabel(std::to_string(state.range(0)) + " SXB lines");
 }
 BENCHMARK(BM_Translate)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// One logical line made of `lines` physical lines that each end in "::":
+// joining them must cost time in proportion to the joined length, so 8000
+// lines take about 8 times as long as 1000.
+void BM_TranslateContinuations(benchmark::State& state) {
+  Scratch scratch;
+  std::string source;
+  for (int64_t i = 1; i < state.range(0); ++i) source += "A=1::\n";
+  fileutil::writeFile(scratch.path("c.sxb"), source + "B=2\n");
+  uTICharset::INITCSET();
+  ErrorCount count;
+  for (auto _ : state) {
+    usxb2xb::SXBTOXB(scratch.path("c.sxb"), scratch.path("c.xb"), 100, 10, 20000, 30000, count.proc(), "", "",
+                     "");
+  }
+  if (count.errors) state.SkipWithError("the continuation lines do not translate cleanly");
+  state.SetLabel(std::to_string(state.range(0)) + " lines joined by ::");
+}
+BENCHMARK(BM_TranslateContinuations)->Arg(1000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
 void BM_WholeBuild(benchmark::State& state) {
   Scratch scratch;

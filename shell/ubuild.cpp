@@ -140,7 +140,8 @@ AutoScript MenuBuildClick(BuildContext& ctx) {
   say(ctx, -1, "");
   say(ctx, -1, "Errors:   " + std::to_string(summary.errors));
   say(ctx, -1, "Warnings: " + std::to_string(summary.warnings));
-  if (summary.errors > 0) ctx.log->showUncounted(0, "Build failed: " + std::to_string(summary.errors) + " errors.");
+  if (summary.errors > 0)
+    ctx.log->showUncounted(0, "Build failed: " + std::to_string(summary.errors) + " errors.");
   summary.showIntegrationPanel = summary.errors == 0 && ctx.integrationTarget != 0;
   if (summary.errors + summary.warnings > 0) {
     summary.attention = "Errors: " + std::to_string(summary.errors) +

@@ -93,7 +93,8 @@ TEST_F(BuildPipeline, TranslationErrorsStopBeforeTheTokenizerAndEndTheBuildFaile
   ctx.integrationTarget = 1;
   ctx.project.IntLoad.Auto = true;
   EXPECT_EQ(MenuBuildClick(ctx), AutoScript::None);
-  for (const char* file : {"game", "game-M", "game.vxr"}) EXPECT_EQ(fileutil::readFile(path(file)), "old") << file;
+  for (const char* file : {"game", "game-M", "game.vxr"})
+    EXPECT_EQ(fileutil::readFile(path(file)), "old") << file;
   EXPECT_FALSE(logged(-1, "Step 2: Save Standard Extended Basic in TI internal format."));
   ASSERT_EQ(summaries_.size(), 1u);
   EXPECT_EQ(summaries_[0].errors, 1);

@@ -141,3 +141,24 @@ TEST_F(CliTools, TidbitAndImportRoundTrip) {
   EXPECT_EQ(back.status, 0) << back.err;
   EXPECT_EQ(fileutil::readFile(path("back.xb")), fileutil::readFile(path("prog.xb")));
 }
+
+TEST_F(CliTools, BuildWithTranslationErrorsKeepsTheLastProgramAndSaysItFailed) {
+  write("g.sxb", "PRINT 1\nEND\n");
+  ASSERT_EQ(runProgram("velmora-cli", {"build", path("g.sxb"), "-v", "0"}).status, 0);
+  const auto program = fileutil::readFile(path("g"));
+  ASSERT_TRUE(program);
+
+  write("g.sxb", "PRINT 1\nGOTO NOWHERE\nWHILE X\nPRINT\n");
+  auto r = runProgram("velmora-cli", {"build", path("g.sxb"), "-v", "0"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(fileutil::readFile(path("g")), program) << "the tokenizer does not run";
+  const std::string ending = "Errors:   2\nWarnings: 0\nBuild failed: 2 errors.\n";
+  ASSERT_GE(r.err.size(), ending.size()) << r.err;
+  EXPECT_EQ(r.err.substr(r.err.find("Errors:   ")).substr(0, ending.size()), ending) << r.err;
+
+  // A level-1 message that begins with ERROR fails the build too.
+  write("g.sxb", "PRINT 1\nWEND\n");
+  auto nesting = runProgram("velmora-cli", {"build", path("g.sxb"), "-v", "0"});
+  EXPECT_EQ(nesting.status, 1) << nesting.err;
+  EXPECT_NE(nesting.err.find("Build failed: 2 errors.\n"), std::string::npos) << nesting.err;
+}

@@ -73,3 +73,39 @@ TEST_F(CliTranslate, ExitStatusAndMessages) {
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("translate SOURCE.sxb [-o XBFILE]"), std::string::npos);
 }
+
+TEST_F(CliTranslate, ExitStatusIsOneForEveryErrorWhateverItsLevel) {
+  struct Case {
+    std::string source;
+    std::vector<std::string> options;
+    int status;
+    std::string message;  // expected on standard error at verbosity 0
+  } cases[] = {
+      {"PRINT 1\n", {}, 0, ""},
+      {"PRINT 1\nX=1;\n", {}, 0, ""},
+      // Logged at the warning level, so not shown at verbosity 0, and still an error.
+      {"PRINT 1\nUNTIL X\n", {}, 1, "ERROR: UNTIL without REPEAT in line 2: <UNTIL X>\n"},
+      {"GOTO NOWHERE\n", {}, 1, "ERROR: Unknown label NOWHERE in line 1: <GOTO NOWHERE>\n"},
+      {"IF X THEN BEGIN\nPRINT\n", {}, 1, "ERROR: BEGIN without END, opened in line 1.\n"},
+      {"PRINT 1\n", {"--start", "0"}, 1, "ERROR: Start line 0 is not 1 to 32767.\n"},
+  };
+  for (const auto& c : cases) {
+    std::string src = write("p.sxb", c.source);
+    fs::remove(path("p.xb"));
+    std::vector<std::string> args{"translate", src, "--no-stdlib", "-v", "0"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    auto r = runProgram("velmora-cli", args);
+    EXPECT_EQ(r.status, c.status) << c.source;
+    EXPECT_EQ(r.err, c.message) << c.source;
+  }
+  EXPECT_FALSE(fileutil::fileExists(path("p.xb"))) << "numbering that cannot work writes no XB text";
+}
+
+TEST_F(CliTranslate, SourceThatIsNoRegularFileIsRefusedByName) {
+  fs::create_directories(path("dir.sxb"));
+  auto r = runProgram("velmora-cli", {"translate", path("dir.sxb")});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("Cannot open SXB file " + path("dir.sxb") + ": is not a regular file"),
+            std::string::npos)
+      << r.err;
+}

@@ -24,8 +24,10 @@ bool numberingWorks(int32_t StartLine, int32_t Increment, int32_t GosubBase, int
     DBG(0, message);
     works = false;
   };
-  if (StartLine <= 0 || StartLine > kMaxLineNr) fail("ERROR: Start line " + str(StartLine) + " is not 1 to 32767.");
-  if (Increment <= 0 || Increment > kMaxLineNr) fail("ERROR: Increment " + str(Increment) + " is not 1 to 32767.");
+  if (StartLine <= 0 || StartLine > kMaxLineNr)
+    fail("ERROR: Start line " + str(StartLine) + " is not 1 to 32767.");
+  if (Increment <= 0 || Increment > kMaxLineNr)
+    fail("ERROR: Increment " + str(Increment) + " is not 1 to 32767.");
   if (GosubBase < 0 || GosubBase > kMaxLineNr || (GosubBase > 0 && GosubBase <= StartLine)) {
     fail("ERROR: GOSUB base " + str(GosubBase) + " must lie above the start line " + str(StartLine) +
          " and below 32768, or be 0.");
@@ -40,13 +42,20 @@ bool numberingWorks(int32_t StartLine, int32_t Increment, int32_t GosubBase, int
 
 }  // namespace
 
-const std::vector<LineOrigin>& lastLineOrigins() { return LINEMAP; }
+const std::vector<LineOrigin>& lastLineOrigins() {
+  return LINEMAP;
+}
+
+int32_t messageSourceLine() {
+  return MSGLINE;
+}
 
 int32_t SXBTOXB(const std::string& SxbFile, const std::string& XbFile, int32_t StartLine, int32_t Increment,
                 int32_t GosubBase, int32_t SubBase, const TLOGPROC& WriteLog, const std::string& PkgFile,
                 const std::string& UserLib, const std::string& Options) {
   WRITELOG = WriteLog;
   LINEMAP.clear();
+  MSGLINE = 0;
   std::string why;
   auto source = fileutil::readFile(SxbFile, &why);
   if (!source) throw IoError("Cannot open SXB file " + SxbFile + ": " + why);
@@ -64,14 +73,15 @@ int32_t SXBTOXB(const std::string& SxbFile, const std::string& XbFile, int32_t S
   std::vector<std::string> xbLines;
   try {
     LOADLIBRARIES(PkgFile, UserLib, Options);
-    BUILDLIST(strutil::splitLines(*source), source->empty(), xbLines, StartLine, Increment, GosubBase, SubBase,
-              UserLib, PkgFile);
+    BUILDLIST(strutil::splitLines(*source), source->empty(), xbLines, StartLine, Increment, GosubBase,
+              SubBase, UserLib, PkgFile);
     writeXbFile(XbFile, xbLines);
   } catch (const TranslationStopped&) {
     // A full table: the translation is incomplete and writes nothing.
     LINEMAP.clear();
   }
 
+  MSGLINE = 0;
   while (!OOS.empty()) {
     DBG(5, ">>> " + OOS.back().Text);
     OOS.pop_back();

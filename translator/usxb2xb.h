@@ -24,9 +24,9 @@ class IoError : public std::runtime_error {
 // the translation is done; numbering parameters that cannot work (a start or
 // increment of 0 or below, bases that collide with the program) and full
 // tables stop it with an error before anything is written. Always 0.
-int32_t SXBTOXB(const std::string& SxbFile, const std::string& XbFile, int32_t StartLine,
-                int32_t Increment, int32_t GosubBase, int32_t SubBase, const TLOGPROC& WriteLog,
-                const std::string& PkgFile, const std::string& UserLib, const std::string& Options);
+int32_t SXBTOXB(const std::string& SxbFile, const std::string& XbFile, int32_t StartLine, int32_t Increment,
+                int32_t GosubBase, int32_t SubBase, const TLOGPROC& WriteLog, const std::string& PkgFile,
+                const std::string& UserLib, const std::string& Options);
 
 // Where an XB line of the last translation came from: its number in the XB
 // text and the SXB source line (0 for lines taken from a library or
@@ -39,6 +39,12 @@ struct LineOrigin {
 // One entry per XB line written, in the order written; empty when the last
 // translation wrote nothing.
 const std::vector<LineOrigin>& lastLineOrigins();
+
+// The SXB source line the message being logged is about, for a log
+// callback to read while it handles a message of SXBTOXB; 0 when the message
+// is about no line of the source (headings, library routines, generated
+// lines). The message texts stay as they are.
+int32_t messageSourceLine();
 
 // Where the standard library lives: "StdLib.xblib" in the folder "lib"
 // beside the executable unless a path was set here (tests, other front ends).

@@ -22,9 +22,13 @@ using strutil::str;
 using strutil::trim;
 using strutil::upper;
 
-bool beginsWithSub(const std::string& line) { return strutil::startsWithNoCase(trim(line), "SUB "); }
+bool beginsWithSub(const std::string& line) {
+  return strutil::startsWithNoCase(trim(line), "SUB ");
+}
 
-char upcase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char upcase(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 bool endsWithNoCase(const std::string& line, const char* tail) {
   size_t n = std::char_traits<char>::length(tail);
@@ -60,8 +64,8 @@ class Continuation {
   }
   void dropTail(size_t n) { masked_.resize(masked_.size() - n); }
   bool joinable(const std::string& line) const {
-    bool open = strutil::endsWith(line, "::") || strutil::endsWith(line, "..") || endsWithNoCase(line, "THEN") ||
-                endsWithNoCase(line, "ELSE");
+    bool open = strutil::endsWith(line, "::") || strutil::endsWith(line, "..") ||
+                endsWithNoCase(line, "THEN") || endsWithNoCase(line, "ELSE");
     return open && (data_ || !commented_);
   }
 
@@ -85,12 +89,13 @@ struct SourceReader {
 std::string readLogicalLine(SourceReader& source, int32_t& firstLine) {
   std::string line = trim(source.read());
   firstLine = source.lineNr();
+  MSGLINE = firstLine;
   Continuation scan(line);
   while (!source.atEnd() && (line.empty() || scan.joinable(line))) {
     std::string next = trim(source.read());
     if (line.empty()) {
       line = next;
-      firstLine = source.lineNr();
+      firstLine = MSGLINE = source.lineNr();
       scan.restart(line);
       continue;
     }
@@ -124,10 +129,11 @@ void prepareGenerated(const std::string& line, int32_t& index) {
 
 // The generated GOSUB block: END, the GOSUB base, every pending statement
 // (blocks nested in blocks are appended while this runs) and the SUB base.
-void insertGosubBlock(int32_t GosubBase, int32_t& SubBase, int32_t& index) {
+// `lineNr` is the source line that ends the main program (a SUB or the last).
+void insertGosubBlock(int32_t GosubBase, int32_t& SubBase, int32_t& index, int32_t lineNr) {
   if (index <= 1 || upper(trim(PRG[index - 1].Text)) != "END") prepareGenerated("END", index);
   if (SUBPROC) {
-    DBG(1, "WARNING: Second GOSUB Block after SUB not allowed.");
+    DBGAT(lineNr, 1, "WARNING: Second GOSUB Block after SUB not allowed.");
   } else {
     prepareGenerated(str(GosubBase), index);
   }
@@ -142,7 +148,7 @@ void insertGosubBlock(int32_t GosubBase, int32_t& SubBase, int32_t& index) {
   CURBLOCK = 0;
   closeOpenBlocks();
   if (SUBPROC) {
-    DBG(1, "WARNING: Second SUB Block not allowed.");
+    DBGAT(lineNr, 1, "WARNING: Second SUB Block not allowed.");
   } else {
     prepareGenerated(str(SubBase), index);
     SubBase = 0;
@@ -151,8 +157,7 @@ void insertGosubBlock(int32_t GosubBase, int32_t& SubBase, int32_t& index) {
 }
 
 // Phase A: every logical line through the line preparation.
-void readSource(SourceReader& source, bool sourceEmpty, int32_t GosubBase, int32_t& SubBase,
-                int32_t& index) {
+void readSource(SourceReader& source, bool sourceEmpty, int32_t GosubBase, int32_t& SubBase, int32_t& index) {
   if (sourceEmpty) {
     DBG(0, "Error reading SXB input file");
     return;
@@ -179,7 +184,7 @@ void readSource(SourceReader& source, bool sourceEmpty, int32_t GosubBase, int32
         line.clear();
         closeOpenBlocks();
       }
-      insertGosubBlock(GosubBase, SubBase, index);
+      insertGosubBlock(GosubBase, SubBase, index, lineNr);
     }
     CURLINE = lineNr;
     CURBLOCK = 0;
@@ -191,6 +196,7 @@ void readSource(SourceReader& source, bool sourceEmpty, int32_t GosubBase, int32
 // Phase C: "//" comments are cut off; lines that were only comments empty.
 void removeComments() {
   for (int32_t i = 1; i <= MAXL; ++i) {
+    MSGLINE = PRG[i].SourceLine;
     size_t at = POSUNQUOTED("//", PRG[i].Text);
     if (at == 0) continue;
     DBG(4, "Remove comment " + copyFrom(PRG[i].Text, at));
@@ -214,6 +220,7 @@ bool strayCloser(const TLine& line, const std::string& what) {
 void rewriteRepeatLoops(int32_t& loopCounter) {
   for (int32_t i = 1; i <= MAXL; ++i) {
     TLine& line = PRG[i];
+    MSGLINE = line.SourceLine;
     if (strutil::startsWithNoCase(line.Text, "REPEAT ")) {
       line.Text = trim(copyFrom(line.Text, 8)) + " ";
       ++loopCounter;
@@ -228,7 +235,11 @@ void rewriteRepeatLoops(int32_t& loopCounter) {
       LPOP(kind, number, condition);
       size_t end = CMDEND(line.Text);
       condition = trim(copy(line.Text, 7, end >= 7 ? end - 7 : 0));
-      if (kind == lkWhile) DBG(0, "ERROR in Nesting: ENDWHILE expected in " + whereIs(line.SourceLine));
+      if (condition.empty()) DBG(0, "ERROR: UNTIL without condition in " + whereIs(line.SourceLine) + ".");
+      if (kind == lkWhile) {
+        DBG(0, "ERROR in Nesting: ENDWHILE expected in " + whereIs(line.SourceLine));
+        REPORTEDLABELS.insert("REPEAT" + threeDigits(number));
+      }
       DBG(3, "UNTIL [" + condition + "]");
       line.Text = "IF NOT (" + condition + ") THEN REPEAT" + threeDigits(number) + copyFrom(line.Text, end);
       DBG(4, line.Text);
@@ -241,10 +252,13 @@ void rewriteRepeatLoops(int32_t& loopCounter) {
 void rewriteWhileLoops(int32_t& loopCounter) {
   for (int32_t i = 1; i <= MAXL; ++i) {
     TLine& line = PRG[i];
+    MSGLINE = line.SourceLine;
     if (strutil::startsWithNoCase(line.Text, "WHILE ")) {
       ++loopCounter;
       size_t end = CMDEND(line.Text);
       std::string condition = copy(line.Text, 7, end >= 7 ? end - 7 : 0);
+      if (trim(condition).empty())
+        DBG(0, "ERROR: WHILE without condition in " + whereIs(line.SourceLine) + ".");
       LPUSH(lkWhile, loopCounter, condition, line.SourceLine);
       DBG(3, "WHILE [" + condition + "]");
       line.Text = "GOTO ENDWHILE" + threeDigits(loopCounter);
@@ -254,25 +268,32 @@ void rewriteWhileLoops(int32_t& loopCounter) {
         std::erase(labels, std::string("<WHILE>"));
         labels.push_back("WHILE" + threeDigits(loopCounter));
       }
-    } else if (strutil::startsWithNoCase(line.Text, "ENDWHILE ") || strutil::startsWithNoCase(line.Text, "WEND ")) {
+    } else if (strutil::startsWithNoCase(line.Text, "ENDWHILE ") ||
+               strutil::startsWithNoCase(line.Text, "WEND ")) {
       LKIND kind = lkWhile;
       int32_t number = 0;
       std::string condition;
       if (strayCloser(line, "ENDWHILE without WHILE")) continue;
       LPOP(kind, number, condition);
-      if (kind == lkRepeat) DBG(0, "ERROR in Nesting: UNTIL expected in " + whereIs(line.SourceLine));
+      if (kind == lkRepeat) {
+        DBG(0, "ERROR in Nesting: UNTIL expected in " + whereIs(line.SourceLine));
+        REPORTEDLABELS.insert("WHILE" + threeDigits(number));
+      }
       line.LineLabels.push_back("ENDWHILE" + threeDigits(number));
       line.Text = "IF " + condition + " THEN WHILE" + threeDigits(number);
     }
   }
 }
 
-// Loops still open once every UNTIL and ENDWHILE has been seen.
+// Loops still open once every UNTIL and ENDWHILE has been seen. The label
+// the jump of an open WHILE names is never defined; that is part of this
+// error, not one of its own.
 void reportOpenLoops() {
   while (LSTPTR > 0) {
     const LoopEntry& loop = LSTACK[--LSTPTR];
     std::string what = loop.Kind == lkRepeat ? "REPEAT without UNTIL" : "WHILE without WEND/ENDWHILE";
-    DBG(0, "ERROR: " + what + ", opened in " + whereIs(loop.Line) + ".");
+    DBGAT(loop.Line, 0, "ERROR: " + what + ", opened in " + whereIs(loop.Line) + ".");
+    if (loop.Kind == lkWhile) REPORTEDLABELS.insert("ENDWHILE" + threeDigits(loop.Nr));
   }
 }
 
@@ -285,17 +306,51 @@ void checkSubSections() {
     while (end < head.size() && isIdentChar(head[end])) ++end;
     return head.substr(0, end);
   };
+  auto unclosed = [](int32_t record) {
+    int32_t line = PRG[record].SourceLine;
+    DBGAT(line, 0, "ERROR: SUB without SUBEND, opened in " + whereIs(line) + ".");
+  };
   for (int32_t i = 1; i <= MAXL; ++i) {
     std::string word = firstWord(PRG[i].Text);
     if (word == "SUB") {
-      if (open) DBG(0, "ERROR: SUB without SUBEND, opened in " + whereIs(PRG[open].SourceLine) + ".");
+      if (open) unclosed(open);
       open = i;
     } else if (word == "SUBEND") {
-      if (!open) DBG(0, "ERROR: SUBEND without SUB in " + whereIs(PRG[i].SourceLine) + ".");
+      int32_t line = PRG[i].SourceLine;
+      if (!open) DBGAT(line, 0, "ERROR: SUBEND without SUB in " + whereIs(line) + ".");
       open = 0;
     }
   }
-  if (open) DBG(0, "ERROR: SUB without SUBEND, opened in " + whereIs(PRG[open].SourceLine) + ".");
+  if (open) unclosed(open);
+}
+
+// Phase F: one record's number; `running` is the number the next line gets.
+void numberLine(TLine& line, int64_t& running, int32_t Increment) {
+  bool empty = trim(line.Text).empty();
+  if (line.LineNr == 0) {
+    if (empty) {
+      line.LineNr = -1;
+    } else {
+      line.LineNr = static_cast<int32_t>(std::min<int64_t>(running, INT32_MAX));
+      running += Increment;
+    }
+    return;
+  }
+  if (line.LineNr > running) {
+    DBG(4, "Overwriting Line-Number " + str(running) + " with " + str(line.LineNr));
+    running = line.LineNr;
+  }
+  if (line.LineNr == running) {
+    if (empty) {
+      line.LineNr = -1;
+    } else {
+      running = line.LineNr + static_cast<int64_t>(Increment);
+    }
+  } else {
+    DBG(0, "ERROR in line-numbering! " + str(running) + " larger than " + str(line.LineNr));
+    // A record without a statement cannot become an XB line of its own.
+    if (empty) line.LineNr = -1;
+  }
 }
 
 // Phase F: line numbers.
@@ -303,37 +358,16 @@ void numberLines(int32_t StartLine, int32_t Increment) {
   int64_t running = StartLine;
   bool tooHigh = false;
   for (int32_t i = 1; i <= MAXL; ++i) {
-    TLine& line = PRG[i];
-    bool empty = trim(line.Text).empty();
-    if (line.LineNr == 0) {
-      if (empty) {
-        line.LineNr = -1;
-      } else {
-        line.LineNr = static_cast<int32_t>(std::min<int64_t>(running, INT32_MAX));
-        running += Increment;
-      }
-      continue;
-    }
-    if (line.LineNr > running) {
-      DBG(4, "Overwriting Line-Number " + str(running) + " with " + str(line.LineNr));
-      running = line.LineNr;
-    }
-    if (line.LineNr == running) {
-      if (empty) {
-        line.LineNr = -1;
-      } else {
-        running = line.LineNr + static_cast<int64_t>(Increment);
-      }
-    } else {
-      DBG(0, "ERROR in line-numbering! " + str(running) + " larger than " + str(line.LineNr));
-      // A record without a statement cannot become an XB line of its own.
-      if (empty) line.LineNr = -1;
-    }
-    if (line.LineNr > kMaxLineNr && !tooHigh) {
-      DBG(0, "ERROR: Line number " + str(line.LineNr) + " above 32767 in " + whereIs(line.SourceLine) + ".");
+    MSGLINE = PRG[i].SourceLine;
+    numberLine(PRG[i], running, Increment);
+    // The TI numbers lines 1 to 32767; the first line beyond is reported.
+    if (PRG[i].LineNr > kMaxLineNr && !tooHigh) {
+      DBG(0,
+          "ERROR: Line number " + str(PRG[i].LineNr) + " above 32767 in " + whereIs(PRG[i].SourceLine) + ".");
       tooHigh = true;
     }
   }
+  MSGLINE = 0;
   DBG(3, "");
   DBG(3, "Line Number Table");
 }
@@ -358,13 +392,16 @@ bool insideBlock(int32_t from, int32_t block) {
 // Every name used as a line reference must be a label; a jump may not enter
 // a generated block from outside, as the block runs as a GOSUB routine and
 // its RETURN would find no GOSUB.
-void checkReferences(int32_t i, const std::unordered_map<std::string, const LabelEntry*>& labels) {
-  const TLine& line = PRG[i];
-  for (const JumpTarget& target : jumpTargets(line.Text)) {
+// `targets` are the references of the line as written in the source; the
+// messages show it as written to the XB text.
+void checkReferences(const TLine& line, const std::vector<JumpTarget>& targets,
+                     const std::unordered_map<std::string, const LabelEntry*>& labels) {
+  for (const JumpTarget& target : targets) {
     auto found = labels.find(target.Name);
     if (found == labels.end()) {
-      DBG(0, "ERROR: Unknown label " + target.Name + " in " + whereIs(line.SourceLine) + ": <" + trim(line.Text) +
-                 ">");
+      if (REPORTEDLABELS.count(target.Name)) continue;
+      DBG(0, "ERROR: Unknown label " + target.Name + " in " + whereIs(line.SourceLine) + ": <" +
+                 trim(line.Text) + ">");
       continue;
     }
     const LabelEntry& entry = *found->second;
@@ -377,7 +414,9 @@ void checkReferences(int32_t i, const std::unordered_map<std::string, const Labe
   }
 }
 
-bool isLabelChar(unsigned char c) { return ctype::ISALNUM(c) || c == '_'; }
+bool isLabelChar(unsigned char c) {
+  return ctype::ISALNUM(c) || c == '_';
+}
 
 // Replaces every reference to a label in `text`: a whole name after a blank
 // or a comma, outside strings, comments and DATA, not followed by more of a
@@ -417,6 +456,7 @@ void replaceLabels() {
   std::vector<LabelEntry> table;
   for (int32_t i = 1; i <= MAXL; ++i) {
     if (PRG[i].LineLabels.empty()) continue;
+    MSGLINE = PRG[i].SourceLine;
     int32_t j = i;
     while (j <= MAXL && PRG[j].LineNr == -1) ++j;
     for (const std::string& name : PRG[i].LineLabels) {
@@ -425,7 +465,8 @@ void replaceLabels() {
         DBG(1, "Warning: Label " + name + " has no line to stand for.");
         continue;
       }
-      if (static_cast<int32_t>(table.size()) >= kMaxLabels) stopTranslation("ERROR: Too many labels (max 201).");
+      if (static_cast<int32_t>(table.size()) >= kMaxLabels)
+        stopTranslation("ERROR: Too many labels (max 201).");
       table.push_back({name, PRG[j].LineNr, i, j});
     }
   }
@@ -439,10 +480,13 @@ void replaceLabels() {
     labels.emplace(entry.Name, entry.Number);  // a second definition does not win over the first
     entries.emplace(entry.Name, &entry);
   }
+  MSGLINE = 0;
   for (int32_t i = 1; i <= MAXL; ++i) {
     if (PRG[i].LineNr <= 0) continue;
-    checkReferences(i, entries);
+    MSGLINE = PRG[i].SourceLine;
+    std::vector<JumpTarget> targets = jumpTargets(PRG[i].Text);
     if (replaceLabelReferences(PRG[i].Text, labels)) limitLine(PRG[i].Text, logProc());
+    checkReferences(PRG[i], targets, entries);
   }
 }
 
@@ -453,6 +497,7 @@ void writeLines(std::vector<std::string>& xbLines) {
   DBG(4, "");
   for (int32_t i = 1; i <= MAXL; ++i) {
     if (PRG[i].LineNr <= 0) continue;
+    MSGLINE = PRG[i].SourceLine;
     DBG(4, str(PRG[i].LineNr) + " " + PRG[i].Text);
     xbLines.push_back(str(PRG[i].LineNr) + " " + trim(PRG[i].Text));
     LINEMAP.push_back({PRG[i].LineNr, PRG[i].SourceLine});
@@ -471,6 +516,7 @@ void BUILDLIST(const std::vector<std::string>& source, bool sourceEmpty, std::ve
   BEGINLVL = 0;
   BLOCKNR = 0;
   BLOCKPARENT.assign(1, 0);
+  REPORTEDLABELS.clear();
   CURLINE = CURBLOCK = COLLECTBLOCK = 0;
   OOS.clear();
   CONSTS.clear();
@@ -480,11 +526,12 @@ void BUILDLIST(const std::vector<std::string>& source, bool sourceEmpty, std::ve
   SourceReader reader{source};
   readSource(reader, sourceEmpty, GosubBase, SubBase, index);
 
-  CURLINE = CURBLOCK = 0;
+  CURLINE = CURBLOCK = MSGLINE = 0;
   checkRegistry();
   lookUpLibraries(UserLib, PkgFile, index);
   closeOpenBlocks();
   MAXL = index - 1;
+  MSGLINE = 0;
   checkSubSections();
 
   removeComments();
@@ -494,6 +541,7 @@ void BUILDLIST(const std::vector<std::string>& source, bool sourceEmpty, std::ve
   numberLines(StartLine, Increment);
   replaceLabels();
   writeLines(xbLines);
+  MSGLINE = 0;
 }
 
 }  // namespace usxb2xb

@@ -9,7 +9,9 @@ namespace usxb2xb {
 
 namespace {
 
-bool isNameChar(char c) { return ctype::ISALNUM(static_cast<unsigned char>(c)) || c == '_'; }
+bool isNameChar(char c) {
+  return ctype::ISALNUM(static_cast<unsigned char>(c)) || c == '_';
+}
 
 bool oneOf(std::string_view word, std::initializer_list<std::string_view> words) {
   for (std::string_view w : words)
@@ -20,9 +22,10 @@ bool oneOf(std::string_view word, std::initializer_list<std::string_view> words)
 // Statements that may stand alone after THEN or ELSE, or after ON ERROR /
 // ON BREAK / ON WARNING: a name among them is no label.
 bool isStatementWord(std::string_view word) {
-  return oneOf(word, {"PRINT", "DISPLAY", "STOP", "END", "RETURN", "RANDOMIZE", "RESTORE", "RUN", "BREAK",
-                      "UNBREAK", "TRACE", "UNTRACE", "SUBEXIT", "SUBEND", "NEXT", "REM", "BYE", "NEW", "LIST",
-                      "CON", "CONTINUE", "SAVE", "OLD", "MERGE", "SIZE", "DELETE", "NUM", "RES"});
+  return oneOf(word, {"PRINT", "DISPLAY", "STOP",    "END",   "RETURN",  "RANDOMIZE", "RESTORE",
+                      "RUN",   "BREAK",   "UNBREAK", "TRACE", "UNTRACE", "SUBEXIT",   "SUBEND",
+                      "NEXT",  "REM",     "BYE",     "NEW",   "LIST",    "CON",       "CONTINUE",
+                      "SAVE",  "OLD",     "MERGE",   "SIZE",  "DELETE",  "NUM",       "RES"});
 }
 
 class Scanner {
@@ -113,6 +116,8 @@ class Scanner {
 
 }  // namespace
 
-std::vector<JumpTarget> jumpTargets(const std::string& text) { return Scanner(searchableText(text)).run(); }
+std::vector<JumpTarget> jumpTargets(const std::string& text) {
+  return Scanner(searchableText(text)).run();
+}
 
 }  // namespace usxb2xb

@@ -10,7 +10,7 @@
 namespace usxb2xb {
 
 struct JumpTarget {
-  std::string Name;  // upper case
+  std::string Name;    // upper case
   bool Gosub = false;  // GOSUB: the line is called and returns, not entered
   bool Goto = false;   // GOTO, THEN, ELSE: control continues at the line
 };

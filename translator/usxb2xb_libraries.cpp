@@ -26,7 +26,8 @@ using strutil::upper;
 const char* const kBuiltIns =
     " CHAR HCHAR PATTERN CHARPAT INIT PEEK CHARSET JOYST POSITION CLEAR KEY SAY COINC LINK SCREEN COLOR LOAD"
     " SOUND DELSPRITE LOCATE SPGET DISTANCE MAGNIFY SPRITE ERR MOTION VCHAR GCHAR VERSION ";
-const char* const kStandardSix = " PATTER CHARPA CHARSE POSITI SCREEN DELSPR LOCATE DISTAN MAGNIF SPRITE MOTION VERSIO ";
+const char* const kStandardSix =
+    " PATTER CHARPA CHARSE POSITI SCREEN DELSPR LOCATE DISTAN MAGNIF SPRITE MOTION VERSIO ";
 const char* const kDone = "<done>";
 const char* const kLocal = "<local>";
 
@@ -40,13 +41,17 @@ std::string readName(const std::string& text) {
   return text.substr(0, length);
 }
 
-std::string registryName(const std::string& name) { return copy(name, 1, kMaxSubName); }
+std::string registryName(const std::string& name) {
+  return copy(name, 1, kMaxSubName);
+}
 
 bool registryHolds(const std::string& entry) {
   return std::find(SUBR.begin(), SUBR.end(), entry) != SUBR.end();
 }
 
-std::string withoutBang(const std::string& entry) { return entry.empty() || entry[0] != '!' ? entry : entry.substr(1); }
+std::string withoutBang(const std::string& entry) {
+  return entry.empty() || entry[0] != '!' ? entry : entry.substr(1);
+}
 
 bool contains(const char* list, const std::string& name) {
   return std::string(list).find(" " + name + " ") != std::string::npos;
@@ -60,7 +65,8 @@ std::string lowerLinkName(const std::string& replacement) {
   size_t start = quote == std::string::npos ? 0 : quote + 1;
   size_t end = result.find('"', start);
   if (end == std::string::npos) end = result.size();
-  for (size_t i = start; i < end; ++i) result[i] = static_cast<char>(strutil::lower(std::string(1, result[i]))[0]);
+  for (size_t i = start; i < end; ++i)
+    result[i] = static_cast<char>(strutil::lower(std::string(1, result[i]))[0]);
   return result;
 }
 
@@ -135,7 +141,9 @@ void generateAutochar(int32_t& index) {
 
 }  // namespace
 
-void setStdLibPath(const std::string& path) { stdLibOverride = path; }
+void setStdLibPath(const std::string& path) {
+  stdLibOverride = path;
+}
 
 std::string stdLibPath() {
   if (!stdLibOverride.empty()) return stdLibOverride;
@@ -167,8 +175,9 @@ void PKGREPLACE(std::string& statement) {
     for (size_t from = 1;;) {
       size_t hit = posUnquotedFrom(current.FromText, statement, from);
       if (hit == 0) break;
-      bool fresh = std::none_of(inserted.begin() + (hit - 1), inserted.begin() + (hit - 1 + current.FromText.size()),
-                                [](bool b) { return b; });
+      bool fresh =
+          std::none_of(inserted.begin() + (hit - 1), inserted.begin() + (hit - 1 + current.FromText.size()),
+                       [](bool b) { return b; });
       if (fresh) {
         at = hit;
         break;
@@ -240,7 +249,8 @@ void checkRegistry() {
   }
   for (int32_t i : used) {
     if (contains(kStandardSix, copy(withoutBang(SUBR[i]), 1, 6))) {
-      DBG(1, "Warning: " + SUBR[i] + " is too similar to standard routine for XB Compiler (only 6 significant chars)");
+      DBG(1, "Warning: " + SUBR[i] +
+                 " is too similar to standard routine for XB Compiler (only 6 significant chars)");
     }
   }
   for (int32_t i : used) {
@@ -271,7 +281,8 @@ void READLIBFILE(const std::string& file, int32_t& index) {
   if (!content) {
     std::error_code ec;
     bool present = std::filesystem::exists(file, ec);
-    DBG(1, "WARNING: Library " + file + (present ? " " + why : std::string(" not found")) + ". Check installation.");
+    DBG(1, "WARNING: Library " + file + (present ? " " + why : std::string(" not found")) +
+               ". Check installation.");
     return;
   }
   std::vector<std::string> lines = strutil::splitLines(*content);

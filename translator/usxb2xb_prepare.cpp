@@ -24,9 +24,13 @@ size_t wordPos(const std::string& word, const std::string& data) {
   return POSUNQUOTED(" " + word + " ", " " + data + " ");
 }
 
-bool hasWord(const std::string& word, const std::string& data) { return wordPos(word, data) > 0; }
+bool hasWord(const std::string& word, const std::string& data) {
+  return wordPos(word, data) > 0;
+}
 
-std::string blockLabel() { return "BLOCK" + threeDigits(BLOCKNR); }
+std::string blockLabel() {
+  return "BLOCK" + threeDigits(BLOCKNR);
+}
 
 // Where the BEGIN being collected opened, for a block that never closes.
 void rememberBeginOpened() {
@@ -144,6 +148,48 @@ void startCase(std::string& data) {
   data = "// " + data;
 }
 
+bool startsWord(const std::string& text, size_t at) {
+  return at == 0 || !isIdentChar(text[at - 1]);
+}
+
+bool endsWord(const std::string& text, size_t end) {
+  return end >= text.size() || !isIdentChar(text[end]);
+}
+
+// The TI reports a string left open or unbalanced parentheses only when the
+// line runs; both are almost always slips, so they are reported here. Text
+// after a "//" or "!" comment or a REM is not code; DATA and IMAGE items may
+// hold parentheses of their own.
+void checkBalance(const std::string& statement) {
+  std::string text = upper(statement);
+  bool quoted = false, parens = true, unbalanced = false;
+  int depth = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '"') {
+      quoted = !quoted;
+      continue;
+    }
+    if (quoted) continue;
+    if (c == '!' || text.compare(i, 2, "//") == 0) break;
+    if (startsWord(text, i)) {
+      if (text.compare(i, 3, "REM") == 0 && endsWord(text, i + 3)) break;
+      if ((text.compare(i, 4, "DATA") == 0 && endsWord(text, i + 4)) ||
+          (text.compare(i, 5, "IMAGE") == 0 && endsWord(text, i + 5))) {
+        parens = false;
+      }
+    }
+    if (!parens) continue;
+    if (c == '(') ++depth;
+    if (c == ')' && --depth < 0) unbalanced = true;
+  }
+  std::string where = whereIs(CURLINE);
+  if (quoted) DBG(1, "Warning: Quote not closed in " + where + ": <" + trim(statement) + ">");
+  if (parens && (unbalanced || depth != 0)) {
+    DBG(1, "Warning: Unbalanced parentheses in " + where + ": <" + trim(statement) + ">");
+  }
+}
+
 void collectBlockLine(std::string& data) {
   if (hasWord("END", data) && !strutil::startsWith(data, "//") && BEGINLVL == 1) {
     DBG(4, "END found: " + data);
@@ -163,6 +209,7 @@ void collectBlockLine(std::string& data) {
       TLine& ifLine = PRG[ENDELSE];
       if (copy(head, 5, 6) != " BEGIN") {
         DBG(4, "ELSE found ... updating line " + str(ENDELSE));
+        checkBalance(data);
         ifLine.Text += " " + data;
         data.clear();
         DBG(4, "--> " + ifLine.Text);
@@ -213,6 +260,7 @@ void substituteBegin(std::string& data, int32_t index) {
   std::string blockLine = blockLabel() + ": " + copyFrom(data, begin + 6);
   if (SUBPROC) {
     DBG(0, "ERROR: BEGIN/END not allowed in SUB-Routine: <" + data + ">");
+    REPORTEDLABELS.insert(blockLabel());
   } else {
     pushPending(blockLine, COLLECTBLOCK);
   }
@@ -326,44 +374,6 @@ void claimRecord(int32_t index) {
   PRG[index].Block = CURBLOCK;
 }
 
-bool startsWord(const std::string& text, size_t at) { return at == 0 || !isIdentChar(text[at - 1]); }
-
-bool endsWord(const std::string& text, size_t end) { return end >= text.size() || !isIdentChar(text[end]); }
-
-// The TI reports a string left open or unbalanced parentheses only when the
-// line runs; both are almost always slips, so they are reported here. Text
-// after a "//" or "!" comment or a REM is not code; DATA and IMAGE items may
-// hold parentheses of their own.
-void checkBalance(const std::string& statement) {
-  std::string text = upper(statement);
-  bool quoted = false, parens = true, unbalanced = false;
-  int depth = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c == '"') {
-      quoted = !quoted;
-      continue;
-    }
-    if (quoted) continue;
-    if (c == '!' || text.compare(i, 2, "//") == 0) break;
-    if (startsWord(text, i)) {
-      if (text.compare(i, 3, "REM") == 0 && endsWord(text, i + 3)) break;
-      if ((text.compare(i, 4, "DATA") == 0 && endsWord(text, i + 4)) ||
-          (text.compare(i, 5, "IMAGE") == 0 && endsWord(text, i + 5))) {
-        parens = false;
-      }
-    }
-    if (!parens) continue;
-    if (c == '(') ++depth;
-    if (c == ')' && --depth < 0) unbalanced = true;
-  }
-  std::string where = whereIs(CURLINE);
-  if (quoted) DBG(1, "Warning: Quote not closed in " + where + ": <" + trim(statement) + ">");
-  if (parens && (unbalanced || depth != 0)) {
-    DBG(1, "Warning: Unbalanced parentheses in " + where + ": <" + trim(statement) + ">");
-  }
-}
-
 }  // namespace
 
 void pushPending(const std::string& text, int32_t block, bool endsBlock) {
@@ -372,16 +382,17 @@ void pushPending(const std::string& text, int32_t block, bool endsBlock) {
 
 void closeOpenBlocks() {
   if (BEGINLVL > 0) {
-    DBG(0, "ERROR: BEGIN without END, opened in " + whereIs(BEGINLINE) + ".");
+    DBGAT(BEGINLINE, 0, "ERROR: BEGIN without END, opened in " + whereIs(BEGINLINE) + ".");
     BEGINLVL = 0;
   }
   if (CASEOPEN) {
-    DBG(0, "ERROR: CASE without ENDCASE, opened in " + whereIs(CASESTART) + ".");
+    DBGAT(CASESTART, 0, "ERROR: CASE without ENDCASE, opened in " + whereIs(CASESTART) + ".");
     CASEOPEN = false;
   }
 }
 
 void PREPARESXBLINE(const std::string& line, int32_t& index) {
+  MSGLINE = CURLINE;
   std::string data = trim(line) + " ";
   claimRecord(index);
   reportCharacters(data);

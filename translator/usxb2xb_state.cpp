@@ -19,6 +19,8 @@ int32_t COLLECTBLOCK = 0, BEGINLINE = 0, CASESTART = 0;
 int32_t BEGINCONTEXT = 0, CASECONTEXT = 0;
 std::vector<int32_t> BLOCKPARENT;
 std::vector<LineOrigin> LINEMAP;
+int32_t MSGLINE = 0;
+std::set<std::string> REPORTEDLABELS;
 std::array<LoopEntry, kMaxLoops> LSTACK;
 int32_t LSTPTR = 0;
 std::vector<PkgRule> PKG;
@@ -31,12 +33,21 @@ void DBG(int32_t level, const std::string& message) {
   if (WRITELOG) WRITELOG(level, message);
 }
 
+void DBGAT(int32_t sourceLine, int32_t level, const std::string& message) {
+  int32_t working = MSGLINE;
+  MSGLINE = sourceLine;
+  DBG(level, message);
+  MSGLINE = working;
+}
+
 void stopTranslation(const std::string& message) {
   DBG(0, message);
   throw TranslationStopped{};
 }
 
-const TLOGPROC* logProc() { return &WRITELOG; }
+const TLOGPROC* logProc() {
+  return &WRITELOG;
+}
 
 std::string whereIs(int32_t sourceLine) {
   return sourceLine > 0 ? "line " + strutil::str(sourceLine) : std::string("a library routine");

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,12 @@ extern int32_t BEGINCONTEXT, CASECONTEXT;
 extern std::vector<int32_t> BLOCKPARENT;
 // XB line number -> SXB source line of every line written.
 extern std::vector<LineOrigin> LINEMAP;
+// Generated labels that are never defined because of an error already
+// logged (an open WHILE, a BEGIN in the SUB section): their jumps are part
+// of that error and not reported again.
+extern std::set<std::string> REPORTEDLABELS;
+// The source line the messages logged now are about (0: none).
+extern int32_t MSGLINE;
 extern std::array<LoopEntry, kMaxLoops> LSTACK;
 extern int32_t LSTPTR;
 extern std::vector<PkgRule> PKG;
@@ -92,6 +99,8 @@ extern bool PKGACTIVE, USRLIBACTIVE, STDLIBACTIVE;
 struct TranslationStopped {};
 
 void DBG(int32_t level, const std::string& message);
+// A message about another source line than the one being worked on.
+void DBGAT(int32_t sourceLine, int32_t level, const std::string& message);
 [[noreturn]] void stopTranslation(const std::string& message);
 // The log procedure as a pointer for helpers that warn optionally.
 const TLOGPROC* logProc();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/ulog.h"
 #include "translator/translate_fixture.h"
 
 using Lines = std::vector<std::string>;
@@ -29,16 +30,19 @@ TEST_F(TranslatorTest, BlockWithEndElseStatementAndEndElseBegin) {
       "IF Y THEN BEGIN\nPRINT 3\nEND ELSE BEGIN\nPRINT 4\nEND\n"
       "IF Z THEN BEGIN PRINT 5 END\n"
       "END\n");
-  EXPECT_EQ(t.xb, (Lines{"100 IF X THEN GOSUB 20000 ELSE PRINT 2", "110 IF Y THEN GOSUB 20020 ELSE GOSUB 20040",
-                         "120 IF Z THEN PRINT 5", "130 END", "20000 PRINT 1", "20010 RETURN", "20020 PRINT 3",
-                         "20030 RETURN", "20040 PRINT 4", "20050 RETURN"}));
+  EXPECT_EQ(t.xb,
+            (Lines{"100 IF X THEN GOSUB 20000 ELSE PRINT 2", "110 IF Y THEN GOSUB 20020 ELSE GOSUB 20040",
+                   "120 IF Z THEN PRINT 5", "130 END", "20000 PRINT 1", "20010 RETURN", "20020 PRINT 3",
+                   "20030 RETURN", "20040 PRINT 4", "20050 RETURN"}));
 }
 
 TEST_F(TranslatorTest, CaseWithValuesBlockAndElse) {
-  auto t = translate("SEL: CASE K OF\n1: PRINT 1\n2,3: BEGIN\nPRINT 2\nEND\nELSE PRINT 3\nENDCASE\n"
-                     "GOTO SEL\n");
-  EXPECT_EQ(t.xb, (Lines{"100 ON 1-(K=1)-2*(K=2 OR K=3) GOSUB 20030, 20000, 20010", "110 GOTO 100", "120 END",
-                         "20000 PRINT 1:: RETURN", "20010 PRINT 2", "20020 RETURN", "20030 PRINT 3:: RETURN"}));
+  auto t = translate(
+      "SEL: CASE K OF\n1: PRINT 1\n2,3: BEGIN\nPRINT 2\nEND\nELSE PRINT 3\nENDCASE\n"
+      "GOTO SEL\n");
+  EXPECT_EQ(t.xb,
+            (Lines{"100 ON 1-(K=1)-2*(K=2 OR K=3) GOSUB 20030, 20000, 20010", "110 GOTO 100", "120 END",
+                   "20000 PRINT 1:: RETURN", "20010 PRINT 2", "20020 RETURN", "20030 PRINT 3:: RETURN"}));
   EXPECT_TRUE(t.logged(4, "CASE found. Variable: K"));
 }
 
@@ -81,7 +85,8 @@ TEST_F(TranslatorTest, SetTestWithoutClosingBracketIsAnError) {
 }
 
 TEST_F(TranslatorTest, RepeatAndWhileLoops) {
-  auto t = translate("REPEAT\nX=X+1\nUNTIL X=5\nWHILE Y<3\nY=Y+1\nENDWHILE\nREPEAT\nUNTIL X=1 :: PRINT \"A\"\n");
+  auto t =
+      translate("REPEAT\nX=X+1\nUNTIL X=5\nWHILE Y<3\nY=Y+1\nENDWHILE\nREPEAT\nUNTIL X=1 :: PRINT \"A\"\n");
   EXPECT_EQ(t.xb, (Lines{"100 X=X+1", "110 IF NOT (X=5) THEN 100", "120 GOTO 140", "130 Y=Y+1",
                          "140 IF Y<3 THEN 130", "150 IF NOT (X=1) THEN 150 :: PRINT \"A\""}));
 }
@@ -93,14 +98,17 @@ TEST_F(TranslatorTest, LoopErrors) {
   EXPECT_TRUE(t.logged(1, "ERROR: WHILE condition too long (max 64 char)."));
   EXPECT_EQ(t.xb[2], "120 IF " + std::string(64, 'A') + " THEN 110");
   EXPECT_TRUE(t.logged(1, "ERROR: REPEAT/WHILE nesting error."));
+  EXPECT_TRUE(t.logged(0, "ERROR: UNTIL without REPEAT in line 4: <UNTIL X>"));
   EXPECT_TRUE(t.logged(0, "ERROR in Nesting: UNTIL expected in line 6"));
-  EXPECT_EQ(t.count(0), 1);
+  // The ENDWHILE that closed the REPEAT jumps to a WHILE label nobody
+  // defined; that belongs to the nesting error.
+  EXPECT_EQ(t.count(0), 2);
 }
 
 TEST_F(TranslatorTest, ContinuationLines) {
   auto t = translate("A=1::\nB=2\nIF X THEN\nPRINT 1\nPRINT ..\n\"A\"\n\n\nC=3\nD=4:: // note\nE=5\n");
-  EXPECT_EQ(t.xb, (Lines{"100 A=1:: B=2", "110 IF X THEN PRINT 1", "120 PRINT  \"A\"", "130 C=3", "140 D=4::",
-                         "150 E=5"}));
+  EXPECT_EQ(t.xb, (Lines{"100 A=1:: B=2", "110 IF X THEN PRINT 1", "120 PRINT  \"A\"", "130 C=3",
+                         "140 D=4::", "150 E=5"}));
 }
 
 TEST_F(TranslatorTest, ExplicitNumbersAndLabels) {
@@ -110,8 +118,9 @@ TEST_F(TranslatorTest, ExplicitNumbersAndLabels) {
 }
 
 TEST_F(TranslatorTest, LabelsReplaceWholeReferencesOnly) {
-  auto t = translate("LOOP: PRINT LOOPS\nGOTO LOOP\nGOTO LOOP::PRINT\nON X GOTO LOOP,END1\nEND1: PRINT \"LOOP\"\n"
-                     "123: GOTO 123\n");
+  auto t = translate(
+      "LOOP: PRINT LOOPS\nGOTO LOOP\nGOTO LOOP::PRINT\nON X GOTO LOOP,END1\nEND1: PRINT \"LOOP\"\n"
+      "123: GOTO 123\n");
   EXPECT_EQ(t.xb, (Lines{"100 PRINT LOOPS", "110 GOTO 100", "120 GOTO 100::PRINT", "130 ON X GOTO 100,140",
                          "140 PRINT \"LOOP\"", "150 GOTO 150"}));
 }
@@ -144,7 +153,8 @@ TEST_F(TranslatorTest, GosubBlockWithoutSubStartsLibrarySubsAtSubBase) {
   EXPECT_EQ(t.xb, (Lines{"100 IF X THEN GOSUB 20000", "110 END", "20000 CALL HELLO", "20010 RETURN",
                          "30000 SUB HELLO", "30010 PRINT \"HI\"", "30020 SUBEND"}));
   auto plain = translate("CALL HELLO\nPRINT\n", p);
-  EXPECT_EQ(plain.xb, (Lines{"100 CALL HELLO", "110 PRINT", "120 SUB HELLO", "130 PRINT \"HI\"", "140 SUBEND"}));
+  EXPECT_EQ(plain.xb,
+            (Lines{"100 CALL HELLO", "110 PRINT", "120 SUB HELLO", "130 PRINT \"HI\"", "140 SUBEND"}));
 }
 
 TEST_F(TranslatorTest, EmptySourceIsAnError) {
@@ -159,8 +169,9 @@ TEST_F(TranslatorTest, MissingSourceOrUnwritableTargetRaises) {
   EXPECT_THROW(usxb2xb::SXBTOXB(path("none.sxb"), path("x.xb"), 100, 10, 20000, 30000, noLog, "", "", ""),
                usxb2xb::IoError);
   write("a.sxb", "PRINT\n");
-  EXPECT_THROW(usxb2xb::SXBTOXB(path("a.sxb"), path("no/such/dir/x.xb"), 100, 10, 20000, 30000, noLog, "", "", ""),
-               usxb2xb::IoError);
+  EXPECT_THROW(
+      usxb2xb::SXBTOXB(path("a.sxb"), path("no/such/dir/x.xb"), 100, 10, 20000, 30000, noLog, "", "", ""),
+      usxb2xb::IoError);
 }
 
 TEST_F(TranslatorTest, TableLimitsStopCleanly) {
@@ -209,4 +220,209 @@ TEST_F(TranslatorTest, HostileInputNeverCrashes) {
   auto t = translate(longLine);
   ASSERT_EQ(t.xb.size(), 1u);
   EXPECT_EQ(t.xb[0].size(), 4u + longLine.size() - 1);
+}
+
+// Programs whose every jump must land: labels that share a line, loops in
+// loops, CASE branches with IF, runs of empty lines.
+TEST_F(TranslatorTest, ProgramsTranslateIntoRunnableXb) {
+  struct Case {
+    std::string name, source;
+    Lines xb;
+  } cases[] = {
+      {"REPEAT first in a WHILE body",
+       "WHILE X<5\nREPEAT\nY=Y+1\nUNTIL Y>3\nX=X+1\nWEND\n",
+       {"100 GOTO 140", "110 Y=Y+1", "120 IF NOT (Y>3) THEN 110", "130 X=X+1", "140 IF X<5 THEN 110"}},
+      {"empty WHILE body", "WHILE X\nWEND\n", {"100 GOTO 110", "110 IF X THEN 110"}},
+      {"user label on REPEAT",
+       "C: REPEAT\nX=X+1\nUNTIL X>2\nGOTO C\n",
+       {"100 X=X+1", "110 IF NOT (X>2) THEN 100", "120 GOTO 100"}},
+      {"two plain labels",
+       "A:\nB:\nPRINT 1\nGOTO A\nGOTO B\n",
+       {"100 PRINT 1", "110 GOTO 100", "120 GOTO 100"}},
+      {"labels on the ENDWHILE and after the WHILE",
+       "WHILE X\nTOP: X=X-1\nBOTTOM: WEND\nGOTO TOP\nGOTO BOTTOM\n",
+       {"100 GOTO 120", "110 X=X-1", "120 IF X THEN 110", "130 GOTO 110", "140 GOTO 120"}},
+      {"three loops sharing one line",
+       "REPEAT\nREPEAT\nWHILE A\nX=1\nWEND\nUNTIL B\nUNTIL C\n",
+       {"100 GOTO 120", "110 X=1", "120 IF A THEN 110", "130 IF NOT (B) THEN 100",
+        "140 IF NOT (C) THEN 100"}},
+      {"CASE branch with IF returns on its own line",
+       "CASE K OF\n1: IF X THEN Y=1\n2: PRINT\nELSE IF Z THEN 9\nENDCASE\n9: END\n",
+       {"100 ON 1-(K=1)-2*(K=2) GOSUB 20030, 20000, 20020", "110 END", "20000 IF X THEN Y=1", "20010 RETURN",
+        "20020 PRINT:: RETURN", "20030 IF Z THEN 110", "20040 RETURN"}},
+      {"runs of empty lines cost no line",
+       std::string(4100, '\n') + "PRINT 1\n\n\nPRINT 2\nIF X THEN\n\n\nPRINT 3\n",
+       {"100 PRINT 1", "110 PRINT 2", "120 IF X THEN PRINT 3"}},
+      {"jumps inside a block and out of it",
+       "IF X THEN BEGIN\nIN: PRINT\nGOTO IN\nGOTO OUT\nEND\nOUT: END\n",
+       {"100 IF X THEN GOSUB 20000", "110 END", "20000 PRINT", "20010 GOTO 20000", "20020 GOTO 110",
+        "20030 RETURN"}},
+      {"nested block jumps to its enclosing block",
+       "IF X THEN BEGIN\nA: PRINT\nIF Y THEN BEGIN\nGOTO A\nEND\nEND\nGOSUB A\n",
+       {"100 IF X THEN GOSUB 20000", "110 GOSUB 20000", "120 END", "20000 PRINT",
+        "20010 IF Y THEN GOSUB 20030", "20020 RETURN", "20030 GOTO 20000", "20040 RETURN"}},
+  };
+  for (const Case& c : cases) {
+    auto t = translate(c.source);
+    EXPECT_EQ(t.xb, c.xb) << c.name;
+    int errors = 0;
+    for (const auto& l : t.log) errors += l.level == 0 || ulog::isErrorMessage(l.text);
+    EXPECT_EQ(errors, 0) << c.name;
+  }
+}
+
+// Programs that cannot run as written: each gives exactly one error line.
+TEST_F(TranslatorTest, ProgramsThatCannotRunAreErrors) {
+  struct Case {
+    std::string source, error;
+  } cases[] = {
+      {"IF X THEN BEGIN\nPRINT\n", "ERROR: BEGIN without END, opened in line 1."},
+      {"PRINT\nIF X THEN BEGIN\nPRINT\nSUB S\nSUBEND\n", "ERROR: BEGIN without END, opened in line 2."},
+      {"PRINT\nCASE K OF\n1: PRINT\n2: PRINT\n", "ERROR: CASE without ENDCASE, opened in line 2."},
+      {"IF X THEN BEGIN\nCASE K OF\n1: PRINT\nEND\nPRINT\n",
+       "ERROR: CASE without ENDCASE, opened in line 2."},
+      {"REPEAT\nPRINT\n", "ERROR: REPEAT without UNTIL, opened in line 1."},
+      {"PRINT\nWHILE X\nPRINT\n", "ERROR: WHILE without WEND/ENDWHILE, opened in line 2."},
+      {"SUB A\nPRINT\n", "ERROR: SUB without SUBEND, opened in line 1."},
+      {"SUB A\nSUB B\nSUBEND\n", "ERROR: SUB without SUBEND, opened in line 1."},
+      {"PRINT\nSUBEND\n", "ERROR: SUBEND without SUB in line 2."},
+      {"PRINT\nENDCASE\n", "ERROR: ENDCASE without CASE in line 2: <ENDCASE>"},
+      {"END ELSE PRINT 1\n", "ERROR: END ELSE without BEGIN in line 1: <END ELSE PRINT 1>"},
+      {"PRINT\nGOTO NOWHERE\n", "ERROR: Unknown label NOWHERE in line 2: <GOTO NOWHERE>"},
+      {"GOSUB NOWHERE::PRINT\n", "ERROR: Unknown label NOWHERE in line 1: <GOSUB NOWHERE::PRINT>"},
+      {"IF X THEN NOWHERE\n", "ERROR: Unknown label NOWHERE in line 1: <IF X THEN NOWHERE>"},
+      {"L: IF X THEN L ELSE NOWHERE\n",
+       "ERROR: Unknown label NOWHERE in line 1: <IF X THEN 100 ELSE NOWHERE>"},
+      {"L: ON X GOTO L,NOWHERE\n", "ERROR: Unknown label NOWHERE in line 1: <ON X GOTO 100,NOWHERE>"},
+      {"ON X GOSUB 100, NOWHERE\n", "ERROR: Unknown label NOWHERE in line 1: <ON X GOSUB 100, NOWHERE>"},
+      {"RESTORE NOWHERE\n", "ERROR: Unknown label NOWHERE in line 1: <RESTORE NOWHERE>"},
+      {"RUN NOWHERE\n", "ERROR: Unknown label NOWHERE in line 1: <RUN NOWHERE>"},
+      {"BREAK 100,NOWHERE\n", "ERROR: Unknown label NOWHERE in line 1: <BREAK 100,NOWHERE>"},
+      {"UNBREAK NOWHERE\n", "ERROR: Unknown label NOWHERE in line 1: <UNBREAK NOWHERE>"},
+      {"PRINT USING NOWHERE:X\n", "ERROR: Unknown label NOWHERE in line 1: <PRINT USING NOWHERE:X>"},
+      {"ON ERROR NOWHERE\n", "ERROR: Unknown label NOWHERE in line 1: <ON ERROR NOWHERE>"},
+      {"IF X THEN BEGIN\nIN: PRINT 1\nEND\nGOTO IN\n",
+       "ERROR: Jump into a BEGIN block: label IN in line 2 is entered from line 4: <GOTO 20000>"},
+      {"IF X THEN BEGIN\nPRINT\nEND ELSE BEGIN\nIN: PRINT 2\nEND\nIF Y THEN IN\n",
+       "ERROR: Jump into a BEGIN block: label IN in line 4 is entered from line 6: <IF Y THEN 20020>"},
+      {"CASE K OF\n1: BEGIN\nIN: PRINT\nEND\nENDCASE\nON K GOTO 100,IN\n",
+       "ERROR: Jump into a BEGIN block: label IN in line 3 is entered from line 6: <ON K GOTO 100,20000>"},
+      {"IF X THEN BEGIN\nA: PRINT\nEND\nIF Y THEN BEGIN\nGOTO A\nEND\n",
+       "ERROR: Jump into a BEGIN block: label A in line 2 is entered from line 5: <GOTO 20000>"},
+      {std::string(33, 'L') + ": PRINT\nGOTO " + std::string(33, 'L') + "\n",
+       "ERROR: Label longer than 32 characters in line 1: " + std::string(33, 'L')},
+      {"32760 PRINT\nPRINT\n", "ERROR: Line number 32770 above 32767 in line 2."},
+      {"WHILE\nPRINT\nWEND\n", "ERROR: WHILE without condition in line 1."},
+      {"REPEAT\nPRINT\nUNTIL\n", "ERROR: UNTIL without condition in line 3."},
+      {"SUB S\nIF X THEN BEGIN\nPRINT\nEND\nSUBEND\n",
+       "ERROR: BEGIN/END not allowed in SUB-Routine: <IF X THEN BEGIN >"},
+  };
+  for (const Case& c : cases) {
+    auto t = translate(c.source);
+    EXPECT_TRUE(t.logged(0, c.error)) << c.source;
+    int errors = 0;
+    for (const auto& l : t.log) errors += l.level == 0 || ulog::isErrorMessage(l.text);
+    EXPECT_EQ(errors, 1) << c.source;
+    EXPECT_FALSE(t.logged(0, "ERROR: Program too large (max 2048 lines).")) << c.source;
+  }
+}
+
+TEST_F(TranslatorTest, NumberingThatCannotWorkStopsBeforeWriting) {
+  struct Case {
+    int32_t start, inc, gosub, sub;
+    std::string error;
+  } cases[] = {
+      {0, 10, 20000, 30000, "ERROR: Start line 0 is not 1 to 32767."},
+      {100, 0, 20000, 30000, "ERROR: Increment 0 is not 1 to 32767."},
+      {100, -10, 20000, 30000, "ERROR: Increment -10 is not 1 to 32767."},
+      {100, 10, 100, 30000,
+       "ERROR: GOSUB base 100 must lie above the start line 100 and below 32768, or be 0."},
+      {100, 10, 20000, 20000,
+       "ERROR: SUB base 20000 must lie above the start line 100 and the GOSUB base 20000 and below 32768, or "
+       "be 0."},
+      {100, 10, 0, -1,
+       "ERROR: SUB base -1 must lie above the start line 100 and the GOSUB base 0 and below 32768, or be 0."},
+  };
+  for (const Case& c : cases) {
+    Params p;
+    p.start = c.start, p.inc = c.inc, p.gosub = c.gosub, p.sub = c.sub;
+    write("prog.xb", "100 PRINT \"OLD\"\n");
+    auto t = translate("PRINT 1\n", p);
+    EXPECT_TRUE(t.logged(0, c.error)) << c.error;
+    EXPECT_EQ(t.xb, Lines{"100 PRINT \"OLD\""}) << "the last XB text stays";
+  }
+  Params zeros;
+  zeros.gosub = zeros.sub = 0;
+  EXPECT_EQ(translate("PRINT 1\n", zeros).count(0), 0) << "bases of 0 continue the running numbers";
+}
+
+TEST_F(TranslatorTest, OpenQuotesAndUnbalancedParenthesesAreWarnings) {
+  auto t =
+      translate("PRINT \"ABC\nX=(1+2\nY=1)\nPRINT \"(\";A$ ! don't\nREM it's (\nDATA (1,\"A\"\nZ=(1)+(2)\n");
+  EXPECT_TRUE(t.logged(1, "Warning: Quote not closed in line 1: <PRINT \"ABC>"));
+  EXPECT_TRUE(t.logged(1, "Warning: Unbalanced parentheses in line 2: <X=(1+2>"));
+  EXPECT_TRUE(t.logged(1, "Warning: Unbalanced parentheses in line 3: <Y=1)>"));
+  EXPECT_EQ(t.count(1), 3);
+  EXPECT_EQ(t.count(0), 0);
+}
+
+TEST_F(TranslatorTest, XbLinesMapToTheirSourceLines) {
+  translate("// title\nPRINT 1\n\nIF X THEN BEGIN\n  PRINT 2\nEND\nA=1::\nB=2\nCALL S\nSUB S\nSUBEND\n");
+  using O = usxb2xb::LineOrigin;
+  EXPECT_EQ(usxb2xb::lastLineOrigins(), (std::vector<O>{{100, 2},
+                                                        {110, 4},
+                                                        {120, 7},
+                                                        {130, 9},
+                                                        {140, 0},
+                                                        {20000, 5},
+                                                        {20010, 6},
+                                                        {30000, 10},
+                                                        {30010, 11}}));
+}
+
+TEST_F(TranslatorTest, FilesThatAreNoRegularFilesAreRefusedByName) {
+  std::filesystem::create_directories(path("folder.sxb"));
+  auto noLog = [](int32_t, const std::string&) {};
+  try {
+    usxb2xb::SXBTOXB(path("folder.sxb"), path("x.xb"), 100, 10, 20000, 30000, noLog, "", "", "");
+    ADD_FAILURE() << "a folder was read as a source";
+  } catch (const usxb2xb::IoError& e) {
+    EXPECT_NE(std::string(e.what()).find(path("folder.sxb")), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("not a regular file"), std::string::npos) << e.what();
+  }
+  EXPECT_FALSE(fileutil::fileExists(path("x.xb"))) << "nothing is written before the translation is done";
+  Params p;
+  p.userLib = path("folder.sxb");
+  auto t = translate("CALL HELLO\n", p);
+  EXPECT_TRUE(
+      t.logged(1, "WARNING: Library " + path("folder.sxb") + " is not a regular file. Check installation."));
+}
+
+TEST_F(TranslatorTest, EveryMessageAboutALineTellsItsSourceLine) {
+  write("prog.sxb",
+        "PRINT 1\n"
+        "X=1;\n"
+        "IF X THEN BEGIN\n"
+        "  CASE K OF\n"
+        "  1: PRINT \"A\n"
+        "END\n"
+        "GOTO NOWHERE\n"
+        "500\n"
+        "400 PRINT\n");
+  std::vector<std::pair<int32_t, std::string>> seen;
+  usxb2xb::SXBTOXB(
+      path("prog.sxb"), path("prog.xb"), 100, 10, 20000, 30000,
+      [&](int32_t level, const std::string& m) {
+        if (level <= 1) seen.emplace_back(usxb2xb::messageSourceLine(), m);
+      },
+      "", "", "");
+  using S = std::pair<int32_t, std::string>;
+  EXPECT_EQ(seen, (std::vector<S>{
+                      {2, "Warning: Trailing semicolon found: X=1; "},
+                      {4, "ERROR: CASE without ENDCASE, opened in line 4."},
+                      {5, "Warning: Quote not closed in line 5: <PRINT \"A:: RETURN>"},
+                      {9, "ERROR in line-numbering! 500 larger than 400"},
+                      {7, "ERROR: Unknown label NOWHERE in line 7: <GOTO NOWHERE>"},
+                  }));
+  EXPECT_EQ(usxb2xb::messageSourceLine(), 0);
 }
