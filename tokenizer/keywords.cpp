@@ -7,6 +7,7 @@ namespace utokenize {
 // Longest keyword first, then alphabetical. Lookups compare whole words, so
 // the order only matters to a reader. The three mixed-case entries name the
 // bytes that introduce a value; an upper-cased word never equals them.
+// clang-format off
 const std::array<TKeyword, kKeywordCount> KEYWORDS = {{
     {"Unquotedstring", 0xC8}, {"Quotedstring", 0xC7}, {"Linenumber", 0xC9},
     {"SEQUENTIAL", 0xF6},     {"PERMANENT", 0xFB},    {"RANDOMIZE", 0x95},
@@ -16,7 +17,8 @@ const std::array<TKeyword, kKeywordCount> KEYWORDS = {{
     {"UNTRACE", 0x91},        {"WARNING", 0xA6},      {"ACCEPT", 0xA4},
     {"APPEND", 0xF9},         {"DELETE", 0x99},       {"LINPUT", 0xAA},
     {"OPTION", 0x9E},         {"OUTPUT", 0xF7},       {"RETURN", 0x88},
-    {"SUBEND", 0xA8},         {"UPDATE", 0xF8},       {"ALPHA", 0xE7},
+    {"SUBEND", 0xA8},         {"UALPHA", 0xEA},       {"UPDATE", 0xF8},
+    {"ALPHA", 0xE7},
     {"BREAK", 0x8E},          {"CLOSE", 0xA0},        {"DIGIT", 0xE9},
     {"ERASE", 0xEF},          {"ERROR", 0xA5},        {"FIXED", 0xFA},
     {"GOSUB", 0x87},          {"IMAGE", 0xA3},        {"INPUT", 0x92},
@@ -47,6 +49,7 @@ const std::array<TKeyword, kKeywordCount> KEYWORDS = {{
     {"<", 0xBF},              {"=", 0xBE},            {">", 0xC0},
     {"^", 0xC5},
 }};
+// clang-format on
 
 const std::string_view SEPERATOR = " !#&()*+,-/:;<=>^";
 
