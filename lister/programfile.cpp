@@ -157,7 +157,7 @@ void readLong(std::string_view data, ProgramFile& out) {
 
 // One MERGE record: line number, tokens, end mark.
 std::optional<TokenLine> mergeLine(std::string_view record) {
-  if (record.size() < 4 || record.back() != 0) return std::nullopt;
+  if (record.size() < 3 || record.back() != 0) return std::nullopt;
   return TokenLine{wordAt(record, 0), std::string(record.substr(2, record.size() - 3))};
 }
 
