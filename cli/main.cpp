@@ -36,6 +36,7 @@ const char* const kUsage =
     "  import XBFILE [-o SXBFILE] [--force]\n"
     "      Turns a numbered XB program into SXB with generated labels (default:\n"
     "      the XB file with extension .sxb; an existing file is kept unless --force).\n"
+    "      A TI program file (PROGRAM image, long or MERGE) is listed first.\n"
     "\n"
     "  list FILE [-o XBFILE]\n"
     "      Lists a TI program file (PROGRAM image, long or MERGE program; TIFILES,\n"
