@@ -13,7 +13,8 @@
 
 namespace utokenize {
 
-std::array<TLine, kMaxLines + 1> PRG;
+// Constant-initialized: nothing to build when the program starts.
+constinit std::array<TLine, kMaxLines + 1> PRG;
 int32_t MAXL = 0;
 uint16_t PSIZE = 0;
 bool TIBAS = false;
@@ -32,16 +33,28 @@ struct AtomOverflow : std::runtime_error {
 };
 
 // The atoms of one line, numbered from 1; index 129 and beyond do not exist.
+// Atoms come into being when first used, so a short line costs little.
 class AtomList {
  public:
+  // Room for all of them at once: growing never moves an atom, so references
+  // to atoms stay valid while later ones are made.
+  AtomList() { atoms_.reserve(kMaxAtoms + 1); }
   std::string& operator[](int k) {
     if (k < 1 || k > kMaxAtoms) throw AtomOverflow("more than 128 atoms");
-    return atoms_[k];
+    if (static_cast<size_t>(k) >= atoms_.size()) atoms_.resize(static_cast<size_t>(k) + 1);
+    return atoms_[static_cast<size_t>(k)];
   }
 
  private:
-  std::array<std::string, kMaxAtoms + 1> atoms_;
+  std::vector<std::string> atoms_;
 };
+
+// Empty, or blanks and control characters only (what trimming removes).
+bool isBlank(const std::string& s) {
+  for (char c : s)
+    if (static_cast<uint8_t>(c) > 32) return false;
+  return true;
+}
 
 std::string byteStr(uint8_t b) { return std::string(1, static_cast<char>(b)); }
 
@@ -54,6 +67,14 @@ int hexValue(char c) {
   if (ctype::ISDIGIT(c)) return c - '0';
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return c - 'a' + 10;
+}
+
+// True when the text holds BIN$(" in any letter case: most lines do not, and
+// they are spared the expansion's work.
+bool hasBinCall(const std::string& s) {
+  for (size_t p = s.find("$(\""); p != std::string::npos; p = s.find("$(\"", p + 1))
+    if (p >= 3 && strutil::equalsNoCase(std::string_view(s).substr(p - 3, 3), "BIN")) return true;
+  return false;
 }
 
 // BIN$("hex") becomes the string literal it stands for; a decoded quote is
@@ -318,14 +339,15 @@ std::string convertStatement(AtomList& atoms, int n, const std::optional<Remark>
   // C6 blank and cleared atoms drop out.
   std::vector<std::string> list;
   for (int k = 1; k <= n; ++k)
-    if (!strutil::trim(atoms[k]).empty()) list.push_back(atoms[k]);
+    if (!isBlank(atoms[k])) list.push_back(std::move(atoms[k]));
 
   // C7 each atom becomes its bytes; earlier atoms are already converted.
   for (size_t k = 0; k < list.size(); ++k) {
     std::string& atom = list[k];
     trace += atom + "|";
-    const std::string prev = k >= 1 ? list[k - 1] : std::string();
-    const std::string prev2 = k >= 2 ? list[k - 2] : std::string();
+    static const std::string kNone;
+    const std::string& prev = k >= 1 ? list[k - 1] : kNone;
+    const std::string& prev2 = k >= 2 ? list[k - 2] : kNone;
     if (atom.size() >= 2 && atom.front() == '"' && atom.back() == '"') {
       atom = lengthPrefixed(kTokQuoted, atom.substr(1, atom.size() - 2));
       continue;
@@ -402,16 +424,15 @@ void convertLine(TLine& line) {
     const std::string word = firstWord(s);
     // DATA and IMAGE take the rest of the line as their own operand, so the
     // general atomizing (and its atom limit) does not apply to them.
-    if (word == "DATA") {
-      kind = Kind::Data;
-      s = expandBin(s);
-    } else if (word == "IMAGE") {
-      kind = Kind::Image;
-      s = expandBin(s);
+    if (word == "DATA" || word == "IMAGE") {
+      kind = word == "DATA" ? Kind::Data : Kind::Image;
+      if (hasBinCall(s)) s = expandBin(s);
     } else {
-      // A remark keeps even a BIN$ call as typed.
-      const size_t code = remarkStart(s);
-      s = expandBin(s.substr(0, code)) + s.substr(code);
+      if (hasBinCall(s)) {
+        // A remark keeps even a BIN$ call as typed.
+        const size_t code = remarkStart(s);
+        s = expandBin(s.substr(0, code)) + s.substr(code);
+      }
       n = atomize(s, atoms, remark);
     }
   } catch (const AtomOverflow&) {
