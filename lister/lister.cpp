@@ -2,6 +2,7 @@
 
 #include "common/fileutil.h"
 #include "lister/tokenline.h"
+#include "tokenizer/linetokenizer.h"
 
 namespace lister {
 
@@ -18,6 +19,12 @@ Listing listProgramFile(std::string_view bytes, const std::string& name) {
     out.text += '\n';
     if (!listed.error.empty())
       out.errors.push_back(name + ": line " + std::to_string(line.number) + ": " + listed.error);
+    // The TI keeps up to 254 token bytes a line, which may list longer than
+    // the tokenizer reads back.
+    if (listed.text.size() > utokenize::kMaxLineText)
+      out.warnings.push_back(name + ": line " + std::to_string(line.number) + " lists as " +
+                             std::to_string(listed.text.size()) + " characters; only " +
+                             std::to_string(utokenize::kMaxLineText) + " are read back");
   }
   return out;
 }

@@ -157,6 +157,22 @@ TEST(ListProgramFile, DamagedAndForeignFiles) {
   }
 }
 
+// A line of up to 254 token bytes can list longer than the tokenizer reads
+// back (the TI's own editor makes such lines too).
+TEST(ListProgramFile, LinesTooLongToReadBackAreReported) {
+  programFile("10 GOTO 1\n20 END\n");
+  std::string line = "10 GOTO 1";
+  for (int i = 0; i < 62; ++i) {
+    utokenize::PRG[1].Tokens += bytes("B3 C9 27 10");  // ",10000": 252 token bytes in all
+    line += ",10000";
+  }
+  const lister::Listing l = lister::listProgramFile(utokenize::programFileBytes(), "F");
+  EXPECT_TRUE(l.errors.empty());
+  EXPECT_EQ(l.text, line + "\n20 END\n");
+  ASSERT_EQ(l.warnings.size(), 1u);
+  EXPECT_EQ(l.warnings[0], "F: line 10 lists as 378 characters; only 255 are read back");
+}
+
 // Every prefix of a good file, and every single-byte change of it, is read
 // without a crash and without reading past the buffer.
 TEST(ListProgramFile, EveryPrefixAndByteChangeIsSafe) {
