@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <exception>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "common/fileutil.h"
 #include "common/strutil.h"
@@ -34,6 +36,33 @@ bool writeOutput(const std::string& name, Build build) {
   }
 }
 
+// An output that is also an input or another output would destroy that
+// file. Returns the failing step's code after logging its error, or 0.
+int32_t refuseClashingOutputs(const std::string& xbFile, const std::string& programFile,
+                              const std::string& mergeFile, const std::string& xrefFile) {
+  const struct {
+    const std::string& output;
+    int32_t rc;
+    const char* error;
+    std::vector<std::pair<const std::string*, const char*>> others;
+  } steps[] = {
+      {mergeFile, 30, "Error writing MERGE-File ",
+       {{&xbFile, "the XB text file"}, {&xrefFile, "the X-Ref file"}, {&programFile, "the PROGRAM-File"}}},
+      {programFile, 40, "Error writing PROGRAM-File ", {{&xbFile, "the XB text file"}, {&xrefFile, "the X-Ref file"}}},
+      {xrefFile, 50, "Error writing variable X-Ref file ", {{&xbFile, "the XB text file"}}},
+  };
+  for (const auto& step : steps) {
+    if (step.output.empty()) continue;
+    for (const auto& [other, what] : step.others) {
+      if (other->empty() || !fileutil::sameFile(step.output, *other)) continue;
+      say(WRITELOG, 0, step.error + step.output);
+      say(WRITELOG, 2, "  " + step.output + " is also " + what + "; nothing is written");
+      return step.rc;
+    }
+  }
+  return 0;
+}
+
 }  // namespace
 
 int32_t TOKENIZE(const std::string& xbFile, const std::string& programFile,
@@ -52,6 +81,7 @@ int32_t TOKENIZE(const std::string& xbFile, const std::string& programFile,
     if (MEMBASE == "IV254") IV254 = true;
   }
   TIBAS = upperOptions.find("-TIBAS") != std::string::npos;
+  const int32_t clash = refuseClashingOutputs(xbFile, programFile, mergeFile, xrefFile);
 
   std::string why;
   const std::optional<std::string> text = fileutil::readFile(xbFile, &why);
@@ -77,6 +107,7 @@ int32_t TOKENIZE(const std::string& xbFile, const std::string& programFile,
   // the XB text; the first failure keeps its code.
   const int32_t xrefRc = readShortNames(xrefFile, WRITELOG);
   if (rc == 0) rc = xrefRc;
+  if (clash != 0) rc = clash;
 
   if (rc == 0) {
     try {

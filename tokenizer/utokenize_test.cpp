@@ -310,6 +310,42 @@ TEST_F(TokenizeFiles, InputsMustBeRegularFiles) {
   }
 }
 
+// An output naming an input, or the other output, is refused before
+// anything is written.
+TEST_F(TokenizeFiles, OutputsNeverOverwriteInputsOrEachOther) {
+  const std::string xb = path("p.xb"), vxr = path("p.vxr"), prg = path("p"), mrg = path("p-M");
+  const std::string link = path("link.xb");
+  const std::string xbText = "10 PRINT\n", vxrText = "SCORE" + std::string(27, ' ') + "S\n";
+  const struct {
+    std::string program, merge, xref;
+    int32_t rc;
+    std::string error, reason;
+  } cases[] = {
+      {xb, mrg, vxr, 40, "Error writing PROGRAM-File " + xb, xb + " is also the XB text file; nothing is written"},
+      {link, mrg, vxr, 40, "Error writing PROGRAM-File " + link, link + " is also the XB text file; nothing is written"},
+      {prg, vxr, vxr, 30, "Error writing MERGE-File " + vxr, vxr + " is also the X-Ref file; nothing is written"},
+      {prg, prg, vxr, 30, "Error writing MERGE-File " + prg, prg + " is also the PROGRAM-File; nothing is written"},
+      {prg, mrg, xb, 50, "Error writing variable X-Ref file " + xb,
+       xb + " is also the XB text file; nothing is written"},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    ASSERT_TRUE(fileutil::writeFile(xb, xbText));
+    ASSERT_TRUE(fileutil::writeFile(vxr, vxrText));
+    fs::create_symlink(xb, link);
+    LogCapture log;
+    EXPECT_EQ(TOKENIZE(xb, c.program, c.merge, c.xref, log.proc(), ""), c.rc) << c.error;
+    EXPECT_TRUE(log.has(0, c.error)) << c.error;
+    EXPECT_TRUE(log.has(2, "  " + c.reason)) << c.error;
+    EXPECT_EQ(log.count(0), 1) << c.error;
+    EXPECT_EQ(*fileutil::readFile(xb), xbText) << c.error;
+    EXPECT_EQ(*fileutil::readFile(vxr), vxrText) << c.error;
+    EXPECT_FALSE(fs::exists(prg)) << c.error;
+    EXPECT_FALSE(fs::exists(mrg)) << c.error;
+  }
+}
+
 // A file that cannot be written keeps its old contents whole.
 TEST_F(TokenizeFiles, AFailedWriteLeavesTheOldFile) {
   std::string line300 = "10 PRINT 111";
