@@ -60,6 +60,49 @@ void BM_TokenizeAndWrite(benchmark::State& state) {
 
 BENCHMARK(BM_TokenizeAndWrite)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 
+// Lines of about 40 characters with longer names, keywords of every length,
+// remarks and DATA: 560 of them make a 22 KB text, tokenized into the long
+// format with a log attached (as the command line and the window run it,
+// although they show nothing beyond level 2).
+std::string generateLongProgram(int lines) {
+  static const char* const kStatements[] = {
+      "PRINT \"SCORE: \";SCORE;\" LIVES: \";LIVES",
+      "CALL HCHAR(ROW,COL,42,10) :: CALL VCHAR(1,1,32,24)",
+      "IF SCORE>HIGHSCORE THEN HIGHSCORE=SCORE ELSE 1000",
+      "FOR INDEX=1 TO 100 STEP 2 :: NEXT INDEX",
+      "DISPLAY AT(12,1)SIZE(20):\"GAME OVER, PRESS KEY\"",
+      "CALL SPRITE(#1,65,2,ROW*8,COL*8) ! THE PLAYER",
+      "DATA 1,2,3,4,5,\"HELLO\",ABC,1.5E-3",
+      "ON KEY-47 GOSUB 2000,2100,2200,2300 :: RETURN",
+      "A$=SEG$(NAME$,1,5)&CHR$(65)&STR$(SCORE)",
+      "REM THIS IS A LONG REMARK ABOUT THE LOOP",
+  };
+  std::string text;
+  for (int i = 0; i < lines; ++i) text += std::to_string(100 + 10 * i) + " " + kStatements[i % 10] + "\n";
+  return text;
+}
+
+void BM_TokenizeLongFormat(benchmark::State& state) {
+  const int lines = static_cast<int>(state.range(0));
+  const fs::path dir = fs::temp_directory_path() / ("tokenizer_bench_long_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const std::string xb = (dir / "prog.xb").string(), prg = (dir / "prog").string();
+  const std::string text = generateLongProgram(lines);
+  fileutil::writeFile(xb, text);
+  int32_t shown = 0;
+  const TLOGPROC log = [&shown](int32_t level, const std::string&) { shown += level <= 2; };
+  for (auto _ : state) {
+    if (utokenize::TOKENIZE(xb, prg, "", "", log, "-mem=IV254 ") != 0) {
+      state.SkipWithError("TOKENIZE failed");
+      break;
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * lines);
+  state.counters["text_bytes"] = static_cast<double>(text.size());
+  fs::remove_all(dir);
+}
+BENCHMARK(BM_TokenizeLongFormat)->Arg(560)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -40,6 +40,13 @@ const char* const kUsage =
     "  import XBFILE [-o SXBFILE] [--force]\n"
     "      Turns a numbered XB program into SXB with generated labels (default:\n"
     "      the XB file with extension .sxb; an existing file is kept unless --force).\n"
+    "      A TI program file (PROGRAM image, long or MERGE) is listed first.\n"
+    "\n"
+    "  list FILE [-o XBFILE]\n"
+    "      Lists a TI program file (PROGRAM image, long or MERGE program; TIFILES,\n"
+    "      V9T9 or no header) as numbered XB text, the way the TI's LIST prints it\n"
+    "      (standard output without -o). Exit status 1 for a damaged or foreign\n"
+    "      file; what could be listed is still written.\n"
     "\n"
     "Log lines up to the verbosity (0..5) go to standard error.\n"
     "Exit status: 0 no error, 1 errors were logged, 2 usage error or a file that\n"
@@ -54,6 +61,7 @@ struct Command {
 const Command kCommands[] = {
     {"translate", cli::translateCommand}, {"tokenize", cli::tokenizeCommand}, {"build", cli::buildCommand},
     {"tidbit", cli::tidbitCommand},       {"import", cli::importCommand},
+    {"list", cli::listCommand},
 };
 
 // Runs the command named first; the exit status it gives.

@@ -28,7 +28,7 @@ const std::array<KeywordEntry, kKeywordCount> kKeywords = {{
     {48, "fixed"}, {48, "accept"}, {48, "erase"}, {49, "digit"}, {49, "not"}, {50, "pos"},
     {50, "open"}, {51, "endcase"}, {51, "delete"}, {53, "run"}, {54, "sqr"}, {54, "rpt"},
     {54, "close"}, {56, "append"}, {57, "str"}, {57, "xor"}, {57, "goto"}, {57, "while"},
-    {59, "size"}, {60, "with"}, {60, "step"}, {63, "next"}, {64, "gosub"}, {64, "width"},
+    {59, "size"}, {59, "ualpha"}, {60, "with"}, {60, "step"}, {63, "next"}, {64, "gosub"}, {64, "width"},
     {65, "subend"}, {65, "repeat"}, {67, "update"}, {70, "stop"}, {70, "variable"}, {70, "using"},
     {71, "const"}, {72, "unbreak"}, {74, "validate"}, {74, "error"}, {76, "until"}, {77, "print"},
     {80, "input"}, {80, "endwhile"}, {82, "untrace"}, {83, "numeric"}, {86, "warning"}, {86, "display"},

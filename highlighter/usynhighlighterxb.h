@@ -60,7 +60,7 @@ inline constexpr const char* kDefaultFilter = "Visual Basic Files (*.bas)|*.bas"
 bool IsFilterStored(std::string_view filter);
 
 constexpr int32_t kHashSlots = 134;  // hash values 0..133
-constexpr int kKeywordCount = 107;
+constexpr int kKeywordCount = 108;
 // Sum of the letter values of a word: A-Z and a-z count 1..26, "_" 31, others 0.
 int32_t keywordHash(std::string_view word);
 // The keyword a word is (upper case), or empty when it is none; case is ignored.

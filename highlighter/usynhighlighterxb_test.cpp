@@ -49,7 +49,8 @@ TEST(XBHighlighter, KeywordTableMatchesItsHashes) {
     EXPECT_EQ(keywordOf(up), up);
     EXPECT_EQ(keywordOf(e.word), up);
   }
-  EXPECT_EQ(words.size(), 107u);
+  EXPECT_EQ(words.size(), 108u);
+  EXPECT_EQ(keywordOf("UAlpha"), "UALPHA");
   EXPECT_EQ(keywordHash("_"), 31);
   EXPECT_EQ(keywordHash("a1"), 1);
   EXPECT_EQ(keywordOf("REMARK"), "");

@@ -6,6 +6,7 @@
 #include "common/ctype.h"
 #include "common/fileutil.h"
 #include "common/strutil.h"
+#include "lister/lister.h"
 #include "translator/usxb2xb_text.h"
 
 namespace uimport {
@@ -112,11 +113,20 @@ std::vector<std::string> convertXb(std::string_view xbText) {
   return lines;
 }
 
+std::string xbTextOf(const std::string& bytes, const std::string& path) {
+  const lister::Listing listing = lister::listProgramFile(bytes, path);
+  if (listing.kind == lister::ProgramKind::NotAProgram) return bytes;
+  log(2, "Import: " + path + " is a TI " + lister::kindName(listing.kind) + ", listed first.");
+  for (const std::string& e : listing.errors) log(0, e);
+  for (const std::string& w : listing.warnings) log(1, w);
+  return listing.text;
+}
+
 std::vector<std::string> loadXbFile(const std::string& path) {
   std::optional<std::string> text = fileutil::readFile(path);
   if (!text) throw std::runtime_error("Cannot read file " + path);
   XBFILE = path;
-  return convertXb(*text);
+  return convertXb(xbTextOf(*text, path));
 }
 
 int32_t applyNewLabels(std::vector<std::string>& lines) {

@@ -51,8 +51,12 @@ std::string FormatLabel(std::string_view s);
 // label list and places the label definitions: the converted program as it
 // appears in the dialog.
 std::vector<std::string> convertXb(std::string_view xbText);
-// Reads the XB file into convertXb and remembers its path. Throws
-// std::runtime_error when the file cannot be read.
+// The XB text of a file's bytes: a TI program file (PROGRAM image, long or
+// MERGE program) is listed first, its faults logged at level 0 and its
+// warnings at level 1; anything else is taken as XB text already.
+std::string xbTextOf(const std::string& bytes, const std::string& path);
+// Reads the XB file (or TI program file, see xbTextOf) into convertXb and
+// remembers its path. Throws std::runtime_error when the file cannot be read.
 std::vector<std::string> loadXbFile(const std::string& path);
 
 // Inserts an empty line and "LABELnnnnn:" before every line whose number has

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "common/fileutil.h"
+#include "tokenizer/utokenize.h"
 
 namespace {
 
@@ -154,6 +155,38 @@ TEST(UimportFile, ImportGivesSxbTextAndReportsMissingFile) {
   EXPECT_EQ(uimport::XBFILE, xb);
   EXPECT_EQ(log, (Log{{3, "Remove line-numbers and adjust indention."}, {3, "Lines transfered to SXB: 8"}}));
   EXPECT_THROW(uimport::importXbFile((dir / "missing.xb").string(), nullptr), std::runtime_error);
+  fs::remove_all(dir);
+}
+
+// A TI program file is listed first and then imported like its text.
+TEST(UimportFile, TiProgramFilesAreListedFirst) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("uimport_ti_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const std::string xb = (dir / "prog.xb").string(), prg = (dir / "prog").string(), mrg = (dir / "prog-M").string();
+  ASSERT_TRUE(fileutil::writeFile(xb, "100 CALL CLEAR\n110 GOSUB 200\n120 GOTO 110\n200 RETURN\n"));
+  ASSERT_EQ(utokenize::TOKENIZE(xb, prg, mrg, "", nullptr, "-mem=IV254 "), 0);
+  const std::string expected =
+      "  CALL CLEAR\n\nLABEL00110:\n  GOSUB LABEL00200\n  GOTO LABEL00110\n\nLABEL00200:\nRETURN\n";
+  for (const std::string& file : {prg, mrg}) {
+    Log log;
+    EXPECT_EQ(uimport::importXbFile(file, [&](int32_t level, const std::string& m) {
+                if (level <= 2) log.emplace_back(level, m);
+              }),
+              expected);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].second.substr(0, 8 + file.size() + 9), "Import: " + file + " is a TI ");
+  }
+  // Damage is logged as an error; the rest is imported.
+  std::string damaged = *fileutil::readFile(mrg);
+  damaged[damaged.find('\x86')] = '\xAB';
+  ASSERT_TRUE(fileutil::writeFile(mrg, damaged));
+  Log log;
+  EXPECT_EQ(uimport::importXbFile(mrg, [&](int32_t level, const std::string& m) {
+              if (level == 0) log.emplace_back(level, m);
+            }),
+            "  CALL CLEAR\n  GOSUB LABEL00200\n120\n\nLABEL00200:\nRETURN\n");
+  EXPECT_EQ(log, (Log{{0, mrg + ": line 120: unknown token byte >AB"}}));
   fs::remove_all(dir);
 }
 

@@ -7,6 +7,7 @@ namespace utokenize {
 // Longest keyword first, then alphabetical. Lookups compare whole words, so
 // the order only matters to a reader. The three mixed-case entries name the
 // bytes that introduce a value; an upper-cased word never equals them.
+// clang-format off
 const std::array<TKeyword, kKeywordCount> KEYWORDS = {{
     {"Unquotedstring", 0xC8}, {"Quotedstring", 0xC7}, {"Linenumber", 0xC9},
     {"SEQUENTIAL", 0xF6},     {"PERMANENT", 0xFB},    {"RANDOMIZE", 0x95},
@@ -16,7 +17,8 @@ const std::array<TKeyword, kKeywordCount> KEYWORDS = {{
     {"UNTRACE", 0x91},        {"WARNING", 0xA6},      {"ACCEPT", 0xA4},
     {"APPEND", 0xF9},         {"DELETE", 0x99},       {"LINPUT", 0xAA},
     {"OPTION", 0x9E},         {"OUTPUT", 0xF7},       {"RETURN", 0x88},
-    {"SUBEND", 0xA8},         {"UPDATE", 0xF8},       {"ALPHA", 0xE7},
+    {"SUBEND", 0xA8},         {"UALPHA", 0xEA},       {"UPDATE", 0xF8},
+    {"ALPHA", 0xE7},
     {"BREAK", 0x8E},          {"CLOSE", 0xA0},        {"DIGIT", 0xE9},
     {"ERASE", 0xEF},          {"ERROR", 0xA5},        {"FIXED", 0xFA},
     {"GOSUB", 0x87},          {"IMAGE", 0xA3},        {"INPUT", 0x92},
@@ -47,23 +49,72 @@ const std::array<TKeyword, kKeywordCount> KEYWORDS = {{
     {"<", 0xBF},              {"=", 0xBE},            {">", 0xC0},
     {"^", 0xC5},
 }};
+// clang-format on
 
 const std::string_view SEPERATOR = " !#&()*+,-/:;<=>^";
 
+namespace {
+
+// Keywords by hash of their upper-case text, and keyword texts by token
+// value: built once, on the first lookup. Open addressing in a table four
+// times the keyword count keeps the probe sequences short.
+constexpr size_t kSlots = 512;
+constexpr size_t kLongestKeyword = 15;
+
+uint32_t hashOf(std::string_view upperWord) {
+  uint32_t h = 2166136261u;
+  for (char c : upperWord) h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
+  return h;
+}
+
+struct Lookup {
+  std::array<const TKeyword*, kSlots> byHash{};
+  std::array<const char*, 256> byToken{};
+  Lookup() {
+    for (const TKeyword& k : KEYWORDS) {
+      size_t slot = hashOf(k.Keyword) % kSlots;
+      while (byHash[slot]) slot = (slot + 1) % kSlots;
+      byHash[slot] = &k;
+      byToken[static_cast<size_t>(k.Token)] = k.Keyword;
+    }
+  }
+};
+
+const Lookup& lookup() {
+  static const Lookup table;
+  return table;
+}
+
+constexpr std::array<bool, 256> separatorTable() {
+  std::array<bool, 256> t{};
+  for (char c : std::string_view(" !#&()*+,-/:;<=>^")) t[static_cast<uint8_t>(c)] = true;
+  return t;
+}
+constexpr std::array<bool, 256> kIsSeparator = separatorTable();
+
+}  // namespace
+
 int32_t GETTOKEN(std::string_view word) {
-  const std::string w = strutil::upper(strutil::trim(word));
-  if (w.empty()) return -1;
-  for (const TKeyword& k : KEYWORDS)
-    if (w == k.Keyword) return k.Token;
+  // Trimmed as strutil::trim does: blanks and control characters.
+  size_t begin = 0, end = word.size();
+  while (begin < end && static_cast<uint8_t>(word[begin]) <= 32) ++begin;
+  while (end > begin && static_cast<uint8_t>(word[end - 1]) <= 32) --end;
+  const size_t length = end - begin;
+  if (length == 0 || length > kLongestKeyword) return -1;
+  char upper[kLongestKeyword];
+  for (size_t i = 0; i < length; ++i) {
+    const char c = word[begin + i];
+    upper[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+  }
+  const std::string_view key(upper, length);
+  const Lookup& table = lookup();
+  for (size_t slot = hashOf(key) % kSlots; table.byHash[slot]; slot = (slot + 1) % kSlots)
+    if (key == table.byHash[slot]->Keyword) return table.byHash[slot]->Token;
   return -1;
 }
 
-const char* keywordOf(uint8_t token) {
-  for (const TKeyword& k : KEYWORDS)
-    if (k.Token == token) return k.Keyword;
-  return nullptr;
-}
+const char* keywordOf(uint8_t token) { return lookup().byToken[token]; }
 
-bool isSeparator(char c) { return SEPERATOR.find(c) != std::string_view::npos; }
+bool isSeparator(char c) { return kIsSeparator[static_cast<uint8_t>(c)]; }
 
 }  // namespace utokenize

@@ -14,7 +14,7 @@ struct TKeyword {
   int32_t Token;
 };
 
-constexpr int kKeywordCount = 112;
+constexpr int kKeywordCount = 113;
 extern const std::array<TKeyword, kKeywordCount> KEYWORDS;
 
 // The 17 characters that end a word and stand as atoms of their own.

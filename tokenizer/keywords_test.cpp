@@ -22,11 +22,11 @@ TEST(Keywords, TableHasDistinctValuesAndNoGaps) {
     values.insert(k.Token);
     words.insert(k.Keyword);
   }
-  EXPECT_EQ(values.size(), 112u);
-  EXPECT_EQ(words.size(), 112u);
+  EXPECT_EQ(values.size(), 113u);
+  EXPECT_EQ(words.size(), 113u);
   // Values the TI leaves unused are never produced.
   for (int unused : {0xAB, 0xAC, 0xAD, 0xAE, 0xAF, 0xB9, 0xC6, 0xE2, 0xE3, 0xE4, 0xE5, 0xE6,
-                     0xEA, 0xF2})
+                     0xF2})
     EXPECT_EQ(values.count(unused), 0u) << std::hex << unused;
 }
 
@@ -39,6 +39,7 @@ TEST(Keywords, GetTokenComparesWholeTrimmedWordsInAnyCase) {
       {"CHR$", 0xD6},   {"VALIDATE", 0xFE}, {"#", 0xFD},       {"^", 0xC5},    {"EOF", 0xCA},
       {"ELSE", 0x81},   {"GO", 0x85},       {"TO", 0xB1},      {"", -1},       {"   ", -1},
       {"PRIN", -1},     {"PRINTX", -1},     {"GO TO", -1},     {"CHR", -1},
+      {"UALPHA", 0xEA}, {"ualpha", 0xEA},
       // The names of the value bytes are never keywords of the text.
       {"Quotedstring", -1}, {"QUOTEDSTRING", -1}, {"unquotedstring", -1}, {"LINENUMBER", -1},
   };

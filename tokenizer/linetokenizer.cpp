@@ -1,18 +1,20 @@
 #include "tokenizer/linetokenizer.h"
 
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
 #include "common/ctype.h"
 #include "common/strutil.h"
 #include "tokenizer/keywords.h"
-#include "tokenizer/textfile.h"
+#include "tokenizer/runlog.h"
 #include "tokenizer/varxref.h"
 
 namespace utokenize {
 
-std::array<TLine, kMaxLines + 1> PRG;
+// Constant-initialized: nothing to build when the program starts.
+constinit std::array<TLine, kMaxLines + 1> PRG;
 int32_t MAXL = 0;
 uint16_t PSIZE = 0;
 bool TIBAS = false;
@@ -31,16 +33,28 @@ struct AtomOverflow : std::runtime_error {
 };
 
 // The atoms of one line, numbered from 1; index 129 and beyond do not exist.
+// Atoms come into being when first used, so a short line costs little.
 class AtomList {
  public:
+  // Room for all of them at once: growing never moves an atom, so references
+  // to atoms stay valid while later ones are made.
+  AtomList() { atoms_.reserve(kMaxAtoms + 1); }
   std::string& operator[](int k) {
     if (k < 1 || k > kMaxAtoms) throw AtomOverflow("more than 128 atoms");
-    return atoms_[k];
+    if (static_cast<size_t>(k) >= atoms_.size()) atoms_.resize(static_cast<size_t>(k) + 1);
+    return atoms_[static_cast<size_t>(k)];
   }
 
  private:
-  std::array<std::string, kMaxAtoms + 1> atoms_;
+  std::vector<std::string> atoms_;
 };
+
+// Empty, or blanks and control characters only (what trimming removes).
+bool isBlank(const std::string& s) {
+  for (char c : s)
+    if (static_cast<uint8_t>(c) > 32) return false;
+  return true;
+}
 
 std::string byteStr(uint8_t b) { return std::string(1, static_cast<char>(b)); }
 
@@ -53,6 +67,14 @@ int hexValue(char c) {
   if (ctype::ISDIGIT(c)) return c - '0';
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return c - 'a' + 10;
+}
+
+// True when the text holds BIN$(" in any letter case: most lines do not, and
+// they are spared the expansion's work.
+bool hasBinCall(const std::string& s) {
+  for (size_t p = s.find("$(\""); p != std::string::npos; p = s.find("$(\"", p + 1))
+    if (p >= 3 && strutil::equalsNoCase(std::string_view(s).substr(p - 3, 3), "BIN")) return true;
+  return false;
 }
 
 // BIN$("hex") becomes the string literal it stands for; a decoded quote is
@@ -124,12 +146,43 @@ uint32_t lineRefValue(const std::string& atom) {
   return v;
 }
 
-// C3: quoted strings, separators and words become atoms 1..n.
-int atomize(const std::string& s, AtomList& atoms) {
+// Upper-case text of the atom before atom k that is not a blank.
+std::string previousWord(AtomList& atoms, int k) {
+  for (int j = k - 1; j >= 1; --j)
+    if (atoms[j] != " ") return strutil::upper(atoms[j]);
+  return {};
+}
+
+// REM starts a remark, unless it is the name of a subprogram (CALL REM).
+bool startsRemark(AtomList& atoms, int k) {
+  if (strutil::upper(atoms[k]) != "REM") return false;
+  const std::string before = previousWord(atoms, k);
+  return before != "CALL" && before != "SUB";
+}
+
+// The remark of a statement line: its "!" or REM keyword stands at `at`,
+// and `text` is the rest of the line exactly as written, blanks and quotes
+// included.
+struct Remark {
+  size_t at = 0;
+  std::string text;
+};
+
+// C3: quoted strings, separators and words become atoms 1..n. A remark ends
+// the scan: its keyword is the last atom.
+int atomize(const std::string& s, AtomList& atoms, std::optional<Remark>& remark) {
   int n = 1;
   size_t i = 0;
+  size_t wordStart = 0;
+  remark.reset();
   while (i < s.size()) {
     const char c = s[i];
+    const bool exponentSign = (c == '-' || c == '+') && awaitsExponentSign(atoms[n]);
+    const bool endsWord = c == '"' || (isSeparator(c) && !exponentSign);
+    if (endsWord && !atoms[n].empty() && startsRemark(atoms, n)) {
+      remark = Remark{wordStart, s.substr(i)};
+      return n;
+    }
     if (c == '"') {
       if (!atoms[n].empty()) ++n;
       const size_t close = s.find('"', i + 1);
@@ -139,23 +192,38 @@ int atomize(const std::string& s, AtomList& atoms) {
       i = end + 1;
       continue;
     }
-    if ((c == '-' || c == '+') && awaitsExponentSign(atoms[n])) {
+    if (exponentSign) {
       atoms[n] += c;
     } else if (isSeparator(c)) {
-      if (atoms[n].empty()) {
-        atoms[n] = c;
-        ++n;
-      } else {
-        atoms[n + 1] = c;
-        n += 2;
+      if (!atoms[n].empty()) ++n;
+      atoms[n] = c;
+      if (c == '!') {
+        remark = Remark{i, s.substr(i + 1)};
+        return n;
       }
+      ++n;
     } else {
+      if (atoms[n].empty()) wordStart = i;
       atoms[n] += c;
     }
     ++i;
   }
   if (n > kMaxAtoms) throw AtomOverflow("more than 128 atoms");
+  if (!atoms[n].empty() && startsRemark(atoms, n)) remark = Remark{wordStart, {}};
   return n;
+}
+
+// Where the remark of a statement line starts, or the line's length: the
+// text from there on is never rewritten.
+size_t remarkStart(const std::string& s) {
+  AtomList atoms;
+  std::optional<Remark> remark;
+  try {
+    atomize(s, atoms, remark);
+  } catch (const AtomOverflow&) {
+    return s.size();  // the conversion's own scan reports the overflow
+  }
+  return remark ? remark->at : s.size();
 }
 
 std::string lengthPrefixed(uint8_t token, const std::string& text) {
@@ -248,26 +316,15 @@ bool isToken(const std::string& atom, uint8_t token) {
 }
 
 // C5-C7 for statements other than DATA and IMAGE; returns the token bytes
-// and appends every atom to the trace text.
-std::string convertStatement(AtomList& atoms, int n, int32_t lineNr, std::string& trace) {
+// and appends every atom to the trace text. The remark, if any, follows its
+// keyword byte as written.
+std::string convertStatement(AtomList& atoms, int n, const std::optional<Remark>& remark, int32_t lineNr,
+                             std::string& trace) {
   // C5.1 "::" is one token only when the colons touch.
   for (int k = 1; k < n; ++k) {
     if (atoms[k] == ":" && atoms[k + 1] == ":") {
       atoms[k] = "::";
       atoms[k + 1].clear();
-    }
-  }
-  // C5.2 the remark text is one atom holding the rest of the line.
-  for (int r = 1; r <= n; ++r) {
-    if (strutil::upper(strutil::trim(atoms[r])) == "REM" || atoms[r] == "!") {
-      if (r < kMaxAtoms) {
-        for (int m = r + 2; m <= n; ++m) {
-          atoms[r + 1] += atoms[m];
-          atoms[m].clear();
-        }
-        if (TIBAS) atoms[r + 1] += ' ';
-      }
-      break;
     }
   }
   // C5.3 "AB""CD": adjacent literals are one literal with a quote inside.
@@ -282,16 +339,15 @@ std::string convertStatement(AtomList& atoms, int n, int32_t lineNr, std::string
   // C6 blank and cleared atoms drop out.
   std::vector<std::string> list;
   for (int k = 1; k <= n; ++k)
-    if (!strutil::trim(atoms[k]).empty()) list.push_back(atoms[k]);
+    if (!isBlank(atoms[k])) list.push_back(std::move(atoms[k]));
 
   // C7 each atom becomes its bytes; earlier atoms are already converted.
   for (size_t k = 0; k < list.size(); ++k) {
     std::string& atom = list[k];
     trace += atom + "|";
-    const std::string prev = k >= 1 ? list[k - 1] : std::string();
-    const std::string prev2 = k >= 2 ? list[k - 2] : std::string();
-    // Only C3 makes atoms that open and close with a quote; remark text that
-    // merely starts with one stays as written.
+    static const std::string kNone;
+    const std::string& prev = k >= 1 ? list[k - 1] : kNone;
+    const std::string& prev2 = k >= 2 ? list[k - 2] : kNone;
     if (atom.size() >= 2 && atom.front() == '"' && atom.back() == '"') {
       atom = lengthPrefixed(kTokQuoted, atom.substr(1, atom.size() - 2));
       continue;
@@ -322,13 +378,17 @@ std::string convertStatement(AtomList& atoms, int n, int32_t lineNr, std::string
     }
     // Names start below "{"; lower-case names are the same names as upper-case ones.
     if (static_cast<unsigned char>(atom[0]) <= 'z') {
-      if (isToken(prev, kTokRem) || isToken(prev, kTokBang)) continue;
       atom = strutil::upper(atom);
       INSERTVAR(atom, lineNr);
     }
   }
   std::string tokens;
   for (const std::string& a : list) tokens += a;
+  if (remark && !remark->text.empty()) {
+    trace += remark->text + "|";
+    tokens += remark->text;
+    if (TIBAS) tokens += ' ';
+  }
   return tokens;
 }
 
@@ -358,18 +418,23 @@ void convertLine(TLine& line) {
   std::string trace;
   AtomList atoms;
   int n = 1;
+  std::optional<Remark> remark;
   enum class Kind { Statement, Data, Image } kind = Kind::Statement;
   try {
-    s = expandBin(s);
     const std::string word = firstWord(s);
     // DATA and IMAGE take the rest of the line as their own operand, so the
     // general atomizing (and its atom limit) does not apply to them.
-    if (word == "DATA")
-      kind = Kind::Data;
-    else if (word == "IMAGE")
-      kind = Kind::Image;
-    else
-      n = atomize(s, atoms);
+    if (word == "DATA" || word == "IMAGE") {
+      kind = word == "DATA" ? Kind::Data : Kind::Image;
+      if (hasBinCall(s)) s = expandBin(s);
+    } else {
+      if (hasBinCall(s)) {
+        // A remark keeps even a BIN$ call as typed.
+        const size_t code = remarkStart(s);
+        s = expandBin(s.substr(0, code)) + s.substr(code);
+      }
+      n = atomize(s, atoms, remark);
+    }
   } catch (const AtomOverflow&) {
     say(WRITELOG, 0, "Error: Line " + strutil::str(line.LineNr) + " too long.");
     throw std::runtime_error("Line " + strutil::str(line.LineNr) + " has more than 128 atoms");
@@ -391,7 +456,7 @@ void convertLine(TLine& line) {
       trace = "IMAGE|" + strutil::trim(strutil::copyFrom(s, 6)) + "|";
       break;
     case Kind::Statement:
-      line.Tokens = convertStatement(atoms, n, line.LineNr, trace);
+      line.Tokens = convertStatement(atoms, n, remark, line.LineNr, trace);
       break;
   }
 

@@ -52,7 +52,7 @@ std::string buildMergeStream() {
   return stream;
 }
 
-void WRITEMERGEFILE(std::ostream& out) {
+std::string mergeFileBytes() {
   std::string stream = buildMergeStream();
   const size_t l = stream.size();
   const auto sectors = static_cast<uint16_t>((l - 1) / fiadheader::kSectorSize + 1);
@@ -60,7 +60,11 @@ void WRITEMERGEFILE(std::ostream& out) {
       sectors, fiadheader::kFlagVariable, 1, static_cast<uint8_t>((l - 1) % fiadheader::kSectorSize),
       kRecordLength, sectors);
   stream.resize(static_cast<size_t>(sectors) * fiadheader::kSectorSize, '\0');
-  const std::string file = fiadheader::headerBytes(header) + stream;
+  return fiadheader::headerBytes(header) + stream;
+}
+
+void WRITEMERGEFILE(std::ostream& out) {
+  const std::string file = mergeFileBytes();
   out.write(file.data(), static_cast<std::streamsize>(file.size()));
   if (!out) throw std::runtime_error("Write failed");
 }

@@ -13,6 +13,10 @@ namespace utokenize {
 // reaches 32768 bytes.
 std::string buildMergeStream();
 
+// The whole MERGE file: TIFILES header and sectors. Throws
+// std::runtime_error as buildMergeStream does.
+std::string mergeFileBytes();
+
 // Writes the MERGE file (TIFILES header and sectors) to an open stream.
 // Throws std::runtime_error on any failure.
 void WRITEMERGEFILE(std::ostream& out);

@@ -6,7 +6,7 @@
 #include "common/strutil.h"
 #include "tokenizer/fiadheader.h"
 #include "tokenizer/linetokenizer.h"
-#include "tokenizer/textfile.h"
+#include "tokenizer/runlog.h"
 
 namespace utokenize {
 
@@ -128,9 +128,13 @@ std::string buildProgramImage(uint16_t top) {
   return image;
 }
 
-void WRITEPROGRAMFILE(std::ostream& out) {
+std::string programFileBytes() {
   const std::string image = buildProgramImage(topAddress());
-  const std::string file = usesLongFormat() ? longFormat(image) : programFormat(image);
+  return usesLongFormat() ? longFormat(image) : programFormat(image);
+}
+
+void WRITEPROGRAMFILE(std::ostream& out) {
+  const std::string file = programFileBytes();
   out.write(file.data(), static_cast<std::streamsize>(file.size()));
   if (!out) throw std::runtime_error("Write failed");
 }

@@ -30,6 +30,10 @@ bool usesLongFormat();
 // 32768 bytes or more, or addresses that would fall below 0).
 std::string buildProgramImage(uint16_t top);
 
+// The whole PROGRAM (or long) file: TIFILES header and sectors. Throws
+// std::runtime_error when the program cannot be stored.
+std::string programFileBytes();
+
 // Writes the program as a FIAD file (TIFILES header and sectors) to an open
 // stream. Throws std::runtime_error on any failure.
 void WRITEPROGRAMFILE(std::ostream& out);

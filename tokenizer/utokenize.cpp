@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <exception>
-#include <fstream>
+#include <optional>
+#include <utility>
+#include <vector>
 
+#include "common/fileutil.h"
 #include "common/strutil.h"
-#include "tokenizer/textfile.h"
+#include "tokenizer/runlog.h"
 
 namespace utokenize {
 
@@ -21,20 +24,43 @@ std::string memBaseOption(const std::string& upperOptions, size_t at) {
   return upperOptions.substr(start, std::min(end - start, kMaxMemBase));
 }
 
-// Creates the file and hands the open stream to a writer; any failure,
-// including one while closing, is a failure of the writer's step.
-template <typename Writer>
-bool writeFile(const std::string& name, Writer writer) {
+// Builds a file's bytes and puts them in place whole: an interrupted or
+// failed run leaves the previous file as it was.
+template <typename Build>
+bool writeOutput(const std::string& name, Build build) {
   try {
-    std::ofstream out(name, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    writer(out);
-    out.close();
-    return !out.fail();
+    return fileutil::writeFile(name, build());
   } catch (const std::exception& e) {
     say(WRITELOG, 3, std::string("  ") + e.what());
     return false;
   }
+}
+
+// An output that is also an input or another output would destroy that
+// file. Returns the failing step's code after logging its error, or 0.
+int32_t refuseClashingOutputs(const std::string& xbFile, const std::string& programFile,
+                              const std::string& mergeFile, const std::string& xrefFile) {
+  const struct {
+    const std::string& output;
+    int32_t rc;
+    const char* error;
+    std::vector<std::pair<const std::string*, const char*>> others;
+  } steps[] = {
+      {mergeFile, 30, "Error writing MERGE-File ",
+       {{&xbFile, "the XB text file"}, {&xrefFile, "the X-Ref file"}, {&programFile, "the PROGRAM-File"}}},
+      {programFile, 40, "Error writing PROGRAM-File ", {{&xbFile, "the XB text file"}, {&xrefFile, "the X-Ref file"}}},
+      {xrefFile, 50, "Error writing variable X-Ref file ", {{&xbFile, "the XB text file"}}},
+  };
+  for (const auto& step : steps) {
+    if (step.output.empty()) continue;
+    for (const auto& [other, what] : step.others) {
+      if (other->empty() || !fileutil::sameFile(step.output, *other)) continue;
+      say(WRITELOG, 0, step.error + step.output);
+      say(WRITELOG, 2, "  " + step.output + " is also " + what + "; nothing is written");
+      return step.rc;
+    }
+  }
+  return 0;
 }
 
 }  // namespace
@@ -55,29 +81,33 @@ int32_t TOKENIZE(const std::string& xbFile, const std::string& programFile,
     if (MEMBASE == "IV254") IV254 = true;
   }
   TIBAS = upperOptions.find("-TIBAS") != std::string::npos;
+  const int32_t clash = refuseClashingOutputs(xbFile, programFile, mergeFile, xrefFile);
 
-  std::string text;
-  const ReadStatus status = readWholeFile(xbFile, text);
-  if (status == ReadStatus::OpenFailed) {
+  std::string why;
+  const std::optional<std::string> text = fileutil::readFile(xbFile, &why);
+  const bool unreadable = !text && why == "cannot be read";
+  if (!text && !unreadable) {
     say(WRITELOG, 0, "Error opening file " + xbFile);
+    say(WRITELOG, 2, "  " + xbFile + " " + why);
     rc = 10;
   }
   say(WRITELOG, 3, "");
   say(WRITELOG, 2, "Read file " + xbFile + " into memory");
   if (rc == 0) {
-    if (status == ReadStatus::ReadFailed) {
+    if (unreadable) {
       say(WRITELOG, 0, "Error reading file " + xbFile);
       rc = 11;
     } else {
-      loadLines(text);
+      loadLines(*text);
       say(WRITELOG, 3, "");
     }
   }
 
-  if (rc == 0)
-    rc = readShortNames(xrefFile, WRITELOG);
-  else
-    clearVars();
+  // The short names are read (and their messages given) whatever became of
+  // the XB text; the first failure keeps its code.
+  const int32_t xrefRc = readShortNames(xrefFile, WRITELOG);
+  if (rc == 0) rc = xrefRc;
+  if (clash != 0) rc = clash;
 
   if (rc == 0) {
     try {
@@ -92,14 +122,14 @@ int32_t TOKENIZE(const std::string& xbFile, const std::string& programFile,
 
   if (!mergeFile.empty() && rc == 0) {
     say(WRITELOG, 2, "Writing MERGE-File   " + mergeFile);
-    if (!writeFile(mergeFile, [](std::ostream& out) { WRITEMERGEFILE(out); })) {
+    if (!writeOutput(mergeFile, mergeFileBytes)) {
       say(WRITELOG, 0, "Error writing MERGE-File " + mergeFile);
       rc = 30;
     }
   }
   if (!programFile.empty() && rc == 0) {
     say(WRITELOG, 2, "Writing PROGRAM-File " + programFile);
-    if (!writeFile(programFile, [](std::ostream& out) { WRITEPROGRAMFILE(out); })) {
+    if (!writeOutput(programFile, programFileBytes)) {
       say(WRITELOG, 0, "Error writing PROGRAM-File " + programFile);
       rc = 40;
     }

@@ -1,6 +1,7 @@
 #include "tokenizer/utokenize.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -244,6 +245,120 @@ TEST_F(Tokenize, StrangeLinesAreWarningsOnly) {
   EXPECT_EQ(run("10 PRINT\nPRINT\n20 END\n"), 0);
   EXPECT_TRUE(log.has(1, "Line 2is strange [PRINT]"));
   EXPECT_EQ(MAXL, 2);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace utokenize;
+using testsupport::LogCapture;
+namespace fs = std::filesystem;
+
+class TokenizeFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("tokenize_files_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  std::string path(const std::string& name) const { return (dir_ / name).string(); }
+  fs::path dir_;
+};
+
+TEST_F(TokenizeFiles, AFailedRunStillReadsTheShortNames) {
+  const std::string vxr = path("p.vxr");
+  ASSERT_TRUE(fileutil::writeFile(vxr, "SCORE" + std::string(27, ' ') + "S\n"));
+  LogCapture log;
+  EXPECT_EQ(TOKENIZE(path("none.xb"), path("p.prg"), "", vxr, log.proc(), ""), 10);
+  EXPECT_TRUE(log.has(2, "Read variable X-Ref file " + vxr + " for shortnames."));
+  EXPECT_TRUE(log.has(2, "1 variable shortnames read."));
+  EXPECT_EQ(log.count(0), 1);
+  EXPECT_EQ(*fileutil::readFile(vxr), "SCORE" + std::string(27, ' ') + "S\n");
+}
+
+// Inputs that are not regular files are refused at once, naming the file,
+// and no output is touched.
+TEST_F(TokenizeFiles, InputsMustBeRegularFiles) {
+  const std::string fifo = path("pipe");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string big = path("big.xb");
+  ASSERT_TRUE(fileutil::writeFile(big, std::string(fileutil::kMaxInputBytes + 1, ' ')));
+  const std::string good = path("good.xb");
+  ASSERT_TRUE(fileutil::writeFile(good, "10 PRINT\n"));
+  const struct {
+    std::string xb, vxr;
+    int32_t rc;
+    std::string error, reason;
+  } cases[] = {
+      {fifo, "", 10, "Error opening file " + fifo, fifo + " is not a regular file"},
+      {"/dev/zero", "", 10, "Error opening file /dev/zero", "/dev/zero is not a regular file"},
+      {dir_.string(), "", 10, "Error opening file " + dir_.string(),
+       dir_.string() + " is not a regular file"},
+      {big, "", 10, "Error opening file " + big, big + " is larger than 16 MB"},
+      {good, fifo, 13, "Error opening file " + fifo, fifo + " is not a regular file"},
+      {good, "/dev/full", 13, "Error opening file /dev/full", "/dev/full is not a regular file"},
+  };
+  for (const auto& c : cases) {
+    for (const char* out : {"p.prg", "p.mrg"}) ASSERT_TRUE(fileutil::writeFile(path(out), "old"));
+    LogCapture log;
+    EXPECT_EQ(TOKENIZE(c.xb, path("p.prg"), path("p.mrg"), c.vxr, log.proc(), ""), c.rc) << c.xb;
+    EXPECT_TRUE(log.has(0, c.error)) << c.xb;
+    EXPECT_TRUE(log.has(2, "  " + c.reason)) << c.xb;
+    for (const char* out : {"p.prg", "p.mrg"}) EXPECT_EQ(*fileutil::readFile(path(out)), "old") << c.xb;
+  }
+}
+
+// An output naming an input, or the other output, is refused before
+// anything is written.
+TEST_F(TokenizeFiles, OutputsNeverOverwriteInputsOrEachOther) {
+  const std::string xb = path("p.xb"), vxr = path("p.vxr"), prg = path("p"), mrg = path("p-M");
+  const std::string link = path("link.xb");
+  const std::string xbText = "10 PRINT\n", vxrText = "SCORE" + std::string(27, ' ') + "S\n";
+  const struct {
+    std::string program, merge, xref;
+    int32_t rc;
+    std::string error, reason;
+  } cases[] = {
+      {xb, mrg, vxr, 40, "Error writing PROGRAM-File " + xb, xb + " is also the XB text file; nothing is written"},
+      {link, mrg, vxr, 40, "Error writing PROGRAM-File " + link, link + " is also the XB text file; nothing is written"},
+      {prg, vxr, vxr, 30, "Error writing MERGE-File " + vxr, vxr + " is also the X-Ref file; nothing is written"},
+      {prg, prg, vxr, 30, "Error writing MERGE-File " + prg, prg + " is also the PROGRAM-File; nothing is written"},
+      {prg, mrg, xb, 50, "Error writing variable X-Ref file " + xb,
+       xb + " is also the XB text file; nothing is written"},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    ASSERT_TRUE(fileutil::writeFile(xb, xbText));
+    ASSERT_TRUE(fileutil::writeFile(vxr, vxrText));
+    fs::create_symlink(xb, link);
+    LogCapture log;
+    EXPECT_EQ(TOKENIZE(xb, c.program, c.merge, c.xref, log.proc(), ""), c.rc) << c.error;
+    EXPECT_TRUE(log.has(0, c.error)) << c.error;
+    EXPECT_TRUE(log.has(2, "  " + c.reason)) << c.error;
+    EXPECT_EQ(log.count(0), 1) << c.error;
+    EXPECT_EQ(*fileutil::readFile(xb), xbText) << c.error;
+    EXPECT_EQ(*fileutil::readFile(vxr), vxrText) << c.error;
+    EXPECT_FALSE(fs::exists(prg)) << c.error;
+    EXPECT_FALSE(fs::exists(mrg)) << c.error;
+  }
+}
+
+// A file that cannot be written keeps its old contents whole.
+TEST_F(TokenizeFiles, AFailedWriteLeavesTheOldFile) {
+  std::string line300 = "10 PRINT 111";
+  for (int i = 0; i < 49; ++i) line300 += ",111";
+  const std::string xb = path("p.xb");
+  ASSERT_TRUE(fileutil::writeFile(xb, line300 + "\n"));
+  ASSERT_TRUE(fileutil::writeFile(path("p.prg"), "old program"));
+  LogCapture log;
+  EXPECT_EQ(TOKENIZE(xb, path("p.prg"), "", "", log.proc(), ""), 40);
+  EXPECT_EQ(*fileutil::readFile(path("p.prg")), "old program");
+  int files = 0;  // the XB text and the old PROGRAM file, no temporary file left
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir_)) ++files;
+  EXPECT_EQ(files, 2);
 }
 
 }  // namespace

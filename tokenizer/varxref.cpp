@@ -1,10 +1,12 @@
 #include "tokenizer/varxref.h"
 
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 
+#include "common/fileutil.h"
 #include "common/strutil.h"
-#include "tokenizer/textfile.h"
+#include "tokenizer/runlog.h"
 
 namespace utokenize {
 
@@ -56,20 +58,21 @@ int32_t readShortNames(const std::string& fileName, const TLOGPROC& log) {
     say(log, 2, "No variable X-Ref file found.");
     return 0;
   }
-  std::string text;
-  const ReadStatus status = readWholeFile(fileName, text);
-  if (status == ReadStatus::OpenFailed) {
+  std::string why;
+  const std::optional<std::string> text = fileutil::readFile(fileName, &why);
+  if (!text && why != "cannot be read") {
     say(log, 0, "Error opening file " + fileName);
+    say(log, 2, "  " + fileName + " " + why);
     return 13;
   }
   say(log, 3, "");
   say(log, 2, "Read variable X-Ref file " + fileName + " for shortnames.");
-  if (status == ReadStatus::ReadFailed) {
+  if (!text) {
     say(log, 0, "Error reading file " + fileName);
     return 14;
   }
   int i = 1;
-  for (const std::string& line : strutil::splitLines(text)) {
+  for (const std::string& line : strutil::splitLines(*text)) {
     const std::string shortName = strutil::trim(strutil::copy(line, kMaxVarName + 1, kMaxShortName));
     const std::string name = strutil::trim(strutil::copy(line, 1, kMaxVarName));
     // A pair without a name would stand as the table's end, and the next new
@@ -92,7 +95,7 @@ int32_t writeVarXRef(const std::string& fileName, const TLOGPROC& log) {
   say(log, 2, "Writing variable X-Ref file " + fileName);
   std::string text;
   for (int i = 1; i <= kMaxVars && !VLIST[i].Name.empty(); ++i) text += varRefLine(VLIST[i]) + "\n";
-  if (!writeWholeFile(fileName, text)) {
+  if (!fileutil::writeFile(fileName, text)) {
     say(log, 0, "Error writing variable X-Ref file " + fileName);
     return 50;
   }

@@ -29,6 +29,7 @@ TEST(CompletionEntries, BuiltInAndDesignTimeLists) {
   EXPECT_EQ(builtIn.front(), "ABS");
   EXPECT_EQ(builtIn.back(), "XOR");
   EXPECT_TRUE(contains(builtIn, "CLEAR - call"));
+  EXPECT_TRUE(contains(builtIn, "UALPHA"));  // the keyword of VALIDATE(UALPHA)
 
   uautocomplete::CompletionList list;
   for (const auto& e : builtIn) EXPECT_TRUE(list.add(e)) << e;  // no duplicates among them
@@ -38,6 +39,7 @@ TEST(CompletionEntries, BuiltInAndDesignTimeLists) {
   EXPECT_EQ(design.front(), "::");
   EXPECT_TRUE(contains(design, "CLEAR "));
   EXPECT_TRUE(contains(design, "CALL VERSION("));
+  EXPECT_TRUE(contains(design, "UALPHA"));
 }
 
 TEST(CompletionList, SortedWithoutCaseDuplicates) {

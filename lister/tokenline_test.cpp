@@ -1,0 +1,103 @@
+#include "lister/tokenline.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "common/fileutil.h"
+#include "common/strutil.h"
+#include "tokenizer/test_support.h"
+#include "tokenizer/utokenize.h"
+
+namespace {
+
+using testsupport::bytes;
+
+std::string goldenPath(const std::string& name) {
+  const char* root = std::getenv("VELMORA_SOURCE_DIR");
+  return std::string(root ? root : "..") + "/tests/golden/lister/" + name;
+}
+
+// Tokens of one numbered XB line, as the tokenizer makes them.
+std::string tokenize(const std::string& line) {
+  utokenize::WRITELOG = nullptr;
+  utokenize::TIBAS = false;
+  utokenize::clearVars();
+  utokenize::loadLines(line);
+  utokenize::CONVERTLINES();
+  EXPECT_EQ(utokenize::MAXL, 1) << line;
+  return utokenize::PRG[1].Tokens;
+}
+
+// Lines as a real TI lists them: tokenized and listed again, each comes back
+// exactly.
+TEST(ListTokens, TiListingsComeBackAsListed) {
+  const auto text = fileutil::readFile(goldenPath("ti-list-examples.txt"));
+  ASSERT_TRUE(text.has_value());
+  int lines = 0;
+  for (const std::string& line : strutil::splitLines(*text)) {
+    if (line.empty() || line[0] == '#') continue;
+    const size_t blank = line.find(' ');
+    const lister::LineText listed = lister::listTokens(tokenize(line));
+    EXPECT_EQ(line.substr(0, blank + 1) + listed.text, line);
+    EXPECT_EQ(listed.error, "") << line;
+    ++lines;
+  }
+  EXPECT_EQ(lines, 104);
+}
+
+struct Case {
+  const char* tokens;
+  const char* text;
+};
+
+TEST(ListTokens, SpacingOfTheTi) {
+  const Case cases[] = {
+      // A remark is printed as stored, after a blank like a statement separator.
+      {"9C 58 83 20 6E 6F 74 65", "PRINT X ! note"},
+      {"9A 2B", "REM+"},
+      {"B6 83 41", ")!A"},
+      {"9A", "REM"},
+      // Strings double their quotes; two strings in a row keep apart.
+      {"9C C7 03 41 22 42", "PRINT \"A\"\"B\""},
+      {"9C C7 01 41 C7 01 42", "PRINT \"A\" \"B\""},
+      {"84 41 24 BE C7 01 59 B0 C9 00 64", "IF A$=\"Y\" THEN 100"},
+      {"9C 58 C7 01 41", "PRINT X\"A\""},
+      // A number that waits for its exponent's sign keeps apart from a minus.
+      {"41 BE C8 02 31 45 C2 C8 01 35", "A=1E -5"},
+      {"41 BE C8 04 31 45 2D 35", "A=1E-5"},
+      {"41 BE 45 C2 C8 01 35", "A=E-5"},
+      // Two colons never touch; "::" does not follow ")" with a blank.
+      {"9C B5 B5 B5", "PRINT : : :"},
+      {"9C B6 82 B5", "PRINT ):: :"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    const lister::LineText listed = lister::listTokens(bytes(c.tokens));
+    EXPECT_EQ(listed.text, c.text) << c.tokens;
+    EXPECT_EQ(listed.error, "") << c.tokens;
+  }
+}
+
+TEST(ListTokens, DamagedLinesAreListedUpToTheFault) {
+  const struct {
+    const char* tokens;
+    const char* text;
+    const char* error;
+  } cases[] = {
+      {"9C AB 41", "PRINT", "unknown token byte >AB"},
+      {"9C C7 05 41 42", "PRINT", "a string runs past the end of the line"},
+      {"9C C7", "PRINT", "a string runs past the end of the line"},
+      {"9D C8 09 41", "CALL", "a value runs past the end of the line"},
+      {"86 C9 00", "GOTO", "a line number runs past the end of the line"},
+      {"41 00 42", "A", "an end mark inside the line"},
+      {"FF", "", "unknown token byte >FF"},
+  };
+  for (const auto& c : cases) {
+    const lister::LineText listed = lister::listTokens(bytes(c.tokens));
+    EXPECT_EQ(listed.text, c.text) << c.tokens;
+    EXPECT_EQ(listed.error, c.error) << c.tokens;
+  }
+}
+
+}  // namespace
