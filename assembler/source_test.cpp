@@ -8,7 +8,7 @@ namespace ovra {
 namespace {
 
 TEST(OvraSplitFields, Fields) {
-  auto star = [](const std::string& m) { return m == "MOV"; };
+  auto star = [](std::string_view m) { return m == "MOV"; };
   struct Case {
     const char* line;
     const char* label;
@@ -58,12 +58,12 @@ TEST(OvraSourceReader, PiecesCopyFilesAndLineCount) {
   s.write("main.a99", std::string(300, 'x') + "\r\nsecond\n");
   s.write("inc.a99", "inner\n");
   SourceReader r;
-  ASSERT_TRUE(r.openInput((s / "main.a99").string()));
+  ASSERT_EQ(r.openInput((s / "main.a99").string()), SourceFile::Status::kOk);
   r.rewind();
   std::string line;
   ASSERT_EQ(r.next(line), SourceReader::Read::kLine);
   EXPECT_EQ(line, std::string(255, 'x'));
-  ASSERT_TRUE(r.pushCopy((s / "inc.a99").string()));
+  ASSERT_EQ(r.pushCopy((s / "inc.a99").string()), SourceFile::Status::kOk);
   ASSERT_EQ(r.next(line), SourceReader::Read::kLine);
   EXPECT_EQ(line, std::string(45, 'x'));  // the rest of the long line comes first
   ASSERT_EQ(r.next(line), SourceReader::Read::kLine);
@@ -83,8 +83,9 @@ TEST(OvraResolveCopyName, CandidatesInOrder) {
   cfg.extensions = "a99,.asm";
   std::vector<std::string> tried;
   std::string chosen = resolveCopyName("macros", cfg, "/nowhere/src/main.a99", &tried);
-  EXPECT_EQ(tried, (std::vector<std::string>{"/nowhere/src/lib/macros.a99", "/nowhere/src/../common/macros.a99",
-                                             "/nowhere/src/lib/macros.asm", "/nowhere/src/../common/macros.asm"}));
+  EXPECT_EQ(tried,
+            (std::vector<std::string>{"/nowhere/src/lib/macros.a99", "/nowhere/src/../common/macros.a99",
+                                      "/nowhere/src/lib/macros.asm", "/nowhere/src/../common/macros.asm"}));
   EXPECT_EQ(chosen, "/nowhere/src/../common/macros.asm");  // none exists: the last one built
 
   tried.clear();
