@@ -308,7 +308,9 @@ int runOvra(const std::vector<std::string>& args, const std::string& executable,
     if (options.registers) {
       for (int r = 0; r < 16; ++r) {
         bool created = false;
-        Symbol* s = a.enterSymbol("R" + std::to_string(r), &created);
+        std::string name = "R";
+        name += std::to_string(r);
+        Symbol* s = a.enterSymbol(name, &created);
         if (created) {
           s->flags = kDefined;
           s->value = static_cast<uint16_t>(r);
