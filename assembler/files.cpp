@@ -104,10 +104,17 @@ bool OutputFile::create(const std::string& path) {
   // A link is followed, so the file it names is replaced and the link stays.
   if (fs::is_symlink(target, ec)) {
     fs::path resolved = fs::canonical(target, ec);
-    if (!ec) target = resolved;
+    if (ec) {  // a link to a file still to be made: it is made where the link points
+      fs::path to = fs::read_symlink(target, ec);
+      resolved = to.is_absolute() ? to : target.parent_path() / to;
+    }
+    target = resolved;
   }
   struct stat old {};
   const bool existed = ::stat(target.c_str(), &old) == 0;
+  // A file the user may not write stays as it is, even where its folder
+  // would let a new file take its place.
+  if (existed && S_ISREG(old.st_mode) && ::access(target.c_str(), W_OK) != 0) return false;
   if (existed && (S_ISCHR(old.st_mode) || S_ISFIFO(old.st_mode))) {
     fd_ = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
     direct_ = created_ = fd_ >= 0;

@@ -23,9 +23,10 @@ void Listing::put(std::string_view text) {
 
 void Listing::pageCheck() {
   if (lineCount < linesPerPage) return;
-  put("\f\n");
-  put(format(" %s\n", kProgramName));
-  put(format("%-60.60s PAGE %04u\n", title.c_str(), static_cast<unsigned>(page)));
+  LineBuilder b;
+  b.text("\f\n ").text(kProgramName).ch('\n');
+  b.padded(title, 60).text(" PAGE ").dec4(static_cast<uint32_t>(page)).ch('\n');
+  put(b.view());
   lineCount = 2;
   ++page;
 }
