@@ -77,6 +77,31 @@ TEST(OvraSourceReader, PiecesCopyFilesAndLineCount) {
   EXPECT_EQ(r.lineNumber(), 1u);
 }
 
+TEST(OvraSourceReader, PiecesOf255AtTheEdges) {
+  struct Case {
+    std::string text;
+    std::vector<size_t> lengths;  // of the lines read, in order
+  } cases[] = {
+      {std::string(255, 'a') + "\n", {255}},
+      {std::string(256, 'a') + "\n", {255, 1}},
+      {std::string(510, 'a') + "\r\n\n", {255, 255, 0}},
+      {std::string(600, '\0'), {255, 255, 90}},  // no line end at all
+      {"\n\nx", {0, 0, 1}},
+  };
+  for (const Case& c : cases) {
+    testing::Scratch s;
+    s.write("a.a99", c.text);
+    SourceReader r;
+    ASSERT_EQ(r.openInput((s / "a.a99").string()), SourceFile::Status::kOk);
+    r.rewind();
+    std::vector<size_t> lengths;
+    std::string line;
+    while (r.next(line) == SourceReader::Read::kLine) lengths.push_back(line.size());
+    EXPECT_EQ(lengths, c.lengths) << c.text.size();
+    EXPECT_EQ(r.lineNumber(), c.lengths.size());
+  }
+}
+
 TEST(OvraResolveCopyName, CandidatesInOrder) {
   Config cfg;
   cfg.include = ".\\lib; .\\..\\common";
