@@ -1,10 +1,11 @@
 #include "assembler.h"
 
 #include <algorithm>
-#include <fstream>
 
 #include "context.h"
+#include "directives.h"
 #include "expr.h"
+#include "files.h"
 #include "operations.h"
 #include "paths.h"
 #include "reports.h"
@@ -80,7 +81,7 @@ void defineLabel(Assembler& a, const Operation* op) {
     return;
   }
   if (s->has(kDxop)) return;
-  bool isEqu = op && op->handler == findOperation("EQU")->handler;
+  bool isEqu = op && op->handler == opEqu;
   if (s->has(kEquate)) {
     if (isEqu) a.st.labelSymbol = s;
     return;
@@ -126,16 +127,16 @@ void processLine(Assembler& a, const std::string& line) {
     return;
   }
   Fields f = splitFields(line, takesGeneralOperand);
-  a.st.label = f.label;
-  a.st.mnemonic = f.mnemonic;
-  a.st.operand = f.operand;
-  const Operation* op = findOperation(f.mnemonic);
-  if (!f.label.empty()) defineLabel(a, op);
-  if (f.mnemonic.empty()) {
+  a.st.label = std::move(f.label);
+  a.st.mnemonic = std::move(f.mnemonic);
+  a.st.operand = std::move(f.operand);
+  const Operation* op = findOperation(a.st.mnemonic);
+  if (!a.st.label.empty()) defineLabel(a, op);
+  if (a.st.mnemonic.empty()) {
     if (a.pass2()) a.listing.statement(a.lineNumber(), std::nullopt, std::nullopt, line);
   } else if (op) {
     op->handler(a, *op);
-  } else if (Symbol* s = a.symbols.find(f.mnemonic); s && s->has(kDxop)) {
+  } else if (Symbol* s = a.symbols.find(a.st.mnemonic); s && s->has(kDxop)) {
     assembleDxop(a, s->value);
   } else {
     unknownMnemonic(a);
@@ -221,6 +222,41 @@ void finishObject(Assembler& a) {
 
 }  // namespace
 
+namespace {
+
+// Result code 3 before anything is written: an output that would replace an
+// input or the other output.
+void refuseOutput(Assembler& a, const std::string& name) {
+  a.errorOut << format("Can't write output file <%s>\n", name.c_str());
+  throw FatalStop{kResultOutput};
+}
+
+// The object and list names must differ from the source and from each other;
+// a device such as /dev/null may take both.
+void checkOutputNames(Assembler& a) {
+  const Options& o = a.options;
+  std::string input = hostPath(o.input), object = hostPath(o.object), list = hostPath(o.listName);
+  if (sameFile(object, input)) refuseOutput(a, o.object);
+  if (!o.list) return;
+  if (sameFile(list, input)) refuseOutput(a, o.listName);
+  if (sameFile(list, object) && !isCharacterDevice(object)) refuseOutput(a, o.listName);
+}
+
+// The name of an output that would replace a COPY file or the configuration
+// read during the run, or empty.
+std::string outputOverInput(const Assembler& a) {
+  std::vector<std::string> inputs = a.source.copyPaths();
+  inputs.push_back(a.config.path);
+  for (const std::string* name : {&a.options.object, &a.options.listName}) {
+    if (name->empty() || (name == &a.options.listName && !a.options.list)) continue;
+    for (const std::string& input : inputs)
+      if (sameFile(hostPath(*name), input) && !isCharacterDevice(input)) return *name;
+  }
+  return {};
+}
+
+}  // namespace
+
 int runOvra(const std::vector<std::string>& args, const std::string& executable, std::ostream& console,
             std::ostream& errorOut, const RunHooks& hooks) {
   console << format("*%s %s\n\n", kProgramName, kVersion);
@@ -232,7 +268,9 @@ int runOvra(const std::vector<std::string>& args, const std::string& executable,
   Assembler a(console, errorOut);
   a.options = options;
   if (hooks.makeSymbol) a.symbols.makeRecord = hooks.makeSymbol;
-  std::ofstream objectFile, listFile;
+  // Both outputs go to temporary files that replace the old ones only when the
+  // run is complete; a run that stops leaves the old files as they were.
+  OutputFile objectFile, listFile;
   try {
     for (const std::string& name : options.defines) {
       bool created = false;
@@ -243,32 +281,36 @@ int runOvra(const std::vector<std::string>& args, const std::string& executable,
       errorOut << "No input file\n";
       return kResultErrors;
     }
-    if (!a.source.openInput(options.input)) {
-      errorOut << format("Can't open input file <%s>\n", options.input.c_str());
+    SourceFile::Status opened = a.source.openInput(options.input);
+    if (opened != SourceFile::Status::kOk) {
+      errorOut << format("Can't open input file <%s>\n", options.input.c_str())
+               << refusalReason(options.input, opened);
       throw FatalStop{kResultInput};
     }
     if (a.options.object.empty()) a.options.object = replaceExtension(options.input, ".obj");
-    objectFile.open(hostPath(a.options.object), std::ios::out | std::ios::binary | std::ios::trunc);
-    if (!objectFile.is_open()) {
+    if (options.list && a.options.listName.empty())
+      a.options.listName = replaceExtension(options.input, ".lst");
+    checkOutputNames(a);
+    if (!objectFile.create(hostPath(a.options.object))) {
       errorOut << format("Can't open output file <%s>\n", a.options.object.c_str());
       throw FatalStop{kResultOutput};
     }
-    a.object.setStream(&objectFile);
+    a.object.setOutput(&objectFile);
     if (options.list) {
-      if (a.options.listName.empty()) a.options.listName = replaceExtension(options.input, ".lst");
-      listFile.open(hostPath(a.options.listName), std::ios::out | std::ios::binary | std::ios::trunc);
-      if (!listFile.is_open()) {
+      if (!listFile.create(hostPath(a.options.listName))) {
         errorOut << format("Can't open list file <%s>\n", a.options.listName.c_str());
         throw FatalStop{kResultOutput};
       }
-      a.listing.setStream(&listFile);
+      a.listing.setOutput(&listFile);
     }
     a.config = loadConfig(configPathFor(executable));
     if (options.verbose) printVerbose(a);
     if (options.registers) {
       for (int r = 0; r < 16; ++r) {
         bool created = false;
-        Symbol* s = a.enterSymbol("R" + std::to_string(r), &created);
+        std::string name = "R";
+        name += std::to_string(r);
+        Symbol* s = a.enterSymbol(name, &created);
         if (created) {
           s->flags = kDefined;
           s->value = static_cast<uint16_t>(r);
@@ -291,17 +333,26 @@ int runOvra(const std::vector<std::string>& args, const std::string& executable,
 
     finishObject(a);
     writeEndReports(a);
+    if (std::string clash = outputOverInput(a); !clash.empty()) refuseOutput(a, clash);
   } catch (const FatalStop& stop) {
     if (!a.symbols.empty()) consoleDump(a);
     return stop.code;
   }
   bool writeFailed = false;
-  for (auto [file, name] : {std::pair{&objectFile, a.options.object}, std::pair{&listFile, a.options.listName}}) {
-    if (!file->is_open()) continue;
-    file->flush();
-    file->close();
-    if (file->fail()) {
-      errorOut << format("Can't write output file <%s>\n", name.c_str());
+  for (auto [file, name] :
+       {std::pair{&objectFile, &a.options.object}, std::pair{&listFile, &a.options.listName}}) {
+    if (!file->isFile()) continue;
+    if (!file->finish()) {
+      errorOut << format("Can't write output file <%s>\n", name->c_str());
+      writeFailed = true;
+    }
+  }
+  // Only when both are complete do they replace the old files.
+  for (auto [file, name] :
+       {std::pair{&objectFile, &a.options.object}, std::pair{&listFile, &a.options.listName}}) {
+    if (writeFailed || !file->isFile()) continue;
+    if (!file->commit()) {
+      errorOut << format("Can't write output file <%s>\n", name->c_str());
       writeFailed = true;
     }
   }

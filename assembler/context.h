@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "config.h"
 #include "errors.h"
@@ -24,7 +25,7 @@ struct FatalStop {
 
 // The statement being assembled.
 struct Statement {
-  std::string text;  // the line as read
+  std::string_view text;  // the line as read, kept by the pass while the statement runs
   std::string label, mnemonic, operand;
   Symbol* labelSymbol = nullptr;  // the label's record when it was accepted
   bool labelExternal = false;     // the label names a REF symbol
@@ -50,7 +51,7 @@ struct Assembler {
   Location here;
   bool endSeen = false;
   std::string moduleName;  // IDT
-  int16_t nextOrder = 1;    // DEF and REF declarations
+  int16_t nextOrder = 1;   // DEF and REF declarations
   bool haveEntry = false;
   uint16_t entryValue = 0;
   bool entryReloc = false;

@@ -3,6 +3,7 @@
 #include <iostream>
 #include <optional>
 
+#include "assembler.h"
 #include "context.h"
 #include "expr.h"
 #include "paths.h"
@@ -16,6 +17,7 @@ constexpr size_t kMaxTitle = 50;
 constexpr size_t kMaxIdt = 8;
 constexpr size_t kMaxText = 48;
 constexpr size_t kMaxCommonName = 6;
+constexpr uint16_t kLowestNegativeByte = 0xFF80;  // -128 as a 16-bit value
 
 void listPlain(Assembler& a, std::optional<uint16_t> loc = std::nullopt) {
   if (a.pass2()) a.listing.statement(a.lineNumber(), loc, std::nullopt, a.st.text);
@@ -104,27 +106,35 @@ int readString(const std::string& operand, std::string& text) {
   return i == operand.size() ? 0 : kErrSyntax;
 }
 
-void opAorg(Assembler& a, const Operation&) { origin(a, kSegAbsolute); }
-void opRorg(Assembler& a, const Operation&) { origin(a, kSegProgram); }
-void opDorg(Assembler& a, const Operation&) { origin(a, kSegDummy); }
+void opAorg(Assembler& a, const Operation&) {
+  origin(a, kSegAbsolute);
+}
+void opRorg(Assembler& a, const Operation&) {
+  origin(a, kSegProgram);
+}
+void opDorg(Assembler& a, const Operation&) {
+  origin(a, kSegDummy);
+}
 
+// BSS and BES write the load address of the reserved block itself; the object
+// writer still knows that the loader's next word goes after the block.
 void opBss(Assembler& a, const Operation&) {
   uint16_t size = reserveSize(a);
   a.checkExternalLabel();
   listPlain(a, a.here.loc);
   if (a.pass2()) a.object.flushByte();
-  a.here.loc = static_cast<uint16_t>(a.here.loc + size);
   loadHere(a);
+  a.here.loc = static_cast<uint16_t>(a.here.loc + size);
 }
 
 void opBes(Assembler& a, const Operation&) {
   uint16_t size = reserveSize(a);
   if (a.pass2()) a.object.flushByte();
+  loadHere(a);
   a.here.loc = static_cast<uint16_t>(a.here.loc + size);
   if (a.st.labelSymbol) defineLabelHere(a, *a.st.labelSymbol);
   a.checkExternalLabel();
   listPlain(a, a.here.loc);
-  loadHere(a);
 }
 
 void opEven(Assembler& a, const Operation&) {
@@ -157,10 +167,18 @@ void checkSegmentEnd(Assembler& a, Closes closes) {
   Closes here = kindOf(a.here.seg);
   if (here == closes) return;
   switch (here) {
-    case Closes::Data: a.errors.queue(kErrDendAssumed); break;
-    case Closes::Common: a.errors.queue(kErrCendAssumed); break;
-    case Closes::Program: a.errors.queue(kErrPendAssumed); break;
-    case Closes::Other: a.errors.queue(kErrSyntax); break;
+    case Closes::Data:
+      a.errors.queue(kErrDendAssumed);
+      break;
+    case Closes::Common:
+      a.errors.queue(kErrCendAssumed);
+      break;
+    case Closes::Program:
+      a.errors.queue(kErrPendAssumed);
+      break;
+    case Closes::Other:
+      a.errors.queue(kErrSyntax);
+      break;
   }
 }
 
@@ -202,7 +220,9 @@ void endDataOrCommon(Assembler& a, Closes closes) {
   returnToProgram(a);
 }
 
-void opCend(Assembler& a, const Operation&) { endDataOrCommon(a, Closes::Common); }
+void opCend(Assembler& a, const Operation&) {
+  endDataOrCommon(a, Closes::Common);
+}
 
 void opDseg(Assembler& a, const Operation&) {
   a.segments.leave(a.here);
@@ -212,7 +232,9 @@ void opDseg(Assembler& a, const Operation&) {
   loadHere(a);
 }
 
-void opDend(Assembler& a, const Operation&) { endDataOrCommon(a, Closes::Data); }
+void opDend(Assembler& a, const Operation&) {
+  endDataOrCommon(a, Closes::Data);
+}
 
 void opUnl(Assembler& a, const Operation&) {
   listPlain(a);
@@ -282,7 +304,8 @@ void opEqu(Assembler& a, const Operation&) {
       a.errors.queue(kErrForward);
   }
   a.checkExternalLabel();
-  if (a.pass2()) a.listing.value(a.lineNumber(), std::nullopt, r.value, relocationMark(r.reloc, r.segment), a.st.text);
+  if (a.pass2())
+    a.listing.value(a.lineNumber(), std::nullopt, r.value, relocationMark(r.reloc, r.segment), a.st.text);
 }
 
 void opByte(Assembler& a, const Operation&) {
@@ -301,7 +324,8 @@ void opByte(Assembler& a, const Operation&) {
         a.listing.firstByte(a.lineNumber(), a.here.loc, b, a.st.text);
       else
         a.listing.moreByte(a.here.loc, b);
-      if (r.value > 255) a.errors.report(kErrTruncation);
+      // -128 to -1 are the bytes >80 to >FF; only other values lose bits.
+      if (r.value > 255 && r.value < kLowestNegativeByte) a.errors.report(kErrTruncation);
       a.object.byte(a.here.seg, a.here.loc, a.here.reloc, b);
     }
     first = false;
@@ -352,6 +376,7 @@ void opText(Assembler& a, const Operation&) {
       rc = kErrSyntax;
       bytes.resize(kMaxText);
     }
+    if (rc == 0 && bytes.empty()) bytes.push_back('\0');  // '' is one zero byte
     if (rc) {
       bytes += std::string("\x20\x20\x00", 3);
     } else if (negate && !bytes.empty()) {
@@ -385,10 +410,9 @@ void opDef(Assembler& a, const Operation&) {
       a.errors.queue(kErrMultiple);
       continue;
     }
-    if (!s->has(kDef)) {
-      s->flags |= kDef;
-      s->order = a.nextOrder++;
-    }
+    // Named again, it moves to the end of the linkage order.
+    s->flags |= kDef;
+    s->order = a.nextOrder++;
   }
   listPlain(a);
 }
@@ -430,9 +454,10 @@ void opCopy(Assembler& a, const Operation&) {
   }
   std::string path = resolveCopyName(name, a.config, a.source.inputPath());
   if (a.pass == 1 && a.options.verbose) a.console << format("* Copy file          : %s\n", path.c_str());
-  if (!a.source.pushCopy(path)) {
-    a.errorOut << format("Can't open input file <%s>\n", name.c_str());
-    throw FatalStop{2};
+  SourceFile::Status opened = a.source.pushCopy(path);
+  if (opened != SourceFile::Status::kOk) {
+    a.errorOut << format("Can't open input file <%s>\n", name.c_str()) << refusalReason(name, opened);
+    throw FatalStop{kResultInput};
   }
 }
 

@@ -46,6 +46,7 @@ void ErrorReport::queue(int n) {
 }
 
 void ErrorReport::flush() {
+  if (queue_.empty()) return;
   std::vector<int> pending;
   pending.swap(queue_);
   for (int n : pending) report(n);

@@ -83,7 +83,8 @@ int Evaluator::term(Term& t) {
   char c = s_[pos_];
   if (isDigit(c)) {
     uint32_t v = 0;
-    while (pos_ < s_.size() && isDigit(s_[pos_])) v = (v * 10 + static_cast<uint32_t>(s_[pos_++] - '0')) & 0xFFFF;
+    while (pos_ < s_.size() && isDigit(s_[pos_]))
+      v = (v * 10 + static_cast<uint32_t>(s_[pos_++] - '0')) & 0xFFFF;
     t.value = static_cast<uint16_t>(v);
     return 0;
   }
@@ -96,7 +97,8 @@ int Evaluator::term(Term& t) {
     uint32_t v = 0;
     while (pos_ < s_.size() && isHexDigit(s_[pos_])) {
       char h = s_[pos_++];
-      uint32_t d = isDigit(h) ? static_cast<uint32_t>(h - '0') : static_cast<uint32_t>((h & ~0x20) - 'A' + 10);
+      uint32_t d =
+          isDigit(h) ? static_cast<uint32_t>(h - '0') : static_cast<uint32_t>((h & ~0x20) - 'A' + 10);
       v = (v * 16 + d) & 0xFFFF;
     }
     t.value = static_cast<uint16_t>(v);
@@ -122,12 +124,14 @@ int Evaluator::term(Term& t) {
       }
       chars += s_[pos_++];
     }
-    if (chars.empty() || chars.size() > 2) {
+    if (chars.size() > 2) {
       fail(kErrSyntax);
       return kErrSyntax;
     }
+    if (chars.empty()) return 0;  // '' is the value 0
     t.value = static_cast<unsigned char>(chars[0]);
-    if (chars.size() == 2) t.value = static_cast<uint16_t>(t.value * 256 + static_cast<unsigned char>(chars[1]));
+    if (chars.size() == 2)
+      t.value = static_cast<uint16_t>(t.value * 256 + static_cast<unsigned char>(chars[1]));
     return 0;
   }
   if (c == '$') {

@@ -2,6 +2,7 @@
 
 #include "segments.h"
 #include "strutil.h"
+#include "textfields.h"
 
 namespace ovra {
 
@@ -16,31 +17,32 @@ char relocationMark(bool reloc, int seg) {
   return ' ';
 }
 
-void Listing::put(const std::string& text) {
-  if (out_) *out_ << text;
+void Listing::put(std::string_view text) {
+  if (out_) out_->write(text);
 }
 
 void Listing::pageCheck() {
   if (lineCount < linesPerPage) return;
-  put("\f\n");
-  put(format(" %s\n", kProgramName));
-  put(format("%-60.60s PAGE %04u\n", title.c_str(), static_cast<unsigned>(page)));
+  LineBuilder b;
+  b.text("\f\n ").text(kProgramName).ch('\n');
+  b.padded(title, 60).text(" PAGE ").dec4(static_cast<uint32_t>(page)).ch('\n');
+  put(b.view());
   lineCount = 2;
   ++page;
 }
 
-void Listing::source(const std::string& text) {
+void Listing::source(std::string_view text) {
   if (counter < 1) return;
   always(text);
 }
 
-void Listing::always(const std::string& text) {
+void Listing::always(std::string_view text) {
   pageCheck();
   put(text);
   ++lineCount;
 }
 
-void Listing::pass1Error(const std::string& text) {
+void Listing::pass1Error(std::string_view text) {
   if (lineCount >= linesPerPage) {
     put("\f\n");
     put(format(" %s\n", kProgramName));
@@ -56,34 +58,64 @@ void Listing::pass1Error(const std::string& text) {
 }
 
 namespace {
-std::string hex4(std::optional<uint16_t> v) { return v ? format("%04X", *v) : std::string("    "); }
+constexpr size_t kSourceWidth = 60;
+
+LineBuilder& hexOrBlank(LineBuilder& b, std::optional<uint16_t> v) {
+  return v ? b.hex4(*v) : b.blanks(4);
+}
 }  // namespace
 
 void Listing::statement(uint32_t line, std::optional<uint16_t> loc, std::optional<uint16_t> word,
-                        const std::string& src) {
-  source(format("  %04u %s %s  %.60s\n", line, hex4(loc).c_str(), hex4(word).c_str(), src.c_str()));
+                        std::string_view src) {
+  if (!listing()) return;
+  LineBuilder b;
+  b.blanks(2).dec4(line).ch(' ');
+  hexOrBlank(b, loc).ch(' ');
+  hexOrBlank(b, word).blanks(2).cut(src, kSourceWidth).ch('\n');
+  source(b.view());
 }
 
-void Listing::value(uint32_t line, std::optional<uint16_t> loc, uint16_t v, char mark, const std::string& src) {
-  source(format("  %04u %s %04X%c %.60s\n", line, hex4(loc).c_str(), v, mark, src.c_str()));
+void Listing::value(uint32_t line, std::optional<uint16_t> loc, uint16_t v, char mark, std::string_view src) {
+  if (!listing()) return;
+  LineBuilder b;
+  b.blanks(2).dec4(line).ch(' ');
+  hexOrBlank(b, loc).ch(' ').hex4(v).ch(mark).ch(' ').cut(src, kSourceWidth).ch('\n');
+  source(b.view());
 }
 
-void Listing::firstByte(uint32_t line, uint16_t loc, uint8_t byte, const std::string& src) {
-  source(format("  %04u %04X   %02X  %.60s\n", line, loc, byte, src.c_str()));
+void Listing::firstByte(uint32_t line, uint16_t loc, uint8_t byte, std::string_view src) {
+  if (!listing()) return;
+  LineBuilder b;
+  b.blanks(2).dec4(line).ch(' ').hex4(loc).blanks(3).hex2(byte).blanks(2).cut(src, kSourceWidth).ch('\n');
+  source(b.view());
 }
 
 void Listing::moreWord(uint16_t addr, uint16_t word, char mark) {
-  source(format("       %04X %04X%c\n", addr, word, mark));
+  if (!listing()) return;
+  LineBuilder b;
+  b.blanks(7).hex4(addr).ch(' ').hex4(word).ch(mark).ch('\n');
+  source(b.view());
 }
 
-void Listing::moreByte(uint16_t addr, uint8_t byte) { source(format("       %04X   %02X \n", addr, byte)); }
-
-void Listing::comment(uint32_t line, const std::string& src) {
-  source(format("  %04u            %.60s\n", line, src.c_str()));
+void Listing::moreByte(uint16_t addr, uint8_t byte) {
+  if (!listing()) return;
+  LineBuilder b;
+  b.blanks(7).hex4(addr).blanks(3).hex2(byte).text(" \n");
+  source(b.view());
 }
 
-void Listing::preprocessor(uint32_t line, bool state, const std::string& src) {
-  source(format("  %04u %s     %.60s\n", line, state ? "TRUE  " : "FALSE ", src.c_str()));
+void Listing::comment(uint32_t line, std::string_view src) {
+  if (!listing()) return;
+  LineBuilder b;
+  b.blanks(2).dec4(line).blanks(12).cut(src, kSourceWidth).ch('\n');
+  source(b.view());
+}
+
+void Listing::preprocessor(uint32_t line, bool state, std::string_view src) {
+  if (!listing()) return;
+  LineBuilder b;
+  b.blanks(2).dec4(line).ch(' ').text(state ? "TRUE  " : "FALSE ").blanks(5).cut(src, kSourceWidth).ch('\n');
+  source(b.view());
 }
 
 }  // namespace ovra

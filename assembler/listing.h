@@ -4,8 +4,10 @@
 
 #include <cstdint>
 #include <optional>
-#include <ostream>
 #include <string>
+#include <string_view>
+
+#include "files.h"
 
 namespace ovra {
 
@@ -18,8 +20,8 @@ char relocationMark(bool reloc, int seg);
 class Listing {
  public:
   // Without a stream nothing is written, but the counters still run.
-  explicit Listing(std::ostream* out = nullptr) : out_(out) {}
-  void setStream(std::ostream* out) { out_ = out; }
+  explicit Listing(OutputFile* out = nullptr) : out_(out) {}
+  void setOutput(OutputFile* out) { out_ = out; }
   bool open() const { return out_ != nullptr; }
 
   std::string title = "VERSION 3.3/A";
@@ -35,26 +37,30 @@ class Listing {
     pageCheck();
   }
   // A source line (or its continuation) of pass 2; dropped while UNL is in force.
-  void source(const std::string& text);
+  void source(std::string_view text);
   // Written regardless of UNL: error lines of pass 2 and the reports at the end.
-  void always(const std::string& text);
+  void always(std::string_view text);
   // An error line of pass 1: pages carry no title, the first one says " PASS 1 ERRORS".
-  void pass1Error(const std::string& text);
+  void pass1Error(std::string_view text);
 
   // Line formats of pass 2.
-  void statement(uint32_t line, std::optional<uint16_t> loc, std::optional<uint16_t> word, const std::string& src);
-  void value(uint32_t line, std::optional<uint16_t> loc, uint16_t value, char mark, const std::string& src);
-  void firstByte(uint32_t line, uint16_t loc, uint8_t byte, const std::string& src);
+  void statement(uint32_t line, std::optional<uint16_t> loc, std::optional<uint16_t> word,
+                 std::string_view src);
+  void value(uint32_t line, std::optional<uint16_t> loc, uint16_t value, char mark, std::string_view src);
+  void firstByte(uint32_t line, uint16_t loc, uint8_t byte, std::string_view src);
   void moreWord(uint16_t addr, uint16_t word, char mark);
   void moreByte(uint16_t addr, uint8_t byte);
-  void comment(uint32_t line, const std::string& src);
-  void preprocessor(uint32_t line, bool state, const std::string& src);
+  void comment(uint32_t line, std::string_view src);
+  void preprocessor(uint32_t line, bool state, std::string_view src);
 
  private:
   void pageCheck();
-  void put(const std::string& text);
+  void put(std::string_view text);
+  // Source lines are not even put together while UNL is in force or when
+  // there is no list file (the page counters only matter for the file).
+  bool listing() const { return counter >= 1 && out_ != nullptr; }
 
-  std::ostream* out_;
+  OutputFile* out_;
   bool pass1Heading_ = false;
 };
 

@@ -1,16 +1,23 @@
 #include "objwriter.h"
 
-#include "strutil.h"
+#include "textfields.h"
 
 namespace ovra {
 
 namespace {
 constexpr size_t kRecordEnd = 76;  // the sequence number takes columns 77 to 80
 
-std::string name(const std::string& text, int width) { return format("%-*.*s", width, width, text.c_str()); }
-
 // PSEG fills the program segment: the loader sees one segment.
-int loaderSegment(int seg) { return seg == kSegPseg ? kSegProgram : seg; }
+int loaderSegment(int seg) {
+  return seg == kSegPseg ? kSegProgram : seg;
+}
+
+// A tag with its four hexadecimal digits, the start of every item.
+LineBuilder tagged(char tag, uint16_t value) {
+  LineBuilder b;
+  b.ch(tag).hex4(value);
+  return b;
+}
 }  // namespace
 
 void ObjectWriter::reset() {
@@ -36,18 +43,24 @@ bool ObjectWriter::makeRoom(size_t length, Limit limit) {
   return false;
 }
 
-void ObjectWriter::emit(const std::string& item) {
+void ObjectWriter::emit(std::string_view item) {
   for (char c : item) sum_ = static_cast<uint16_t>(sum_ + static_cast<unsigned char>(c));
   record_ += item;
   ++items_;
 }
 
+void ObjectWriter::writeLine(std::string_view text) {
+  LineBuilder line;
+  line.text(text);
+  line.blanks(line.size() < kRecordEnd ? kRecordEnd - line.size() : 1);
+  line.dec4(static_cast<uint32_t>(sequence_)).ch('\n');
+  if (out_) out_->write(line.view());
+}
+
 void ObjectWriter::closeRecord() {
   sum_ = static_cast<uint16_t>(sum_ + '7');
-  std::string line = record_ + format("7%04XF", static_cast<uint16_t>(-sum_));
-  line += std::string(line.size() < kRecordEnd ? kRecordEnd - line.size() : 1, ' ');
-  line += format("%04u\n", static_cast<unsigned>(sequence_));
-  if (out_) *out_ << line;
+  record_ += tagged('7', static_cast<uint16_t>(-sum_)).ch('F').view();
+  writeLine(record_);
   ++sequence_;
   record_.clear();
   items_ = 0;
@@ -60,22 +73,21 @@ void ObjectWriter::endRecord(bool force) {
 }
 
 void ObjectWriter::endLine() {
-  std::string line = format(":       OVRA %s", "v3.3/a");
-  line += std::string(line.size() < kRecordEnd ? kRecordEnd - line.size() : 1, ' ');
-  line += format("%04u\n", static_cast<unsigned>(sequence_));
-  if (out_) *out_ << line;
+  writeLine(":       OVRA v3.3/a");
 }
 
 void ObjectWriter::header(uint16_t length, const std::string& module) {
-  std::string item = format("0%04X", length) + name(module, 8);
+  LineBuilder item = tagged('0', length);
+  item.padded(module, 8);
   makeRoom(item.size(), Limit::kData);
-  emit(item);
+  emit(item.view());
 }
 
 void ObjectWriter::common(uint16_t size, const std::string& segName, uint16_t number) {
-  std::string item = format("M%04X", size) + name(segName, 6) + format("%04X", number);
+  LineBuilder item = tagged('M', size);
+  item.padded(segName, 6).hex4(number);
   makeRoom(item.size(), Limit::kData);
-  emit(item);
+  emit(item.view());
 }
 
 void ObjectWriter::loadAddress(int seg, uint16_t addr, bool reloc) {
@@ -86,17 +98,17 @@ void ObjectWriter::loadAddress(int seg, uint16_t addr, bool reloc) {
 }
 
 void ObjectWriter::emitLoad(int seg, uint16_t addr, bool reloc) {
-  std::string item;
+  LineBuilder item;
   if (!reloc)
-    item = format("9%04X", addr);
+    item = tagged('9', addr);
   else if (seg == kSegData)
-    item = format("S%04X", addr);
+    item = tagged('S', addr);
   else if (isCommon(seg))
-    item = format("P%04X%04X", addr, segments_.commonNumber(seg));
+    item = tagged('P', addr).hex4(segments_.commonNumber(seg));
   else
-    item = format("A%04X", addr);
+    item = tagged('A', addr);
   makeRoom(item.size(), Limit::kLoad);
-  emit(item);
+  emit(item.view());
   laValid_ = true;
   laSeg_ = seg;
   laAddr_ = addr;
@@ -108,13 +120,6 @@ void ObjectWriter::emitLoad(int seg, uint16_t addr, bool reloc) {
   posReloc_ = reloc;
 }
 
-std::string ObjectWriter::wordItem(uint16_t word, bool reloc, int seg) const {
-  if (!reloc) return format("B%04X", word);
-  if (seg == kSegData) return format("T%04X", word);
-  if (isCommon(seg)) return format("N%04X%04X", word, segments_.commonNumber(seg));
-  return format("C%04X", word);
-}
-
 void ObjectWriter::dataWord(int seg, uint16_t addr, bool reloc, uint16_t word, bool wordReloc, int wordSeg) {
   seg = loaderSegment(seg);
   if (seg == kSegDummy) return;
@@ -122,10 +127,18 @@ void ObjectWriter::dataWord(int seg, uint16_t addr, bool reloc, uint16_t word, b
   // last load address) in the same segment: a segment change in between, such
   // as DEND, has moved it elsewhere.
   if (!(posValid_ && posSeg_ == seg && posAddr_ == addr && posReloc_ == reloc)) emitLoad(seg, addr, reloc);
-  std::string item = wordItem(word, wordReloc, wordSeg);
+  LineBuilder item;
+  if (!wordReloc)
+    item = tagged('B', word);
+  else if (wordSeg == kSegData)
+    item = tagged('T', word);
+  else if (isCommon(wordSeg))
+    item = tagged('N', word).hex4(segments_.commonNumber(wordSeg));
+  else
+    item = tagged('C', word);
   // A word that opens a new record tells the loader its address again.
   if (makeRoom(item.size(), Limit::kData)) emitLoad(seg, addr, reloc);
-  emit(item);
+  emit(item.view());
   wordSinceLa_ = true;
   posAddr_ = static_cast<uint16_t>(addr + 2);
 }
@@ -160,33 +173,33 @@ void ObjectWriter::flushByte() {
 }
 
 void ObjectWriter::entry(uint16_t addr, bool reloc) {
-  std::string item = format("%c%04X", reloc ? '2' : '1', addr);
+  LineBuilder item = tagged(reloc ? '2' : '1', addr);
   makeRoom(item.size(), Limit::kData);
-  emit(item);
+  emit(item.view());
 }
 
 void ObjectWriter::def(const std::string& symbol, uint16_t value, bool reloc, int seg) {
-  std::string item;
+  LineBuilder item;
   if (!reloc)
-    item = format("6%04X", value) + name(symbol, 6);
+    item = tagged('6', value).padded(symbol, 6);
   else if (seg == kSegData || isCommon(seg))
-    item = format("W%04X", value) + name(symbol, 6) + format("%04X", segments_.commonNumber(seg));
+    item = tagged('W', value).padded(symbol, 6).hex4(segments_.commonNumber(seg));
   else
-    item = format("5%04X", value) + name(symbol, 6);
+    item = tagged('5', value).padded(symbol, 6);
   makeRoom(item.size(), Limit::kLink);
-  emit(item);
+  emit(item.view());
 }
 
 void ObjectWriter::ref(const std::string& symbol, uint16_t head, bool reloc, int seg) {
-  std::string item;
+  LineBuilder item;
   if (!reloc)  // also a REF never used: its head is still the absolute 0
-    item = format("4%04X", head) + name(symbol, 6);
+    item = tagged('4', head).padded(symbol, 6);
   else if (seg == kSegData || isCommon(seg))
-    item = format("X%04X", head) + name(symbol, 6) + format("%04X", segments_.commonNumber(seg));
+    item = tagged('X', head).padded(symbol, 6).hex4(segments_.commonNumber(seg));
   else
-    item = format("3%04X", head) + name(symbol, 6);
+    item = tagged('3', head).padded(symbol, 6);
   makeRoom(item.size(), Limit::kLink);
-  emit(item);
+  emit(item.view());
 }
 
 }  // namespace ovra

@@ -3,17 +3,18 @@
 #pragma once
 
 #include <cstdint>
-#include <ostream>
 #include <string>
+#include <string_view>
 
+#include "files.h"
 #include "segments.h"
 
 namespace ovra {
 
 class ObjectWriter {
  public:
-  ObjectWriter(std::ostream* out, const SegmentTable& segments) : out_(out), segments_(segments) {}
-  void setStream(std::ostream* out) { out_ = out; }
+  ObjectWriter(OutputFile* out, const SegmentTable& segments) : out_(out), segments_(segments) {}
+  void setOutput(OutputFile* out) { out_ = out; }
 
   // Back to the first record (between the passes).
   void reset();
@@ -42,12 +43,13 @@ class ObjectWriter {
   enum class Limit { kData, kLoad, kLink };
   // Ends the record first when the item would not fit; returns whether it did.
   bool makeRoom(size_t length, Limit limit);
-  void emit(const std::string& item);
+  void emit(std::string_view item);
   void closeRecord();
-  std::string wordItem(uint16_t word, bool reloc, int seg) const;
   void emitLoad(int seg, uint16_t addr, bool reloc);
+  // Writes a finished line padded to column 76, then the sequence number.
+  void writeLine(std::string_view text);
 
-  std::ostream* out_;
+  OutputFile* out_;
   const SegmentTable& segments_;
   std::string record_;
   int items_ = 0;

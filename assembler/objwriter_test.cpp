@@ -16,10 +16,11 @@ class OvraWriter : public ::testing::Test {
     w.endRecord();
     w.endLine();
     std::vector<std::string> out;
-    for (const auto& it : testing::parseObject(text.str())) out.push_back(std::string(1, it.tag) + it.fields);
+    for (const auto& it : testing::parseObject(text.text()))
+      out.push_back(std::string(1, it.tag) + it.fields);
     return out;
   }
-  std::ostringstream text;
+  OutputFile text;
   SegmentTable segments;
   ObjectWriter w{&text, segments};
 };
@@ -59,7 +60,7 @@ TEST_F(OvraWriter, FiveLinkItemsARecord) {
   for (const char* n : {"A", "B", "C", "D", "E", "F"}) w.ref(n, 0, false, kNoSegment);
   w.endRecord();
   w.endLine();
-  std::string t = text.str();
+  std::string t = text.text();
   EXPECT_EQ(t.substr(0, 55), "40000A     40000B     40000C     40000D     40000E     ");
   EXPECT_EQ(t.substr(81, 11), "40000F     ");
   EXPECT_EQ(t.substr(157, 5), "0002\n");  // the second record's sequence number

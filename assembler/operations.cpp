@@ -1,5 +1,9 @@
 #include "operations.h"
 
+#include <algorithm>
+#include <array>
+#include <iterator>
+#include <string_view>
 #include <vector>
 
 #include "context.h"
@@ -142,7 +146,9 @@ struct General {
   Extra extra;
 };
 
-bool plain(const std::string& s) { return s.empty() || (s[0] != '*' && s[0] != '@'); }
+bool plain(const std::string& s) {
+  return s.empty() || (s[0] != '*' && s[0] != '@');
+}
 
 // A register, count or XOP number: absolute, 0 to 15.
 uint16_t smallValue(Assembler& a, const std::string& text) {
@@ -237,7 +243,16 @@ void encode(Assembler& a, uint16_t opcode, Format format, const std::string& ope
   bool pass2 = a.pass2();
   if (pass2) a.object.flushByte();
   uint16_t word = opcode;
-  std::vector<Extra> extras;
+  // At most two extra words follow an instruction: source and destination.
+  struct {
+    Extra words[2];
+    size_t count = 0;
+    void push_back(const Extra& e) { words[count++] = e; }
+    Extra& back() { return words[count - 1]; }
+    size_t size() const { return count; }
+    Extra* begin() { return words; }
+    Extra* end() { return words + count; }
+  } extras;
   std::string first, second;
 
   auto addGeneral = [&](const General& g) {
@@ -377,13 +392,53 @@ void encode(Assembler& a, uint16_t opcode, Format format, const std::string& ope
 
 }  // namespace
 
-const Operation* findOperation(const std::string& mnemonic) {
-  for (const Operation& op : kOperations)
-    if (mnemonic == op.mnemonic) return &op;
-  return nullptr;
+namespace {
+
+// Every mnemonic has at most four characters, so with its length it packs into
+// one number; the table sorted by that number is built at compile time and
+// searched by bisection.
+constexpr size_t kMaxMnemonic = 4;
+
+constexpr uint64_t packMnemonic(std::string_view m) {
+  uint64_t key = m.size();
+  for (char c : m) key = key << 8 | static_cast<unsigned char>(c);
+  return key;
 }
 
-bool takesGeneralOperand(const std::string& mnemonic) {
+struct OperationKey {
+  uint64_t key;
+  const Operation* op;
+};
+
+constexpr auto kOperationIndex = [] {
+  std::array<OperationKey, std::size(kOperations)> index{};
+  for (size_t i = 0; i < index.size(); ++i)
+    index[i] = {packMnemonic(kOperations[i].mnemonic), &kOperations[i]};
+  std::sort(index.begin(), index.end(),
+            [](const OperationKey& x, const OperationKey& y) { return x.key < y.key; });
+  return index;
+}();
+
+constexpr bool keysAreDistinct() {
+  for (size_t i = 0; i < kOperationIndex.size(); ++i) {
+    if (std::string_view(kOperationIndex[i].op->mnemonic).size() > kMaxMnemonic) return false;
+    if (i > 0 && kOperationIndex[i - 1].key == kOperationIndex[i].key) return false;
+  }
+  return true;
+}
+static_assert(keysAreDistinct(), "every mnemonic has one to four characters and a key of its own");
+
+}  // namespace
+
+const Operation* findOperation(std::string_view mnemonic) {
+  if (mnemonic.empty() || mnemonic.size() > kMaxMnemonic) return nullptr;
+  uint64_t key = packMnemonic(mnemonic);
+  auto it = std::lower_bound(kOperationIndex.begin(), kOperationIndex.end(), key,
+                             [](const OperationKey& e, uint64_t k) { return e.key < k; });
+  return it != kOperationIndex.end() && it->key == key ? it->op : nullptr;
+}
+
+bool takesGeneralOperand(std::string_view mnemonic) {
   const Operation* op = findOperation(mnemonic);
   if (!op) return true;  // perhaps a DXOP name
   switch (op->format) {
@@ -403,7 +458,9 @@ bool setsLabel(const Operation& op) {
          op.handler == opEqu;
 }
 
-void assembleInstruction(Assembler& a, const Operation& op) { encode(a, op.code, op.format, a.st.operand); }
+void assembleInstruction(Assembler& a, const Operation& op) {
+  encode(a, op.code, op.format, a.st.operand);
+}
 
 void assembleDxop(Assembler& a, uint16_t xopNumber) {
   encode(a, 0x2C00, Format::kXop, a.st.operand + "," + std::to_string(xopNumber));

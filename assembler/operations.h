@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace ovra {
 
@@ -11,18 +12,18 @@ struct Assembler;
 
 // The format numbers of the text sit in Operation::formatNumber.
 enum class Format : uint8_t {
-  kTwoGeneral,  // 1: general source, general destination
-  kJump,        // 2: jump target or CRU bit offset
-  kRegister,    // 3: general source, workspace register
-  kCount,       // 4: general source, bit count
-  kShift,       // 5: workspace register, shift count
-  kOneGeneral,  // 6: one general operand
-  kNone,        // 7: no operand
-  kRegImmediate,    // 8: workspace register, immediate
-  kImmediate,       // 8: immediate only
-  kRegOnly,         // 8: workspace register only
-  kXop,         // 9: general source, register or XOP number
-  kPseudo,          // RT, NOP
+  kTwoGeneral,    // 1: general source, general destination
+  kJump,          // 2: jump target or CRU bit offset
+  kRegister,      // 3: general source, workspace register
+  kCount,         // 4: general source, bit count
+  kShift,         // 5: workspace register, shift count
+  kOneGeneral,    // 6: one general operand
+  kNone,          // 7: no operand
+  kRegImmediate,  // 8: workspace register, immediate
+  kImmediate,     // 8: immediate only
+  kRegOnly,       // 8: workspace register only
+  kXop,           // 9: general source, register or XOP number
+  kPseudo,        // RT, NOP
   kDirective,
 };
 
@@ -35,10 +36,10 @@ struct Operation {
 };
 
 // Exact match of the upper-case mnemonic; nullptr when unknown.
-const Operation* findOperation(const std::string& mnemonic);
+const Operation* findOperation(std::string_view mnemonic);
 
 // Whether the first operand of the operation may begin with "*" (register indirect).
-bool takesGeneralOperand(const std::string& mnemonic);
+bool takesGeneralOperand(std::string_view mnemonic);
 
 // Whether the operation itself gives the statement's label its value.
 bool setsLabel(const Operation& op);

@@ -43,8 +43,9 @@ TEST_P(OvraRecords, CharacterForCharacter) {
 const RecordCase kRecords[] = {
     {"OneNop", "       IDT 'TEST'\n       NOP\n       END\n",
      "00002TEST    A0000B10007FB13F                                               0001\n" + kEndLine2},
+    // BSS writes the load address of its block, then the word after the block needs its own.
     {"DefRelocatable", "       DEF START\n       BSS 16\nSTART  NOP\n       END\n",
-     "00012        A0010B10007FBD1F                                               0001\n"
+     "00012        A0000A0010B10007FAD0F                                          0001\n"
      "50010START 7FD25F                                                           0002\n" +
          kEndLine3},
     {"UnusedRef", "       REF VSBW\n       NOP\n       END\n",
@@ -84,19 +85,37 @@ TEST_P(OvraItems, Sequence) {
 }
 
 const ItemsCase kItems[] = {
-    {"GapGetsLoadAddress", "       DATA 1\n       FOO\n       DATA 2\n       END\n",
-     {"00006        ", "A0000", "B0001", "A0004", "B0002"}, "*****  INVALID MNEMONIC - 0002"},
+    {"GapGetsLoadAddress",
+     "       DATA 1\n       FOO\n       DATA 2\n       END\n",
+     {"00006        ", "A0000", "B0001", "A0004", "B0002"},
+     "*****  INVALID MNEMONIC - 0002"},
     {"AbsoluteAgainContinues",
-     "       AORG >A000\n       NOP\n       NOP\n       RORG\n       NOP\n       AORG\n       NOP\n       END\n",
-     {"00002        ", "9A000", "B1000", "B1000", "A0000", "B1000", "9A004", "B1000"}, ""},
-    {"BytesPackIntoWords", "       BYTE 1,2,3\n       END\n", {"00003        ", "A0000", "B0102", "B0300"}, ""},
+     "       AORG >A000\n       NOP\n       NOP\n       RORG\n       NOP\n       AORG\n       NOP\n       "
+     "END\n",
+     {"00002        ", "9A000", "B1000", "B1000", "A0000", "B1000", "9A004", "B1000"},
+     ""},
+    {"BytesPackIntoWords",
+     "       BYTE 1,2,3\n       END\n",
+     {"00003        ", "A0000", "B0102", "B0300"},
+     ""},
     {"NegatedText", "       TEXT -'AB'\n       END\n", {"00002        ", "A0000", "B41BE"}, ""},
-    {"ByteTruncated", "       BYTE -1\n       END\n", {"00001        ", "A0000", "BFF00"},
-     "*****  SYMBOL TRUNCATION - 0001"},
-    {"TextTooLongGetsFiller", "       TEXT '0123456789012345678901234567890123456789012345678'\n       END\n",
-     {"00033        ", "A0000", "B3031", "B3233", "B3435", "B3637", "B3839", "B3031", "B3233", "B3435", "B3637",
-      "A0012", "B3839", "B3031", "B3233", "B3435", "B3637", "B3839", "B3031", "B3233", "B3435", "B3637",
-      "B3839", "A0028", "B3031", "B3233", "B3435", "B3637", "B2020", "B0000"},
+    {"NegativeBytes",
+     "       BYTE -1,-128,255\n       END\n",
+     {"00003        ", "A0000", "BFF80", "BFF00"},
+     ""},
+    {"ByteTruncated",
+     "       BYTE -129,256,>1FF\n       END\n",
+     {"00003        ", "A0000", "B7F00", "BFF00"},
+     "*****  SYMBOL TRUNCATION - 0001\n*****  SYMBOL TRUNCATION - 0001\n*****  SYMBOL TRUNCATION - 0001"},
+    {"EmptyCharacterIsZero",
+     "       TEXT ''\n       TEXT 'A'\n       DATA ''+1,''''\n       END\n",
+     {"00006        ", "A0000", "B0041", "B0001", "B0027"},
+     ""},
+    {"TextTooLongGetsFiller",
+     "       TEXT '0123456789012345678901234567890123456789012345678'\n       END\n",
+     {"00033        ", "A0000", "B3031", "B3233", "B3435", "B3637", "B3839", "B3031", "B3233", "B3435",
+      "B3637",         "A0012", "B3839", "B3031", "B3233", "B3435", "B3637", "B3839", "B3031", "B3233",
+      "B3435",         "B3637", "B3839", "A0028", "B3031", "B3233", "B3435", "B3637", "B2020", "B0000"},
      "*****  SYNTAX ERROR - 0001"},
     {"CommonsByName",
      "       CSEG 'BUF'\n       DATA 1\n       CEND\n       CSEG 'buf'\n       DATA 2\n       CEND\n"
@@ -108,20 +127,43 @@ const ItemsCase kItems[] = {
      "*****  SYNTAX ERROR - 0007"},
     {"DataSegment",
      "       DSEG\nD1     DATA 5\n       DEND\nP1     DATA D1\n       DEF D1,P1\n       END\n",
-     {"00002        ", "M0002$DATA 0000", "S0000", "B0005", "A0000", "T0000", "W0000D1    0000", "50000P1    "},
+     {"00002        ", "M0002$DATA 0000", "S0000", "B0005", "A0000", "T0000", "W0000D1    0000",
+      "50000P1    "},
      ""},
     {"LoadAddressAfterDend",
      "       DATA 1\n       DSEG\n       DATA 2\n       DEND\n       DATA 3\n       END\n",
-     {"00004        ", "M0002$DATA 0000", "A0000", "B0001", "S0000", "B0002", "A0002", "B0003"}, ""},
-    {"PsegUsesProgramCounters", "       DATA 1\n       PSEG\n       DATA 2\n       PEND\n       DATA 3\n       END\n",
-     {"00006        ", "A0000", "B0001", "A0002", "B0002", "B0003"}, ""},
-    {"ReserveMovesLoader", "       DATA 1\n       BSS 4\nE      BES 2\n       DATA E\n       END\n",
-     {"0000A        ", "A0000", "B0001", "A0006", "A0008", "C0008"}, ""},
-    {"AbsoluteEntryAndDef", "       AORG >A000\nGO     LIMI 0\n       DEF GO\n       END GO\n",
-     {"00000        ", "9A000", "B0300", "B0000", "1A000", "6A000GO    "}, ""},
+     {"00004        ", "M0002$DATA 0000", "A0000", "B0001", "S0000", "B0002", "A0002", "B0003"},
+     ""},
+    {"PsegUsesProgramCounters",
+     "       DATA 1\n       PSEG\n       DATA 2\n       PEND\n       DATA 3\n       END\n",
+     {"00006        ", "A0000", "B0001", "A0002", "B0002", "B0003"},
+     ""},
+    // BSS and BES load the address of their block; the next word still lands after it.
+    {"ReserveLoadsItsBlock",
+     "       DATA 1\n       BSS 1\n       DATA 2\n       END\n",
+     {"00006        ", "A0000", "B0001", "A0002", "A0004", "B0002"},
+     ""},
+    {"ReserveMovesLoader",
+     "       DATA 1\n       BSS 4\nE      BES 2\n       DATA E\n       END\n",
+     {"0000A        ", "A0000", "B0001", "A0002", "A0006", "A0008", "C0008"},
+     ""},
+    {"ReserveAfterPendingByte",
+     "       BYTE >FF\n       BSS 1\n       DATA >FFFF\n       END\n",
+     {"00004        ", "A0000", "BFF00", "A0001", "A0002", "BFFFF"},
+     ""},
+    {"AbsoluteEntryAndDef",
+     "       AORG >A000\nGO     LIMI 0\n       DEF GO\n       END GO\n",
+     {"00000        ", "9A000", "B0300", "B0000", "1A000", "6A000GO    "},
+     ""},
     {"RelocatableEntry", "START  NOP\n       END START\n", {"00002        ", "A0000", "B1000", "20000"}, ""},
-    {"LinkOrder", "       REF B1\n       DEF A1\n       REF C1\nA1     BL @B1\n       END\n",
-     {"00004        ", "A0000", "B06A0", "B0000", "30002B1    ", "50000A1    ", "40000C1    "}, ""},
+    {"DefAgainTakesNextOrder",
+     "       DEF A,B\n       REF X,Y\n       DEF A\nA      NOP\nB      NOP\n       END\n",
+     {"00004        ", "A0000", "B1000", "B1000", "50002B     ", "40000X     ", "40000Y     ", "50000A     "},
+     ""},
+    {"LinkOrder",
+     "       REF B1\n       DEF A1\n       REF C1\nA1     BL @B1\n       END\n",
+     {"00004        ", "A0000", "B06A0", "B0000", "30002B1    ", "50000A1    ", "40000C1    "},
+     ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Object, OvraItems, ::testing::ValuesIn(kItems),
@@ -194,10 +236,11 @@ std::string heading(int page, const std::string& title = "VERSION 3.3/A") {
 
 TEST(OvraListing, LinesWordsBytesErrorsAndCount) {
   Scratch s;
-  RunResult r = assemble(s, lines({"       IDT 'LST'", "* note", "START  LI R1,>1234", "       DATA 1,2,3",
-                                   "       TEXT 'HELLO'", "       BYTE 1,2", "X      EQU >10", "       JMP FAR",
-                                   "       END"}),
-                         "-R -L");
+  RunResult r = assemble(
+      s,
+      lines({"       IDT 'LST'", "* note", "START  LI R1,>1234", "       DATA 1,2,3", "       TEXT 'HELLO'",
+             "       BYTE 1,2", "X      EQU >10", "       JMP FAR", "       END"}),
+      "-R -L");
   EXPECT_EQ(r.code, 1);
   EXPECT_EQ(s.read("t.lst"), heading(1) +
                                  "  0001                   IDT 'LST'\n"
@@ -219,9 +262,11 @@ TEST(OvraListing, LinesWordsBytesErrorsAndCount) {
 
 TEST(OvraListing, DirectiveLinesShowTheLocationWhereTheyPlaceIt) {
   Scratch s;
-  assemble(s, lines({"       AORG >100", "LAB", "       BSS 3", "E      BES 1", "       EVEN", "       DSEG",
-                     "       DEND", "       PSEG", "       PEND", "       CSEG 'C1'", "       CEND", "       END"}),
-           "-L");
+  assemble(
+      s,
+      lines({"       AORG >100", "LAB", "       BSS 3", "E      BES 1", "       EVEN", "       DSEG",
+             "       DEND", "       PSEG", "       PEND", "       CSEG 'C1'", "       CEND", "       END"}),
+      "-L");
   EXPECT_EQ(s.read("t.lst"), heading(1) +
                                  "  0001                   AORG >100\n"
                                  "  0002            LAB\n"
@@ -240,8 +285,9 @@ TEST(OvraListing, DirectiveLinesShowTheLocationWhereTheyPlaceIt) {
 
 TEST(OvraListing, RelocationMarks) {
   Scratch s;
-  assemble(s, lines({"L      DATA L", "       DSEG", "D      DATA D", "       DEND", "       CSEG", "C      DATA C",
-                     "       CEND", "       REF X", "       DATA X", "       END"}),
+  assemble(s,
+           lines({"L      DATA L", "       DSEG", "D      DATA D", "       DEND", "       CSEG",
+                  "C      DATA C", "       CEND", "       REF X", "       DATA X", "       END"}),
            "-L");
   std::string lst = s.read("t.lst");
   EXPECT_NE(lst.find("  0001 0000 0000' L      DATA L\n"), std::string::npos) << lst;
@@ -266,7 +312,9 @@ TEST(OvraListing, SeventyLinesMakeTwoPages) {
 
 TEST(OvraListing, UnlListKeepsErrorLines) {
   Scratch s;
-  assemble(s, lines({"       NOP", "       UNL", "       NOP", "       FOO", "       LIST", "       NOP", "       END"}),
+  assemble(s,
+           lines({"       NOP", "       UNL", "       NOP", "       FOO", "       LIST", "       NOP",
+                  "       END"}),
            "-L");
   EXPECT_EQ(s.read("t.lst"), heading(1) +
                                  "  0001 0000 1000         NOP\n"
@@ -283,7 +331,8 @@ TEST(OvraListing, UnlListKeepsErrorLines) {
 TEST(OvraListing, LongLineCutTo60PageAndTitle) {
   Scratch s;
   std::string longLine = "*" + std::string(99, 'x');
-  assemble(s, lines({"       TITL 'My Title'", longLine.c_str(), "       PAGE", "       NOP", "       END"}), "-L");
+  assemble(s, lines({"       TITL 'My Title'", longLine.c_str(), "       PAGE", "       NOP", "       END"}),
+           "-L");
   EXPECT_EQ(s.read("t.lst"), heading(1, "My Title") + "  0002            " + longLine.substr(0, 60) + "\n" +
                                  heading(2, "My Title") +
                                  "  0004 0000 1000         NOP\n"
@@ -294,9 +343,8 @@ TEST(OvraListing, LongLineCutTo60PageAndTitle) {
 TEST(OvraListing, Pass1ErrorsStandFirst) {
   Scratch s;
   assemble(s, lines({"A      NOP", "A      NOP", "       END"}), "-L");
-  std::string expected =
-      "\f\n Ovra Cross Assembler\n PASS 1 ERRORS\n*****  MULTIPLE SYMBOLS - 0002\n" + heading(1) +
-      "  0001 0000 1000  A      NOP\n";
+  std::string expected = "\f\n Ovra Cross Assembler\n PASS 1 ERRORS\n*****  MULTIPLE SYMBOLS - 0002\n" +
+                         heading(1) + "  0001 0000 1000  A      NOP\n";
   EXPECT_EQ(s.read("t.lst").substr(0, expected.size()), expected);
 }
 
@@ -314,28 +362,30 @@ TEST(OvraListing, ConditionalLinesAndMissingEnd) {
 
 TEST(OvraListing, SymbolAndSegmentDumps) {
   Scratch s;
-  assemble(s, lines({"       DEF ENTRY", "       REF EXT", "       DXOP CALL,1", "ENTRY  NOP", "K      EQU 7",
-                     "       AORG >100", "ABS    NOP", "       DSEG", "       DATA 0", "       DEND", "       END"}),
-           "-L -S -s");
+  assemble(
+      s,
+      lines({"       DEF ENTRY", "       REF EXT", "       DXOP CALL,1", "ENTRY  NOP", "K      EQU 7",
+             "       AORG >100", "ABS    NOP", "       DSEG", "       DATA 0", "       DEND", "       END"}),
+      "-L -S -s");
   std::string lst = s.read("t.lst");
   size_t dump = lst.find(heading(2));
   ASSERT_NE(dump, std::string::npos) << lst;
-  EXPECT_EQ(lst.substr(dump),
-            heading(2) +
-                "    ABS     0100    X CALL    0001    D ENTRY   0000    E EXT     0000  \n"
-                "    K       0007  \n"
-                "  0000 ERRORS\n" +
-                heading(3) +
-                "  SEGMENT AORG     SIZE 00002 (>0002) BYTES\n"
-                "  SEGMENT RORG     SIZE 00002 (>0002) BYTES\n"
-                "  SEGMENT $DATA    SIZE 00002 (>0002) BYTES\n");
+  EXPECT_EQ(lst.substr(dump), heading(2) +
+                                  "    ABS     0100    X CALL    0001    D ENTRY   0000    E EXT     0000  \n"
+                                  "    K       0007  \n"
+                                  "  0000 ERRORS\n" +
+                                  heading(3) +
+                                  "  SEGMENT AORG     SIZE 00002 (>0002) BYTES\n"
+                                  "  SEGMENT RORG     SIZE 00002 (>0002) BYTES\n"
+                                  "  SEGMENT $DATA    SIZE 00002 (>0002) BYTES\n");
 }
 
 TEST(OvraListing, ConsoleDumpTypes) {
   Scratch s;
   RunResult r = assemble(s, lines({"       DEF NEVER", "L      NOP", "       END"}), "-P");
   // An undefined DEF symbol shows "D" on the console.
-  EXPECT_NE(r.out.find("\nSymbol table dump:\n\n  ' L       0000   D NEVER   0000 \n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\nSymbol table dump:\n\n  ' L       0000   D NEVER   0000 \n"), std::string::npos)
+      << r.out;
 }
 
 }  // namespace

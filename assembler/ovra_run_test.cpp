@@ -1,7 +1,10 @@
 // The command line, result codes, conditional assembly and COPY of the real ovra.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <map>
 
 #include "test_support.h"
 
@@ -99,7 +102,9 @@ TEST(OvraCommandLine, VerboseReport) {
                        "* Symbol table dump  : No\n"
                        "* Segment table dump : No\n"
                        "* Compressed format  : No\n"
-                       "* OVRA Config file   : " + (s / "tool" / "ovra.ini").string() + "\n"
+                       "* OVRA Config file   : " +
+                       (s / "tool" / "ovra.ini").string() +
+                       "\n"
                        "* Extensions         : a99;asm\n"
                        "* Include paths      : .\\lib\n"
                        "* Defined symbols    :   FIVE   FOUR    ONE  SEVEN    SIX  THREE \n" +
@@ -144,14 +149,6 @@ TEST(OvraResultCodes, InputCannotBeOpened) {
   EXPECT_EQ(r.out, kBanner + "\nSymbol table dump:\n\n    X       0000 \n");
 }
 
-TEST(OvraResultCodes, FolderIsNoInputFile) {
-  Scratch s;
-  fs::create_directories(s / "dir.a99");
-  RunResult r = s.run("-Idir.a99");
-  EXPECT_EQ(r.code, 2);
-  EXPECT_EQ(r.err, "Can't open input file <dir.a99>\n");
-}
-
 TEST(OvraResultCodes, ObjectOrListCannotBeOpened) {
   Scratch s;
   s.write("a.a99", "       END\n");
@@ -172,6 +169,122 @@ TEST(OvraResultCodes, WriteFailureIsReported) {
   r = s.run("-Ia.a99 -L/dev/full");
   EXPECT_EQ(r.code, 3);
   EXPECT_EQ(r.err, "Can't write output file </dev/full>\n");
+}
+
+// ---- Files that are not what they seem ----
+
+// Every file of a scratch folder with its bytes (the captured console output aside).
+std::map<std::string, std::string> snapshot(const Scratch& s) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : fs::recursive_directory_iterator(s.dir())) {
+    std::string name = fs::relative(e.path(), s.dir()).string();
+    if (name == ".out" || name == ".err") continue;
+    if (!e.is_regular_file())
+      files[name] = "<not a file>";
+    else if (e.file_size() > (1u << 20))
+      files[name] = "<" + std::to_string(e.file_size()) + " bytes>";
+    else
+      files[name] = readFile(e.path());
+  }
+  return files;
+}
+
+struct HostileCase {
+  const char* name;
+  // Sets the scratch folder up (a.a99 with an old a.obj and a.lst is already there).
+  void (*prepare)(const Scratch&);
+  const char* args;
+  int code;
+  const char* err;
+};
+
+class OvraHostileFiles : public ::testing::TestWithParam<HostileCase> {};
+
+// The run ends at once with its code and message, and no file changes:
+// neither the old outputs nor the inputs, and no temporary file stays behind.
+TEST_P(OvraHostileFiles, RefusedWithoutChangingAnything) {
+  const HostileCase& c = GetParam();
+  Scratch s;
+  s.write("a.a99", "       COPY \"inc.a99\"\n       END\n");
+  s.write("inc.a99", "       DATA 1\n");
+  s.write("a.obj", "old object\n");
+  s.write("a.lst", "old listing\n");
+  c.prepare(s);
+  auto before = snapshot(s);
+  // A FIFO or device that blocked the run would make timeout end it with 124.
+  RunResult r = s.run("10 '" + binDir() + "/ovra' " + c.args, "timeout");
+  EXPECT_EQ(r.code, c.code) << r.out << r.err;
+  EXPECT_EQ(r.err, c.err);
+  EXPECT_EQ(snapshot(s), before);
+}
+
+const HostileCase kHostile[] = {
+    {"FolderAsSource", [](const Scratch& s) { fs::create_directories(s / "dir.a99"); }, "-Idir.a99", 2,
+     "Can't open input file <dir.a99>\n  dir.a99 is not a regular file\n"},
+    {"FifoAsSource", [](const Scratch& s) { ASSERT_EQ(::mkfifo((s / "f.a99").c_str(), 0600), 0); }, "-If.a99",
+     2, "Can't open input file <f.a99>\n  f.a99 is not a regular file\n"},
+    {"DeviceAsSource", [](const Scratch&) {}, "-I/dev/zero -Oa.obj", 2,
+     "Can't open input file </dev/zero>\n  /dev/zero is not a regular file\n"},
+    {"OversizedSource",
+     [](const Scratch& s) {
+       s.write("big.a99", "");
+       fs::resize_file(s / "big.a99", 17u << 20);  // sparse: no disk space taken
+     },
+     "-Ibig.a99", 2, "Can't open input file <big.a99>\n  big.a99 is larger than 16 MB\n"},
+    {"FifoAsCopyFile",
+     [](const Scratch& s) {
+       fs::remove(s / "inc.a99");
+       ASSERT_EQ(::mkfifo((s / "inc.a99").c_str(), 0600), 0);
+     },
+     "-Ia.a99 -L", 2, "Can't open input file <inc.a99>\n  inc.a99 is not a regular file\n"},
+    {"MissingCopyFileKeepsOldOutputs", [](const Scratch& s) { fs::remove(s / "inc.a99"); }, "-Ia.a99 -L", 2,
+     "Can't open input file <inc.a99>\n"},
+    {"ObjectIsTheSource", [](const Scratch&) {}, "-Ia.a99 -Oa.a99", 3, "Can't write output file <a.a99>\n"},
+    {"ObjectIsTheSourceByAnotherName", [](const Scratch&) {}, "-Ia.a99 -O./a.a99", 3,
+     "Can't write output file <./a.a99>\n"},
+    {"ListIsTheSource", [](const Scratch&) {}, "-Ia.a99 -La.a99", 3, "Can't write output file <a.a99>\n"},
+    {"ListIsTheObject", [](const Scratch&) {}, "-Ia.a99 -Oa.obj -La.obj", 3,
+     "Can't write output file <a.obj>\n"},
+    {"ListIsTheDefaultObject", [](const Scratch&) {}, "-Ia.a99 -L a.obj", 3,
+     "Can't write output file <a.obj>\n"},
+    {"ObjectIsACopyFile", [](const Scratch&) {}, "-Ia.a99 -Oinc.a99", 3,
+     "Can't write output file <inc.a99>\n"},
+    {"ObjectIsALinkToTheSource", [](const Scratch& s) { fs::create_symlink("a.a99", s / "link.obj"); },
+     "-Ia.a99 -Olink.obj", 3, "Can't write output file <link.obj>\n"},
+    {"BadListPathKeepsOldObject", [](const Scratch&) {}, "-Ia.a99 -Lnodir/a.lst", 3,
+     "Can't open list file <nodir/a.lst>\n"},
+    {"FolderAsObject", [](const Scratch& s) { fs::create_directories(s / "out.obj"); }, "-Ia.a99 -Oout.obj",
+     3, "Can't open output file <out.obj>\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Inputs, OvraHostileFiles, ::testing::ValuesIn(kHostile),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(OvraOutputs, ReplacedWholeKeepingTheirMode) {
+  Scratch s;
+  s.write("a.a99", "       DATA 1\n       END\n");
+  s.write("a.obj", "old object\n");
+  fs::permissions(s / "a.obj", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  fs::create_symlink("a.obj", s / "link.obj");
+  RunResult r = s.run("-Ia.a99 -Olink.obj -L");
+  ASSERT_EQ(r.code, 0) << r.err;
+  // The link stays a link; the file it names gets the new object with its old mode.
+  EXPECT_TRUE(fs::is_symlink(s / "link.obj"));
+  EXPECT_EQ(s.read("a.obj").substr(0, 13), "00002        ");
+  EXPECT_EQ(fs::status(s / "a.obj").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_NE(s.read("a.lst").find("0000 ERRORS"), std::string::npos);
+  // Nothing but the source, the outputs and the link.
+  size_t entries = 0;
+  for (const auto& e : fs::directory_iterator(s.dir()))
+    if (e.path().filename().string()[0] != '.') ++entries;
+  EXPECT_EQ(entries, 4u);
+}
+
+TEST(OvraOutputs, DeviceTakesBothOutputs) {
+  Scratch s;
+  s.write("a.a99", "       DATA 1\n       END\n");
+  EXPECT_EQ(s.run("-Ia.a99 -O/dev/null -L/dev/null").code, 0);
 }
 
 // ---- Conditional assembly ----
@@ -204,22 +317,37 @@ const ConditionalCase kConditionals[] = {
     {"IfdefUndefined", kDebugBlock, "", {"0002"}, ""},
     {"UpperCaseDirective", "#IFDEF DEBUG\n       DATA 1\n#ENDIF\n       END\n", "-ddebug", {"0001"}, ""},
     {"Ifndef", "#ifndef DEBUG\n       DATA 1\n#endif\n       END\n", "", {"0001"}, ""},
-    {"LongNameNeverMatches", "#ifdef LONGSYMBOL\n       DATA 1\n#endif\n#ifdef LONGSY\n       DATA 2\n#endif\n",
-     "-DLONGSYMBOL", {"0002"}, "END ASSUMED"},
-    {"IfExpression", "ONE    EQU 1\n#if ONE-1\n       DATA 1\n#endif\n#if ONE*2\n       DATA 2\n#endif\n       END\n",
-     "", {"0002"}, ""},
+    {"LongNameNeverMatches",
+     "#ifdef LONGSYMBOL\n       DATA 1\n#endif\n#ifdef LONGSY\n       DATA 2\n#endif\n",
+     "-DLONGSYMBOL",
+     {"0002"},
+     "END ASSUMED"},
+    {"IfExpression",
+     "ONE    EQU 1\n#if ONE-1\n       DATA 1\n#endif\n#if ONE*2\n       DATA 2\n#endif\n       END\n",
+     "",
+     {"0002"},
+     ""},
     {"IfUndefinedIsZero", "#if NOSUCH\n       DATA 1\n#endif\n       END\n", "", {}, ""},
-    {"ElseInsideInactiveBlock", "#if 0\n#if 0\n       DATA 1\n#else\n       DATA 2\n#endif\n#endif\n       DATA 3\n       END\n",
-     "", {"0003"}, ""},
+    {"ElseInsideInactiveBlock",
+     "#if 0\n#if 0\n       DATA 1\n#else\n       DATA 2\n#endif\n#endif\n       DATA 3\n       END\n",
+     "",
+     {"0003"},
+     ""},
     {"Elif", "#elif 1\n       END\n", "", {}, "*****  INVALID DIRECTIVE - 0001"},
     {"ElseWithoutIf", "#else\n       END\n", "", {}, "*****  USED #ELSE WITHOUT #IF - 0001"},
     {"EndifWithoutIf", "#endif\n       END\n", "", {}, "*****  USED #ENDIF WITHOUT #IF - 0001"},
-    {"MultipleElse", "#if 1\n#else\n#else\n       DATA 1\n#endif\n       END\n", "", {}, "*****  MULTIPLE #ELSE - 0003"},
+    {"MultipleElse",
+     "#if 1\n#else\n#else\n       DATA 1\n#endif\n       END\n",
+     "",
+     {},
+     "*****  MULTIPLE #ELSE - 0003"},
     {"MissingEndif", "#if 1\n       DATA 1\n       END\n", "", {"0001"}, "*****  MISSING #ENDIF - 0003"},
     {"NestingTooDeep",
      "#if 1\n#if 1\n#if 1\n#if 1\n#if 1\n#if 1\n#if 1\n#if 1\n#if 1\n#if 1\n#if 1\n       DATA 1\n"
      "#endif\n#endif\n#endif\n#endif\n#endif\n#endif\n#endif\n#endif\n#endif\n#endif\n       END\n",
-     "", {"0001"}, "*****  NESTING #IF/#IFDEF/#IFNDEF TOO DEEP - 0011"},
+     "",
+     {"0001"},
+     "*****  NESTING #IF/#IFDEF/#IFNDEF TOO DEEP - 0011"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Preprocessor, OvraConditional, ::testing::ValuesIn(kConditionals),
@@ -240,8 +368,8 @@ TEST(OvraCopy, SearchOrderFoldersInsideExtensions) {
       {{"common/macros.asm"}, "common/macros.asm"},
   };
   // Each candidate file assembles to its own number.
-  const std::vector<std::string> candidates = {"src/lib/macros.a99", "common/macros.a99", "src/lib/macros.asm",
-                                               "common/macros.asm"};
+  const std::vector<std::string> candidates = {"src/lib/macros.a99", "common/macros.a99",
+                                               "src/lib/macros.asm", "common/macros.asm"};
   for (const Case& c : cases) {
     Scratch s;
     std::string exe = s.privateOvra(ini);
@@ -284,9 +412,11 @@ TEST(OvraCopy, NestedFileContinuesAfterInnerOne) {
   s.write("inner.a99", "       DATA 3\n");
   RunResult r = s.run("-Imain.a99 -L");
   EXPECT_EQ(r.code, 0) << r.out;
-  EXPECT_EQ(dataWords(s.read("main.obj")), (std::vector<std::string>{"0001", "0002", "0003", "0004", "0005"}));
+  EXPECT_EQ(dataWords(s.read("main.obj")),
+            (std::vector<std::string>{"0001", "0002", "0003", "0004", "0005"}));
   // Lines are counted over all files.
-  EXPECT_NE(s.read("main.lst").find("  0007 0008 0005         DATA 5\n"), std::string::npos) << s.read("main.lst");
+  EXPECT_NE(s.read("main.lst").find("  0007 0008 0005         DATA 5\n"), std::string::npos)
+      << s.read("main.lst");
 }
 
 TEST(OvraCopy, TooDeepIsCopyError) {

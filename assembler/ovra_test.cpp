@@ -21,7 +21,8 @@ std::string indent(const std::string& body) {
   std::string out;
   std::istringstream in(body);
   std::string line;
-  while (std::getline(in, line)) out += (!line.empty() && line[0] == '.' ? line.substr(1) : "       " + line) + "\n";
+  while (std::getline(in, line))
+    out += (!line.empty() && line[0] == '.' ? line.substr(1) : "       " + line) + "\n";
   return out;
 }
 
@@ -67,14 +68,21 @@ const EncodingCase kEncodings[] = {
     {"StoreCru", "STCR *R2,0\nEND", {"3412"}, ""},
     {"Pseudo", "RT\nNOP\nRTWP\nEND", {"045B", "1000", "0380"}, ""},
     {"Format7", "CKOF\nCKON\nIDLE\nLREX\nRSET\nEND", {"03C0", "03A0", "0340", "03E0", "0360"}, ""},
-    {"Immediates", "LI R5,>1234\nLWPI >83E0\nAI R1,-1\nEND", {"0205", "1234", "02E0", "83E0", "0221", "FFFF"}, ""},
+    {"Immediates",
+     "LI R5,>1234\nLWPI >83E0\nAI R1,-1\nEND",
+     {"0205", "1234", "02E0", "83E0", "0221", "FFFF"},
+     ""},
     {"RegisterOnly", "STWP R3\nSTST R4\nLWP R5\nLST R6\nEND", {"02A3", "02C4", "0095", "0086"}, ""},
-    {"Format3And9", "COC R1,R2\nCZC *R3,R4\nXOR @>10,R5\nMPY R1,R2\nDIV R1,R2\nEND",
-     {"2081", "2513", "2960", "0010", "3881", "3C81"}, ""},
+    {"Format3And9",
+     "COC R1,R2\nCZC *R3,R4\nXOR @>10,R5\nMPY R1,R2\nDIV R1,R2\nEND",
+     {"2081", "2513", "2960", "0010", "3881", "3C81"},
+     ""},
     {"Xop", "XOP @>20,2\nEND", {"2CA0", "0020"}, ""},
     {"Dxop", "DXOP VDPW,3\nVDPW R1\nEND", {"2CC1"}, ""},
-    {"Format6", "ABS *R2\nB *R11\nBLWP @>6000\nSWPB R0\nMPYS R1\nDIVS R2\nEND",
-     {"0752", "045B", "0420", "6000", "06C0", "01C1", "0182"}, ""},
+    {"Format6",
+     "ABS *R2\nB *R11\nBLWP @>6000\nSWPB R0\nMPYS R1\nDIVS R2\nEND",
+     {"0752", "045B", "0420", "6000", "06C0", "01C1", "0182"},
+     ""},
     {"RegisterRelocatable", ".L CLR L\nEND", {"04C0"}, "INVALID REGISTER"},
     {"MissingComma", "MOV R1\nEND", {"C001"}, "SYNTAX ERROR"},
     {"CommaInFormat6", "CLR R1,R2\nEND", {"04C1"}, "SYNTAX ERROR"},
@@ -129,6 +137,8 @@ const ExprCase kExpressions[] = {
     {"'AB'", "B4142", ""},
     {"'ABC'", "B0000", "SYNTAX ERROR"},
     {"''''", "B0027", ""},
+    {"''", "B0000", ""},
+    {"''+'A'", "B0041", ""},
     {"10/3*3", "B0009", ""},
     {"2+3*4", "B0014", ""},
     {"-8/2", "BFFFC", ""},

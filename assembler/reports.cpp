@@ -2,6 +2,7 @@
 
 #include "context.h"
 #include "strutil.h"
+#include "textfields.h"
 
 namespace ovra {
 
@@ -47,10 +48,16 @@ void writeEndReports(Assembler& a) {
     a.listing.newPage();
     const auto& all = a.symbols.all();
     for (size_t i = 0; i < all.size(); i += 4) {
-      std::string line;
+      LineBuilder line;
       for (size_t j = i; j < i + 4 && j < all.size(); ++j)
-        line += format("  %c %-6.6s  %04X  ", listType(*all[j]), all[j]->name.c_str(), all[j]->value);
-      a.listing.always(line + "\n");
+        line.blanks(2)
+            .ch(listType(*all[j]))
+            .ch(' ')
+            .padded(all[j]->name, 6)
+            .blanks(2)
+            .hex4(all[j]->value)
+            .blanks(2);
+      a.listing.always(line.ch('\n').view());
     }
   }
 
@@ -72,9 +79,16 @@ void consoleDump(Assembler& a) {
   a.console << "\nSymbol table dump:\n\n";
   const auto& all = a.symbols.all();
   for (size_t i = 0; i < all.size(); i += 4) {
+    LineBuilder line;
     for (size_t j = i; j < i + 4 && j < all.size(); ++j)
-      a.console << format("  %c %-6.6s  %04X ", consoleType(*all[j]), all[j]->name.c_str(), all[j]->value);
-    a.console << "\n";
+      line.blanks(2)
+          .ch(consoleType(*all[j]))
+          .ch(' ')
+          .padded(all[j]->name, 6)
+          .blanks(2)
+          .hex4(all[j]->value)
+          .ch(' ');
+    a.console << line.ch('\n').view();
   }
 }
 

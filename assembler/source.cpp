@@ -1,5 +1,6 @@
 #include "source.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "paths.h"
@@ -8,61 +9,74 @@
 namespace ovra {
 
 namespace {
-// A folder opens like a file on Linux but cannot be read as one.
-bool openText(std::ifstream& f, const std::string& path) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) return false;
-  f.open(path, std::ios::in | std::ios::binary);
-  return f.is_open();
+SourceFile::Status load(const std::string& path, std::string& bytes, bool& readFailed) {
+  SourceFile f = readSourceFile(hostPath(path));
+  readFailed = f.status == SourceFile::Status::kReadError;
+  if (f.status != SourceFile::Status::kOk && !readFailed) return f.status;
+  bytes = std::move(f.bytes);
+  return SourceFile::Status::kOk;
 }
 }  // namespace
 
-bool SourceReader::openInput(const std::string& path) {
+SourceFile::Status SourceReader::openInput(const std::string& path) {
   inputPath_ = path;
-  return openText(input_, hostPath(path));
+  input_ = OpenFile{};
+  return load(path, input_.bytes, input_.readFailed);
 }
 
 void SourceReader::rewind() {
   copies_.clear();
-  pieces_.clear();
-  input_.clear();
-  input_.seekg(0);
+  rest_.clear();
+  restPos_ = 0;
+  input_.pos = 0;
   lineNumber_ = 0;
 }
 
 SourceReader::Read SourceReader::next(std::string& line) {
-  if (pieces_.empty()) {
-    std::string raw;
+  if (restPos_ >= rest_.size()) {
     for (;;) {
-      std::ifstream& in = copies_.empty() ? input_ : *copies_.back();
-      if (std::getline(in, raw)) break;
-      if (in.bad()) return Read::kError;
+      OpenFile& f = copies_.empty() ? input_ : copies_.back();
+      if (f.pos < f.bytes.size()) {
+        std::string_view all(f.bytes);
+        size_t end = all.find('\n', f.pos);
+        bool last = end == std::string_view::npos;
+        if (last) end = all.size();
+        std::string_view raw = all.substr(f.pos, end - f.pos);
+        f.pos = last ? end : end + 1;
+        if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+        if (raw.size() <= kMaxLine) {
+          line.assign(raw);
+          ++lineNumber_;
+          return Read::kLine;
+        }
+        rest_.assign(raw);
+        restPos_ = 0;
+        break;
+      }
+      if (f.readFailed) return Read::kError;
       if (copies_.empty()) return Read::kEnd;
       copies_.pop_back();
     }
-    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
-    // A long line is read in pieces of 255 characters, each a line of its own.
-    do {
-      pieces_.push_back(raw.substr(0, kMaxLine));
-      raw.erase(0, kMaxLine);
-    } while (!raw.empty());
   }
-  line = pieces_.front();
-  pieces_.erase(pieces_.begin());
+  size_t n = std::min(kMaxLine, rest_.size() - restPos_);
+  line.assign(rest_, restPos_, n);
+  restPos_ += n;
   ++lineNumber_;
   return Read::kLine;
 }
 
-bool SourceReader::pushCopy(const std::string& path) {
-  auto f = std::make_unique<std::ifstream>();
-  if (!openText(*f, path)) return false;
+SourceFile::Status SourceReader::pushCopy(const std::string& path) {
+  OpenFile f;
+  SourceFile::Status status = load(path, f.bytes, f.readFailed);
+  if (status != SourceFile::Status::kOk) return status;
   copies_.push_back(std::move(f));
-  return true;
+  copyPaths_.push_back(hostPath(path));
+  return status;
 }
 
 namespace {
 // Scans one field from pos; returns it and leaves pos after it.
-std::string scanField(const std::string& line, size_t& pos, bool doubleQuotes) {
+std::string_view scanField(std::string_view line, size_t& pos, bool doubleQuotes) {
   size_t start = pos;
   bool apos = false, dquote = false;
   while (pos < line.size()) {
@@ -75,33 +89,41 @@ std::string scanField(const std::string& line, size_t& pos, bool doubleQuotes) {
   return line.substr(start, pos - start);
 }
 
-void skipBlanks(const std::string& line, size_t& pos) {
+void skipBlanks(std::string_view line, size_t& pos) {
   while (pos < line.size() && isBlank(line[pos])) ++pos;
 }
 
-std::string upperOutsideQuotes(const std::string& s) {
-  std::string out = s;
+void assignUpper(std::string& out, std::string_view s) {
+  out.assign(s);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+}
+
+void assignUpperOutsideQuotes(std::string& out, std::string_view s) {
+  out.assign(s);
   bool apos = false, dquote = false;
   for (char& c : out) {
-    if (c == '\'' && !dquote) apos = !apos;
-    else if (c == '"' && !apos) dquote = !dquote;
-    else if (!apos && !dquote && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c == '\'' && !dquote)
+      apos = !apos;
+    else if (c == '"' && !apos)
+      dquote = !dquote;
+    else if (!apos && !dquote && c >= 'a' && c <= 'z')
+      c = static_cast<char>(c - 'a' + 'A');
   }
-  return out;
 }
 }  // namespace
 
-Fields splitFields(const std::string& line, const std::function<bool(const std::string&)>& starOperand) {
+Fields splitFields(std::string_view line, bool (*starOperand)(std::string_view)) {
   Fields f;
   size_t pos = 0;
-  if (!line.empty() && !isBlank(line[0])) f.label = upper(scanField(line, pos, false));
+  if (!line.empty() && !isBlank(line[0])) assignUpper(f.label, scanField(line, pos, false));
   skipBlanks(line, pos);
   if (pos >= line.size() || line[pos] == '*') return f;
-  f.mnemonic = upper(scanField(line, pos, false));
+  assignUpper(f.mnemonic, scanField(line, pos, false));
   skipBlanks(line, pos);
   if (pos >= line.size()) return f;
   if (line[pos] == '*' && !(starOperand && starOperand(f.mnemonic))) return f;
-  f.operand = upperOutsideQuotes(scanField(line, pos, f.mnemonic == "COPY"));
+  assignUpperOutsideQuotes(f.operand, scanField(line, pos, f.mnemonic == "COPY"));
   return f;
 }
 

@@ -3,13 +3,13 @@
 #pragma once
 
 #include <cstdint>
-#include <fstream>
 #include <functional>
-#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "config.h"
+#include "files.h"
 
 namespace ovra {
 
@@ -17,28 +17,40 @@ constexpr size_t kMaxLine = 255;
 constexpr size_t kMaxCopyDepth = 8;  // COPY files open inside each other
 constexpr size_t kMaxCopyName = 259;
 
+// Each file is read whole when it is opened, so a pass walks memory and the
+// second pass starts again without reading the input file anew.
 class SourceReader {
  public:
   enum class Read { kLine, kEnd, kError };
 
-  bool openInput(const std::string& path);
+  SourceFile::Status openInput(const std::string& path);
   const std::string& inputPath() const { return inputPath_; }
   // Back to the first line of the input file with no COPY file open.
   void rewind();
   // The next line: from the innermost COPY file, else the input file. A
-  // finished COPY file hands back to the file that named it.
+  // finished COPY file hands back to the file that named it. A line longer
+  // than 255 characters comes in pieces, each a line of its own.
   Read next(std::string& line);
-  bool pushCopy(const std::string& path);
+  SourceFile::Status pushCopy(const std::string& path);
   size_t copyDepth() const { return copies_.size(); }
   void closeCopies() { copies_.clear(); }
   uint32_t lineNumber() const { return lineNumber_; }
   void countLine() { ++lineNumber_; }
+  // Every COPY file opened so far (outputs must not replace them).
+  const std::vector<std::string>& copyPaths() const { return copyPaths_; }
 
  private:
+  struct OpenFile {
+    std::string bytes;
+    size_t pos = 0;
+    bool readFailed = false;  // reading stopped with an error after `bytes`
+  };
   std::string inputPath_;
-  std::ifstream input_;
-  std::vector<std::unique_ptr<std::ifstream>> copies_;
-  std::vector<std::string> pieces_;  // the rest of a line longer than 255 characters
+  OpenFile input_;
+  std::vector<OpenFile> copies_;
+  std::vector<std::string> copyPaths_;
+  std::string rest_;  // the pieces of a long line not yet handed out
+  size_t restPos_ = 0;
   uint32_t lineNumber_ = 0;
 };
 
@@ -51,7 +63,7 @@ struct Fields {
 // An operand that begins with "*" is a comment unless starOperand(mnemonic)
 // says the operation takes general operands. Label and mnemonic are made
 // upper case, the operand outside quotes.
-Fields splitFields(const std::string& line, const std::function<bool(const std::string&)>& starOperand);
+Fields splitFields(std::string_view line, bool (*starOperand)(std::string_view));
 
 // Conditional assembly: up to 10 levels of #if/#ifdef/#ifndef.
 class Conditionals {

@@ -8,7 +8,7 @@ namespace ovra {
 namespace {
 
 TEST(OvraSplitFields, Fields) {
-  auto star = [](const std::string& m) { return m == "MOV"; };
+  auto star = [](std::string_view m) { return m == "MOV"; };
   struct Case {
     const char* line;
     const char* label;
@@ -58,12 +58,12 @@ TEST(OvraSourceReader, PiecesCopyFilesAndLineCount) {
   s.write("main.a99", std::string(300, 'x') + "\r\nsecond\n");
   s.write("inc.a99", "inner\n");
   SourceReader r;
-  ASSERT_TRUE(r.openInput((s / "main.a99").string()));
+  ASSERT_EQ(r.openInput((s / "main.a99").string()), SourceFile::Status::kOk);
   r.rewind();
   std::string line;
   ASSERT_EQ(r.next(line), SourceReader::Read::kLine);
   EXPECT_EQ(line, std::string(255, 'x'));
-  ASSERT_TRUE(r.pushCopy((s / "inc.a99").string()));
+  ASSERT_EQ(r.pushCopy((s / "inc.a99").string()), SourceFile::Status::kOk);
   ASSERT_EQ(r.next(line), SourceReader::Read::kLine);
   EXPECT_EQ(line, std::string(45, 'x'));  // the rest of the long line comes first
   ASSERT_EQ(r.next(line), SourceReader::Read::kLine);
@@ -77,14 +77,40 @@ TEST(OvraSourceReader, PiecesCopyFilesAndLineCount) {
   EXPECT_EQ(r.lineNumber(), 1u);
 }
 
+TEST(OvraSourceReader, PiecesOf255AtTheEdges) {
+  struct Case {
+    std::string text;
+    std::vector<size_t> lengths;  // of the lines read, in order
+  } cases[] = {
+      {std::string(255, 'a') + "\n", {255}},
+      {std::string(256, 'a') + "\n", {255, 1}},
+      {std::string(510, 'a') + "\r\n\n", {255, 255, 0}},
+      {std::string(600, '\0'), {255, 255, 90}},  // no line end at all
+      {"\n\nx", {0, 0, 1}},
+  };
+  for (const Case& c : cases) {
+    testing::Scratch s;
+    s.write("a.a99", c.text);
+    SourceReader r;
+    ASSERT_EQ(r.openInput((s / "a.a99").string()), SourceFile::Status::kOk);
+    r.rewind();
+    std::vector<size_t> lengths;
+    std::string line;
+    while (r.next(line) == SourceReader::Read::kLine) lengths.push_back(line.size());
+    EXPECT_EQ(lengths, c.lengths) << c.text.size();
+    EXPECT_EQ(r.lineNumber(), c.lengths.size());
+  }
+}
+
 TEST(OvraResolveCopyName, CandidatesInOrder) {
   Config cfg;
   cfg.include = ".\\lib; .\\..\\common";
   cfg.extensions = "a99,.asm";
   std::vector<std::string> tried;
   std::string chosen = resolveCopyName("macros", cfg, "/nowhere/src/main.a99", &tried);
-  EXPECT_EQ(tried, (std::vector<std::string>{"/nowhere/src/lib/macros.a99", "/nowhere/src/../common/macros.a99",
-                                             "/nowhere/src/lib/macros.asm", "/nowhere/src/../common/macros.asm"}));
+  EXPECT_EQ(tried,
+            (std::vector<std::string>{"/nowhere/src/lib/macros.a99", "/nowhere/src/../common/macros.a99",
+                                      "/nowhere/src/lib/macros.asm", "/nowhere/src/../common/macros.asm"}));
   EXPECT_EQ(chosen, "/nowhere/src/../common/macros.asm");  // none exists: the last one built
 
   tried.clear();

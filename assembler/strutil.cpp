@@ -80,9 +80,4 @@ size_t findComma(const std::string& s) {
   return std::string::npos;
 }
 
-bool isBlank(char c) { return static_cast<unsigned char>(c) <= 32 || c == 127; }
-bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isHexDigit(char c) { return isDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
-
 }  // namespace ovra

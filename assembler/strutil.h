@@ -25,9 +25,18 @@ std::vector<std::string> splitOperands(const std::string& s);
 // Position of the first comma outside apostrophe pairs, or npos.
 size_t findComma(const std::string& s);
 
-bool isBlank(char c);  // blank or control character: ends a source field
-bool isLetter(char c);
-bool isDigit(char c);
-bool isHexDigit(char c);
+// Character classes, inline as the field scanner asks them for every character.
+inline bool isBlank(char c) {
+  return static_cast<unsigned char>(c) <= 32 || c == 127;
+}  // ends a source field
+inline bool isLetter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+inline bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+inline bool isHexDigit(char c) {
+  return isDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
 
 }  // namespace ovra

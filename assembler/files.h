@@ -1,0 +1,91 @@
+// Reading source files whole and writing outputs so that a file is replaced
+// whole or not at all.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace ovra {
+
+// No source is anywhere near this size; a larger file would only exhaust memory.
+constexpr size_t kMaxSourceBytes = 16u * 1024 * 1024;
+
+struct SourceFile {
+  enum class Status { kOk, kCannotOpen, kNotRegular, kTooLarge, kReadError };
+  Status status = Status::kCannotOpen;
+  // Everything read; after a read error the bytes before it.
+  std::string bytes;
+};
+
+// Reads a regular file of at most kMaxSourceBytes. A folder, FIFO, socket or
+// device is refused at once, without waiting for a writer or reading forever.
+SourceFile readSourceFile(const std::string& path);
+
+// Why a file was refused, for the line after "Can't open input file"; empty
+// when the fixed message says it all.
+std::string refusalReason(const std::string& name, SourceFile::Status status);
+
+bool isCharacterDevice(const std::string& path);
+
+// True when both names reach the same file: the same path, or the same device
+// and inode. Names that do not exist yet are compared as absolute paths.
+bool sameFile(const std::string& a, const std::string& b);
+
+// A buffered output. Without a file it keeps the text in memory (the tests'
+// writer). With a file, the text goes to a temporary file in the target's
+// folder that replaces the target only when commit() succeeds; a device or
+// FIFO named as the target is written directly, as there is nothing to replace.
+class OutputFile {
+ public:
+  OutputFile() = default;
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+  ~OutputFile() { discard(); }
+
+  // False when the target cannot be written (missing folder, a folder as
+  // target, no permission); nothing is created then.
+  bool create(const std::string& path);
+  bool isFile() const { return created_; }
+  // True when the target is a device or FIFO written directly.
+  bool isDevice() const { return direct_; }
+
+  void write(std::string_view text) {
+    buffer_.append(text);
+    if (fd_ >= 0 && buffer_.size() >= kFlushAt) flush();
+  }
+  void put(char c) {
+    buffer_.push_back(c);
+    if (fd_ >= 0 && buffer_.size() >= kFlushAt) flush();
+  }
+  // Room for n characters at the end of the buffer, filled by the caller.
+  char* extend(size_t n) {
+    if (fd_ >= 0 && buffer_.size() + n >= kFlushAt) flush();
+    buffer_.resize(buffer_.size() + n);
+    return buffer_.data() + buffer_.size() - n;
+  }
+  // The text of an in-memory output.
+  const std::string& text() const { return buffer_; }
+
+  // Writes the rest and closes the file; false when anything failed.
+  bool finish();
+  // Finishes the file and puts it in place; false when anything failed, and
+  // the old target is then untouched.
+  bool commit();
+  // Drops a file that was not committed.
+  void discard();
+
+ private:
+  static constexpr size_t kFlushAt = 1 << 16;
+  void flush();
+
+  std::string buffer_;
+  int fd_ = -1;
+  bool created_ = false;
+  bool direct_ = false;
+  bool failed_ = false;
+  std::string target_;
+  std::string temp_;
+};
+
+}  // namespace ovra
