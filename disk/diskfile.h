@@ -1,0 +1,34 @@
+// Disk images as host files: read whole, and written through a temporary
+// copy renamed into place, so a failed write never leaves half an image.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "disk/diskimage.h"
+
+namespace disk {
+
+// The image in the file; nullopt with "<path>: <reason>".
+std::optional<DiskImage> loadImage(const std::string& path, std::string* why);
+bool saveImage(const std::string& path, const DiskImage& image, std::string* why);
+
+// The disk a build writes to when the image does not exist yet: double
+// sided, single density, 40 tracks, which every TI disk controller reads.
+Geometry defaultGeometry();
+// The volume name of a new image: its file name as a TI name, or "DISK"
+// when that breaks the name rules.
+std::string volumeNameFor(const std::string& imagePath);
+
+// Puts host TIFILES or V9T9 files onto an image under their TI names,
+// replacing files of the same name; a missing image is created first. All
+// files go on, or nothing changes.
+struct PutReport {
+  bool created = false;
+  std::vector<std::string> written;  // "GAME (PROGRAM, 9 sectors), replacing the older version"
+  std::string error;                 // empty on success
+};
+PutReport putFilesOnImage(const std::string& imagePath, const std::vector<std::string>& hostFiles);
+
+}  // namespace disk
