@@ -36,7 +36,9 @@ PutReport putFilesOnImage(const std::string& imagePath, const std::vector<std::s
   PutReport report;
   std::optional<DiskImage> image;
   if (fileutil::fileExists(imagePath)) {
-    image = loadImage(imagePath, &report.error);
+    auto bytes = fileutil::readFile(imagePath, &report.error);
+    if (!bytes) return report;
+    image = DiskImage::fromBytes(std::move(*bytes), &report.error);
     if (!image) return report;
   } else {
     image = DiskImage::blank(defaultGeometry(), volumeNameFor(imagePath));
@@ -66,15 +68,13 @@ PutReport putFilesOnImage(const std::string& imagePath, const std::vector<std::s
     names.push_back(name);
     const FileEntry* old = image->find(name);
     const bool replacing = old && old->fd.name == name;
-    if (!image->add(*bytes, name, true, &report.error)) {
-      report.error = imagePath + ": " + report.error;
-      return report;
-    }
+    if (!image->add(*bytes, name, true, &report.error)) return report;
     const FileEntry* entry = image->find(name);
     report.written.push_back(entry->fd.name + " (" + entry->type + ", " + std::to_string(entry->fd.sectors) +
                              " sectors)" + (replacing ? ", replacing the older version" : ""));
   }
-  if (!saveImage(imagePath, *image, &report.error)) {
+  if (!fileutil::writeFile(imagePath, image->bytes())) {
+    report.error = "cannot be written";
     report.written.clear();
     report.created = false;
   }

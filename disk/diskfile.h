@@ -27,7 +27,7 @@ std::string volumeNameFor(const std::string& imagePath);
 struct PutReport {
   bool created = false;
   std::vector<std::string> written;  // "GAME (PROGRAM, 9 sectors), replacing the older version"
-  std::string error;                 // empty on success
+  std::string error;                 // empty on success; names a host file, never the image
 };
 PutReport putFilesOnImage(const std::string& imagePath, const std::vector<std::string>& hostFiles);
 

@@ -62,7 +62,7 @@ TEST_F(DiskFile, NothingChangesWhenOneFileCannotGoOn) {
       write("notes.txt", "just text, no header at all, and long enough to be one: " + std::string(100, '.'));
   const Case cases[] = {
       {{small, clash}, small + " and " + clash + " would both be AVERYLONGN on the disk"},
-      {{small, big}, image + ": Disk full: BIG needs 401 sectors, 356 are free"},
+      {{small, big}, "Disk full: BIG needs 401 sectors, 356 are free"},
       {{small, text}, text + " has no TIFILES or V9T9 header"},
       {{small, path("missing")}, path("missing") + ": cannot be opened"},
   };

@@ -146,6 +146,24 @@ TEST_F(CliDisk, FullDiskAndDamagedImageStayAsTheyWere) {
             "a TI disk\n");
 }
 
+TEST_F(CliDisk, BuildPutsTheProgramOntoTheProjectsImage) {
+  write("p.sxb", "PRINT \"HI\"\n");
+  write("p.xbp", "[Files]\nSXB=" + path("p.sxb") + "\nDisk=" + path("emu.dsk") + "\n");
+  ASSERT_EQ(disk({"new", "emu.dsk", "--sides", "1"}).status, 0);
+  write("other", tifiles("OTHER", 0x01, 0, 0, 0, 0, sectors(1, 'o')));
+  ASSERT_EQ(disk({"add", "emu.dsk", "other"}).status, 0);
+  auto r = runProgram("velmora-cli", {"build", path("p.xbp"), "-v", "0"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("Disk image " + path("emu.dsk") + ": P (PROGRAM, 1 sectors).\n"), std::string::npos)
+      << r.err;
+  r = disk({"list", "emu.dsk"});
+  auto lines = strutil::splitLines(r.out);
+  ASSERT_EQ(lines.size(), 4u) << r.out;
+  EXPECT_EQ(lines[0].substr(0, 6), "OTHER ");
+  EXPECT_EQ(lines[1].substr(0, 6), "P     ");
+  EXPECT_EQ(lines[2].substr(0, 6), "P-M   ");
+}
+
 TEST_F(CliDisk, UsageErrors) {
   const std::vector<std::vector<std::string>> misuses = {
       {},
