@@ -24,6 +24,26 @@ bool saveImage(const std::string& path, const DiskImage& image, std::string* why
   return false;
 }
 
+std::optional<std::string> readFileFromImage(const std::string& imagePath, std::string_view tiName,
+                                             std::string* why) {
+  auto image = loadImage(imagePath, why);
+  if (!image) return std::nullopt;
+  auto bytes = image->extract(tiName, why);
+  if (!bytes && why) *why = imagePath + ": " + *why;
+  return bytes;
+}
+
+bool writeFileToImage(const std::string& imagePath, std::string_view tiName, std::string_view fiadBytes,
+                      std::string* why) {
+  auto image = loadImage(imagePath, why);
+  if (!image) return false;
+  if (!image->add(fiadBytes, tiName, true, why)) {
+    if (why) *why = imagePath + ": " + *why;
+    return false;
+  }
+  return saveImage(imagePath, *image, why);
+}
+
 Geometry defaultGeometry() {
   return Geometry{2, 40, 9};
 }

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "disk/diskimage.h"
@@ -13,6 +14,15 @@ namespace disk {
 // The image in the file; nullopt with "<path>: <reason>".
 std::optional<DiskImage> loadImage(const std::string& path, std::string* why);
 bool saveImage(const std::string& path, const DiskImage& image, std::string* why);
+
+// One file of an image file as TIFILES bytes (header + sectors).
+std::optional<std::string> readFileFromImage(const std::string& imagePath, std::string_view tiName,
+                                             std::string* why);
+// Puts TIFILES or V9T9 bytes onto an image file under `tiName`, replacing a
+// file of that name, and writes the image back; on failure the image file
+// stays as it was.
+bool writeFileToImage(const std::string& imagePath, std::string_view tiName, std::string_view fiadBytes,
+                      std::string* why);
 
 // The disk a build writes to when the image does not exist yet: double
 // sided, single density, 40 tracks, which every TI disk controller reads.

@@ -74,6 +74,24 @@ TEST_F(DiskFile, NothingChangesWhenOneFileCannotGoOn) {
   }
 }
 
+TEST_F(DiskFile, OneFileReadAndWrittenBackAsAnEditorDoes) {
+  const std::string image = path("data.dsk");
+  ASSERT_TRUE(saveImage(image, DiskImage::blank(Geometry{1, 40, 9}, "DATA"), nullptr));
+  const std::string v1 = testimages::tifiles("SCORES", 0x80, 3, 0x10, 80, 1, std::string(256, 'a'));
+  const std::string v2 = testimages::tifiles("SCORES", 0x80, 3, 0x20, 80, 2, std::string(512, 'b'));
+  std::string why;
+  ASSERT_TRUE(writeFileToImage(image, "SCORES", v1, &why)) << why;
+  ASSERT_TRUE(writeFileToImage(image, "SCORES", v2, &why)) << why;
+  EXPECT_TRUE(readFileFromImage(image, "SCORES", &why).value_or(why) == v2);
+  EXPECT_FALSE(readFileFromImage(image, "OTHER", &why));
+  EXPECT_EQ(why, image + ": no file OTHER on the disk");
+  const std::string before = fileutil::readFile(image).value();
+  EXPECT_FALSE(writeFileToImage(
+      image, "HUGE", testimages::tifiles("", 0x01, 0, 0, 0, 0, std::string(400 * 256u, 'h')), &why));
+  EXPECT_EQ(why, image + ": Disk full: HUGE needs 401 sectors, 355 are free");
+  EXPECT_TRUE(fileutil::readFile(image).value() == before);
+}
+
 TEST_F(DiskFile, ImagesThatCannotBeReadOrWritten) {
   std::string why;
   EXPECT_FALSE(loadImage(path("none.dsk"), &why));
