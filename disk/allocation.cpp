@@ -11,7 +11,7 @@ AllocationMap::AllocationMap(const Geometry& g)
 AllocationMap::AllocationMap(const Geometry& g, std::string_view volumeSector) : AllocationMap(g) {
   for (size_t u = 0; u < used_.size(); ++u)
     used_[u] = static_cast<uint8_t>(volumeSector[kBitmapOffset + u / 8]) >> (u % 8) & 1;
-  used_[0] = true;  // sectors 0 and 1 always
+  useSectors(0, 2);  // the volume sectors, whatever the bitmap says
 }
 
 AllocationMap AllocationMap::blank(const Geometry& g) {

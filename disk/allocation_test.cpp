@@ -34,6 +34,14 @@ TEST(Allocation, ReadsTheBitmapOfSectorZero) {
   EXPECT_TRUE(map.usedSector(359));
   EXPECT_FALSE(map.usedSector(35));
   EXPECT_EQ(map.freeSectorCount(), 356);
+
+  // A bitmap that forgot the volume sectors never hands them out.
+  image[56] = 0;
+  AllocationMap careless(Geometry{1, 40, 9}, image.substr(0, 256));
+  EXPECT_TRUE(careless.usedSector(0));
+  EXPECT_TRUE(careless.usedSector(1));
+  careless.useSectors(2, 358);
+  EXPECT_FALSE(careless.findDataClusters(1));
 }
 
 TEST(Allocation, DescriptorsFromSectorTwoDataFromSectorThirtyFour) {
