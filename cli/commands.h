@@ -18,5 +18,6 @@ int buildCommand(const std::vector<std::string>& args);
 int tidbitCommand(const std::vector<std::string>& args);
 int importCommand(const std::vector<std::string>& args);
 int listCommand(const std::vector<std::string>& args);
+int diskCommand(const std::vector<std::string>& args);
 
 }  // namespace cli

@@ -48,6 +48,24 @@ const char* const kUsage =
     "      (standard output without -o). Exit status 1 for a damaged or foreign\n"
     "      file; what could be listed is still written.\n"
     "\n"
+    "  disk list IMAGE\n"
+    "  disk extract IMAGE NAME... [-o FILE|-d DIR] [--force]\n"
+    "  disk add IMAGE FILE... [--force]\n"
+    "  disk remove IMAGE NAME... [--force]\n"
+    "  disk rename IMAGE OLD NEW\n"
+    "  disk new IMAGE [--sides 1|2] [--density single|double] [--tracks 40|80] [--name NAME]\n"
+    "           [--force]\n"
+    "      TI disk images (.dsk sector dumps). list prints one file a line (name,\n"
+    "      sectors with the descriptor, type, records, P when protected) and a\n"
+    "      summary. extract writes TIFILES files named after the TI files (into DIR,\n"
+    "      or FILE for a single NAME). add takes TIFILES or V9T9 files under the name\n"
+    "      in their header, else their file name in upper case (10 characters);\n"
+    "      --force replaces a file of that name. remove keeps protected files\n"
+    "      unless --force. new formats a blank image (default: 2 sides, single\n"
+    "      density, 40 tracks, the image's file name as volume name). A change is\n"
+    "      written only when all of it succeeds; exit status 1 when the image is\n"
+    "      damaged or refuses it (disk full, name taken or unknown).\n"
+    "\n"
     "Log lines up to the verbosity (0..5) go to standard error.\n"
     "Exit status: 0 no error, 1 errors were logged, 2 usage error or a file that\n"
     "cannot be opened or written (inputs must be regular files of at most 16 MB;\n"
@@ -62,6 +80,7 @@ const Command kCommands[] = {
     {"translate", cli::translateCommand}, {"tokenize", cli::tokenizeCommand}, {"build", cli::buildCommand},
     {"tidbit", cli::tidbitCommand},       {"import", cli::importCommand},
     {"list", cli::listCommand},
+    {"disk", cli::diskCommand},
 };
 
 // Runs the command named first; the exit status it gives.

@@ -2,7 +2,7 @@
 # Runs one libFuzzer target for a number of seconds.
 #   fuzz/run.sh TARGET SECONDS [libFuzzer options...]
 # TARGET is one of the *_fuzz targets (sxbtoxb_fuzz, libraries_fuzz, tokenize_fuzz, tidbit_fuzz,
-# import_fuzz, loadcset_fuzz, tifiles_fuzz, ovra_fuzz, lister_fuzz). Installs clang and the
+# import_fuzz, loadcset_fuzz, tifiles_fuzz, ovra_fuzz, lister_fuzz, disk_fuzz). Installs clang and the
 # libFuzzer runtime when missing, configures a clang build with VELMORA_FUZZ=ON
 # in build-fuzz/ (or $VELMORA_FUZZ_BUILD), and fuzzes from the seeds in
 # fuzz/corpus/TARGET/. New inputs go to <build>/corpus/TARGET/, findings to

@@ -4,6 +4,7 @@
 
 #include "common/fileutil.h"
 #include "common/strutil.h"
+#include "disk/diskfile.h"
 #include "shell/upostprocess.h"
 #include "shell/uprocess.h"
 #include "tidbit/tidbit.h"
@@ -53,6 +54,29 @@ void runPostProcessing(BuildContext& ctx) {
   uprocess::ProcessOutput output = uprocess::run(argv);
   if (!output.standardOutput.empty()) say(ctx, 2, "-> " + output.standardOutput);
   if (ctx.pause) ctx.pause(2000);
+}
+
+// With a disk image in the project, a build without errors also puts the
+// PROGRAM (or long) file and the MERGE file onto it, replacing the older
+// versions, so an emulator with the image mounted loads the new build.
+void putBuildOnDisk(BuildContext& ctx) {
+  const uproject::TProject& p = ctx.project;
+  const std::string image = strutil::trim(p.FileDisk);
+  if (image.empty() || ctx.log->errors() > 0) return;
+  std::vector<std::string> files;
+  if (p.BuildToken && !p.FileXB.empty()) files.push_back(p.FileXB);
+  if (p.BuildMerge && !p.FileMerge.empty()) files.push_back(p.FileMerge);
+  if (files.empty()) return;
+  say(ctx, 3, "");
+  disk::PutReport report = disk::putFilesOnImage(image, files);
+  if (!report.error.empty()) {
+    say(ctx, 0, "Error: Disk image " + image + ": " + report.error + ".");
+    return;
+  }
+  if (report.created)
+    say(ctx, -1, "Disk image " + image + " created (" + disk::defaultGeometry().describe() + ").");
+  for (const std::string& written : report.written)
+    say(ctx, -1, "Disk image " + image + ": " + written + ".");
 }
 
 }  // namespace
@@ -132,6 +156,7 @@ AutoScript MenuBuildClick(BuildContext& ctx) {
     say(ctx, -1, "Step 2: Save Standard Extended Basic in TI internal format.");
     say(ctx, 3, "");
     MenuTokenizeClick(ctx);
+    putBuildOnDisk(ctx);
   }
 
   BuildSummary summary;

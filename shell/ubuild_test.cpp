@@ -6,6 +6,7 @@
 
 #include "chared/uticharset.h"
 #include "common/fileutil.h"
+#include "disk/diskfile.h"
 #include "tests/scratch.h"
 #include "translator/usxb2xb.h"
 
@@ -82,6 +83,50 @@ TEST_F(BuildPipeline, CleanBuildWritesEveryFileAndRunsPostProcessing) {
   EXPECT_TRUE(summaries_[0].showIntegrationPanel);
   EXPECT_EQ(summaries_[0].attention, "");
   EXPECT_EQ(script, AutoScript::Run) << "at most one script, Load before Run before Compile";
+}
+
+TEST_F(BuildPipeline, BuildGoesOntoTheProjectsDiskImage) {
+  BuildContext ctx = context("PRINT \"HELLO\"\nEND\n");
+  ctx.project.FileDisk = path("emu.dsk");
+  MenuBuildClick(ctx);
+  const std::string image = "Disk image " + path("emu.dsk");
+  EXPECT_TRUE(logged(-1, image + " created (double sided, single density, 40 tracks)."));
+  EXPECT_TRUE(logged(-1, image + ": GAME (PROGRAM, 1 sectors)."));
+  EXPECT_TRUE(logged(-1, image + ": GAME-M (DIS/VAR 163, 1 sectors)."));
+  std::string why;
+  auto disk = disk::loadImage(path("emu.dsk"), &why);
+  ASSERT_TRUE(disk) << why;
+  std::string program = fileutil::readFile(path("game")).value_or("");
+  program.replace(16, 4, "GAME");  // the copy on the disk carries its TI name
+  EXPECT_TRUE(disk->extract("GAME", &why).value_or(why) == program);
+
+  // The next build replaces the older version; a file not written stays.
+  lines_.clear();
+  ctx.project.BuildToken = false;
+  MenuBuildClick(ctx);
+  EXPECT_TRUE(logged(-1, image + ": GAME-M (DIS/VAR 163, 1 sectors), replacing the older version."));
+  EXPECT_FALSE(logged(-1, image + ": GAME (PROGRAM, 1 sectors), replacing the older version."));
+  EXPECT_EQ(disk::loadImage(path("emu.dsk"), &why)->files().size(), 2u);
+}
+
+TEST_F(BuildPipeline, DiskImageProblemsCountAsErrorsAndNothingGoesOnAfterErrors) {
+  BuildContext ctx = context("PRINT 1\n500\n300 PRINT 2\n");
+  ctx.project.FileDisk = path("emu.dsk");
+  MenuBuildClick(ctx);
+  EXPECT_FALSE(fileutil::fileExists(path("emu.dsk"))) << "a build with errors does not go onto the disk";
+
+  ASSERT_TRUE(fileutil::writeFile(path("bad.dsk"), std::string(1000, '\0')));
+  ctx = context("PRINT 1\n");
+  ctx.project.FileDisk = path("bad.dsk");
+  ctx.project.Command = "echo never";
+  ctx.project.Active = true;
+  summaries_.clear();
+  MenuBuildClick(ctx);
+  EXPECT_TRUE(logged(0, "Error: Disk image " + path("bad.dsk") +
+                            ": bad geometry: 1000 bytes are no whole number of 256-byte sectors of a TI disk."));
+  ASSERT_EQ(summaries_.size(), 1u);
+  EXPECT_EQ(summaries_[0].errors, 1);
+  EXPECT_FALSE(logged(-1, "Exectuting Post Processing command."));
 }
 
 TEST_F(BuildPipeline, TranslationErrorsStopBeforeTheTokenizerAndEndTheBuildFailed) {

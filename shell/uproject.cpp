@@ -69,6 +69,7 @@ TProject loadProject(const std::string& projectFile, const std::string& sourcePa
   p.FileMerge = readText(ini, "Files", "Merge", names.Merge);
   p.FileVXRef = readText(ini, "Files", "VXRef", names.VXRef);
   p.FileCharSet = readText(ini, "Files", "CharSet", names.CharSet);
+  p.FileDisk = readText(ini, "Files", "Disk", "");
   p.BuildToken = readBool(ini, "Build", "Token", true);
   p.BuildMerge = readBool(ini, "Build", "Merge", true);
   p.LineStart = readText(ini, "Param", "LineStart", "100");
@@ -112,6 +113,7 @@ void saveProject(const std::string& projectFile, const TProject& p) {
   text("Files", "Merge", p.FileMerge);
   text("Files", "VXRef", p.FileVXRef);
   text("Files", "CharSet", p.FileCharSet);
+  if (!p.FileDisk.empty()) text("Files", "Disk", p.FileDisk);
   flag("Build", "Token", p.BuildToken);
   flag("Build", "Merge", p.BuildMerge);
   text("Param", "LineStart", p.LineStart);
@@ -144,6 +146,8 @@ void saveProject(const std::string& projectFile, const TProject& p) {
       keys.sort(CSimpleIniA::Entry::LoadOrder());
       for (const auto& key : keys) {
         if (ini.GetValue(section.pItem, key.pItem, nullptr)) continue;
+        if (strutil::equalsNoCase(section.pItem, "Files") && strutil::equalsNoCase(key.pItem, "Disk"))
+          continue;  // an emptied disk field removes the key
         ini.SetValue(section.pItem, key.pItem, old.GetValue(section.pItem, key.pItem, ""));
       }
     }

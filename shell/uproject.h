@@ -24,6 +24,9 @@ struct TScript {
 // Every key of the project file with the default a fresh project starts with.
 struct TProject {
   std::string FileSXB, FileXBtxt, FileXB, FileMerge, FileVXRef, FileCharSet;
+  // Optional disk image (Files/Disk) that a build also puts the program on;
+  // empty for none, and then the key is not written.
+  std::string FileDisk;
   bool BuildToken = true;
   bool BuildMerge = true;
   std::string LineStart = "100", LineInc = "10", LineGOSUB = "20000", LineSUB = "30000";

@@ -123,6 +123,20 @@ TEST_F(ProjectFile, RoundTripKeepsEveryField) {
   EXPECT_TRUE(b.IntCompile.Auto);
 }
 
+TEST_F(ProjectFile, DiskImageKeyIsWrittenOnlyWhenSet) {
+  TProject p;
+  p.FileDisk = "/emu/disks/build.dsk";
+  saveProject(path("d.xbp"), p);
+  EXPECT_NE(fileutil::readFile(path("d.xbp")).value_or("").find("\nCharSet=\nDisk=/emu/disks/build.dsk\n"),
+            std::string::npos);
+  EXPECT_EQ(loadProject(path("d.xbp"), path("d.sxb")).FileDisk, "/emu/disks/build.dsk");
+  p.FileDisk.clear();
+  saveProject(path("d.xbp"), p);
+  EXPECT_EQ(fileutil::readFile(path("d.xbp")).value_or("").find("Disk="), std::string::npos)
+      << "emptying the field drops the key";
+  EXPECT_EQ(loadProject(path("d.xbp"), path("d.sxb")).FileDisk, "");
+}
+
 TEST_F(ProjectFile, UnwritableProjectRaises) {
   EXPECT_THROW(saveProject(path("no/dir/p.xbp"), TProject{}), std::runtime_error);
 }

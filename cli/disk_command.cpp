@@ -1,0 +1,198 @@
+// velmora-cli disk: TI disk images (sector dumps) from the command line:
+// list, extract, add, remove, rename and new. A change is written only when
+// every part of it succeeded, through a temporary copy renamed into place.
+#include <cstdio>
+#include <iostream>
+#include <optional>
+
+#include "cli/args.h"
+#include "cli/commands.h"
+#include "common/fileutil.h"
+#include "common/strutil.h"
+#include "disk/diskfile.h"
+#include "disk/fiadfile.h"
+#include "disk/tiname.h"
+
+namespace cli {
+
+namespace {
+
+int refuse(const std::string& message, int status) {
+  std::cerr << "velmora-cli disk: " << message << "\n";
+  return status;
+}
+
+std::optional<disk::DiskImage> openImage(const std::string& path) {
+  std::string why;
+  auto image = disk::loadImage(path, &why);
+  if (!image) std::cerr << "velmora-cli disk: " << why << "\n";
+  return image;
+}
+
+int save(const std::string& path, const disk::DiskImage& image) {
+  std::string why;
+  if (!disk::saveImage(path, image, &why)) return refuse(why, kExitFailure);
+  return kExitOk;
+}
+
+std::string listLine(const disk::FileEntry& f) {
+  std::string records = f.fd.flags & 0x01 ? "" : std::to_string(f.records);
+  char line[96];
+  std::snprintf(line, sizeof line, "%-10s %5d  %-11s %7s  %s", f.fd.name.c_str(), f.fd.sectors + 1,
+                f.type.c_str(), records.c_str(), f.isProtected ? "P" : "");
+  return strutil::trimRight(line);
+}
+
+int listDisk(const std::vector<std::string>& argv) {
+  Args args(argv, {}, {});
+  if (args.positional().size() != 1) throw UsageError("disk list needs exactly one IMAGE");
+  auto image = openImage(args.positional()[0]);
+  if (!image) return kExitFailure;
+  for (const disk::FileEntry& f : image->files()) {
+    if (f.damage.empty())
+      std::cout << listLine(f) << "\n";
+    else
+      std::cout << strutil::padRight(f.fd.name, 10) << " damaged: " << f.damage << "\n";
+  }
+  const int total = image->totalSectors();
+  const size_t files = image->files().size();
+  std::cout << image->volumeName() << ": " << files << (files == 1 ? " file, " : " files, ")
+            << total - image->freeSectors() << " sectors used, " << image->freeSectors() << " free, " << total
+            << " in all (" << image->geometry().describe() << ")\n";
+  for (const std::string& problem : image->problems())
+    std::cerr << "velmora-cli disk: damaged: " << problem << "\n";
+  return image->problems().empty() ? kExitOk : kExitErrors;
+}
+
+int extractFiles(const std::vector<std::string>& argv) {
+  Args args(argv, {"-o", "-d"}, {"--force"});
+  const auto& pos = args.positional();
+  if (pos.size() < 2) throw UsageError("disk extract needs an IMAGE and at least one NAME");
+  if (args.value("-o") && args.value("-d")) throw UsageError("disk extract takes -o or -d, not both");
+  if (args.value("-o") && pos.size() != 2) throw UsageError("-o names one output file; use -d for several");
+  const std::string imagePath = pos[0];
+  auto image = openImage(imagePath);
+  if (!image) return kExitFailure;
+  std::string dir = args.value("-d").value_or("");
+  if (!dir.empty() && !fileutil::dirExists(dir))
+    return refuse("folder " + dir + " does not exist", kExitFailure);
+  if (!dir.empty() && dir.back() != '/') dir += '/';
+
+  // Every file is taken off and checked before the first one is written.
+  std::vector<std::pair<std::string, std::string>> outputs;  // path, bytes
+  for (size_t i = 1; i < pos.size(); ++i) {
+    std::string why;
+    auto bytes = image->extract(pos[i], &why);
+    if (!bytes) return refuse(imagePath + ": " + why, kExitErrors);
+    const std::string out = args.value("-o").value_or(dir + disk::hostFileName(image->find(pos[i])->fd.name));
+    if (fileutil::sameFile(out, imagePath)) return refuse(out + " is the image itself", kExitFailure);
+    for (const auto& earlier : outputs)
+      if (earlier.first == out) return refuse(out + " would be written twice", kExitFailure);
+    if (fileutil::fileExists(out) && !args.flag("--force"))
+      return refuse(out + " exists; use --force to overwrite it", kExitFailure);
+    outputs.emplace_back(out, std::move(*bytes));
+  }
+  for (const auto& [out, bytes] : outputs) {
+    if (!fileutil::writeFile(out, bytes)) return refuse("cannot write " + out, kExitFailure);
+    std::cout << out << "\n";
+  }
+  return kExitOk;
+}
+
+int addFiles(const std::vector<std::string>& argv) {
+  Args args(argv, {}, {"--force"});
+  const auto& pos = args.positional();
+  if (pos.size() < 2) throw UsageError("disk add needs an IMAGE and at least one FILE");
+  const std::string imagePath = pos[0];
+  auto image = openImage(imagePath);
+  if (!image) return kExitFailure;
+  std::vector<std::string> report;
+  for (size_t i = 1; i < pos.size(); ++i) {
+    std::string why;
+    auto bytes = fileutil::readFile(pos[i], &why);
+    if (!bytes) return refuse(pos[i] + ": " + why, kExitFailure);
+    auto content = disk::readFiadFile(*bytes, pos[i], &why);
+    if (!content) return refuse(why, kExitFailure);
+    const std::string name = strutil::upper(disk::tiNameFor(*content, pos[i]));
+    const disk::FileEntry* old = image->find(name);
+    const bool replacing = old && old->fd.name == name;
+    if (replacing && !args.flag("--force"))
+      return refuse(imagePath + ": " + name + " is already on the disk; use --force to replace it",
+                    kExitErrors);
+    if (!image->add(*bytes, name, args.flag("--force"), &why))
+      return refuse(imagePath + ": " + pos[i] + ": " + why, kExitErrors);
+    const disk::FileEntry* added = image->find(name);
+    report.push_back((replacing ? "replaced " : "added ") + name + " (" + added->type + ", " +
+                     std::to_string(added->fd.sectors) + " sectors)");
+  }
+  if (int status = save(imagePath, *image)) return status;
+  for (const std::string& line : report) std::cout << line << "\n";
+  return kExitOk;
+}
+
+int removeFiles(const std::vector<std::string>& argv) {
+  Args args(argv, {}, {"--force"});
+  const auto& pos = args.positional();
+  if (pos.size() < 2) throw UsageError("disk remove needs an IMAGE and at least one NAME");
+  auto image = openImage(pos[0]);
+  if (!image) return kExitFailure;
+  for (size_t i = 1; i < pos.size(); ++i) {
+    std::string why;
+    if (!image->remove(pos[i], args.flag("--force"), &why)) {
+      if (strutil::endsWith(why, " is protected")) why += "; use --force to remove it";
+      return refuse(pos[0] + ": " + why, kExitErrors);
+    }
+  }
+  return save(pos[0], *image);
+}
+
+int renameFile(const std::vector<std::string>& argv) {
+  Args args(argv, {}, {});
+  const auto& pos = args.positional();
+  if (pos.size() != 3) throw UsageError("disk rename needs IMAGE OLD NEW");
+  auto image = openImage(pos[0]);
+  if (!image) return kExitFailure;
+  std::string why;
+  if (!image->rename(pos[1], pos[2], &why)) return refuse(pos[0] + ": " + why, kExitErrors);
+  return save(pos[0], *image);
+}
+
+int newImage(const std::vector<std::string>& argv) {
+  Args args(argv, {"--sides", "--density", "--tracks", "--name"}, {"--force"});
+  if (args.positional().size() != 1) throw UsageError("disk new needs exactly one IMAGE");
+  const std::string imagePath = args.positional()[0];
+  const std::string densityText = strutil::lower(args.value("--density").value_or("single"));
+  if (densityText != "single" && densityText != "double")
+    throw UsageError("--density is single or double, not \"" + densityText + "\"");
+  std::string why;
+  const disk::Geometry fallback = disk::defaultGeometry();
+  auto geometry = disk::makeGeometry(args.number("--sides", fallback.sides),
+                                     densityText == "single" ? disk::Density::Single : disk::Density::Double,
+                                     args.number("--tracks", fallback.tracks), &why);
+  if (!geometry) throw UsageError(why);
+  auto name = disk::checkedTiName(args.value("--name").value_or(disk::volumeNameFor(imagePath)), &why);
+  if (!name) throw UsageError("--name: " + why);
+  if (fileutil::fileExists(imagePath) && !args.flag("--force"))
+    return refuse(imagePath + " exists; use --force to overwrite it", kExitFailure);
+  if (int status = save(imagePath, disk::DiskImage::blank(*geometry, *name))) return status;
+  std::cout << imagePath << ": " << *name << ", " << geometry->totalSectors() << " sectors ("
+            << geometry->describe() << ")\n";
+  return kExitOk;
+}
+
+}  // namespace
+
+int diskCommand(const std::vector<std::string>& argv) {
+  if (argv.empty()) throw UsageError("disk needs one of list, extract, add, remove, rename, new");
+  const std::vector<std::string> rest(argv.begin() + 1, argv.end());
+  const std::string& action = argv[0];
+  if (action == "list") return listDisk(rest);
+  if (action == "extract") return extractFiles(rest);
+  if (action == "add") return addFiles(rest);
+  if (action == "remove") return removeFiles(rest);
+  if (action == "rename") return renameFile(rest);
+  if (action == "new") return newImage(rest);
+  throw UsageError("unknown disk action '" + action + "'");
+}
+
+}  // namespace cli
