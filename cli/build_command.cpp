@@ -72,7 +72,8 @@ int buildCommand(const std::vector<std::string>& argv) {
     std::cerr << "velmora-cli: " << e.what() << "\n";
     return kExitFailure;
   }
-  std::cerr << "Program size: " << utokenize::STATREC.Size << " bytes\n";
+  // A failed build wrote no program; a size would describe nothing.
+  if (log.errors() == 0) std::cerr << "Program size: " << utokenize::STATREC.Size << " bytes\n";
   return log.errors() > 0 ? kExitErrors : kExitOk;
 }
 

@@ -154,7 +154,7 @@ TEST_F(CliTools, BuildWithTranslationErrorsKeepsTheLastProgramAndSaysItFailed) {
   EXPECT_EQ(fileutil::readFile(path("g")), program) << "the tokenizer does not run";
   const std::string ending = "Errors:   2\nWarnings: 0\nBuild failed: 2 errors.\n";
   ASSERT_GE(r.err.size(), ending.size()) << r.err;
-  EXPECT_EQ(r.err.substr(r.err.find("Errors:   ")).substr(0, ending.size()), ending) << r.err;
+  EXPECT_EQ(r.err.substr(r.err.size() - ending.size()), ending) << "the build ends with its failure: " << r.err;
 
   // A level-1 message that begins with ERROR fails the build too.
   write("g.sxb", "PRINT 1\nWEND\n");

@@ -56,6 +56,12 @@ int32_t SXBTOXB(const std::string& SxbFile, const std::string& XbFile, int32_t S
   WRITELOG = WriteLog;
   LINEMAP.clear();
   MSGLINE = 0;
+  // The XB text must never replace one of the files it is made from.
+  for (const std::string* input : {&SxbFile, &PkgFile, &UserLib}) {
+    if (!input->empty() && fileutil::sameFile(XbFile, *input)) {
+      throw IoError("XB file " + XbFile + " is the input file " + *input + "; choose another name");
+    }
+  }
   std::string why;
   auto source = fileutil::readFile(SxbFile, &why);
   if (!source) throw IoError("Cannot open SXB file " + SxbFile + ": " + why);

@@ -380,6 +380,17 @@ TEST_F(TranslatorTest, XbLinesMapToTheirSourceLines) {
                                                         {30010, 11}}));
 }
 
+TEST_F(TranslatorTest, XbFileThatIsAnInputIsRefused) {
+  auto noLog = [](int32_t, const std::string&) {};
+  std::string source = write("prog.sxb", "PRINT 1\n");
+  std::string lib = write("user.xblib", "SUB HELLO\nSUBEND\n");
+  EXPECT_THROW(usxb2xb::SXBTOXB(source, path("./prog.sxb"), 100, 10, 20000, 30000, noLog, "", "", ""),
+               usxb2xb::IoError);
+  EXPECT_THROW(usxb2xb::SXBTOXB(source, lib, 100, 10, 20000, 30000, noLog, "", lib, ""), usxb2xb::IoError);
+  EXPECT_EQ(fileutil::readFile(source), "PRINT 1\n");
+  EXPECT_EQ(fileutil::readFile(lib), "SUB HELLO\nSUBEND\n");
+}
+
 TEST_F(TranslatorTest, FilesThatAreNoRegularFilesAreRefusedByName) {
   std::filesystem::create_directories(path("folder.sxb"));
   auto noLog = [](int32_t, const std::string&) {};
