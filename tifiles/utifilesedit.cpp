@@ -239,7 +239,7 @@ SaveResult SAVETIFILE(const TiFileFields& fields, const std::vector<std::string>
   }
   const std::string head = v9t9 ? fiadheader::headerBytes(h9) : fiadheader::headerBytes(h);
   if (!fileutil::writeFile(path, head + data.Sectors)) {
-    r.Message = msgCannot("write", path, {});
+    r.Message = msgCannot("create", path, {});
     return r;
   }
 
