@@ -6,8 +6,9 @@
 #include "cli/commands.h"
 #include "cli/console_log.h"
 #include "cli/file_checks.h"
-#include "import/uimport.h"
 #include "common/fileutil.h"
+#include "import/uimport.h"
+#include "shell/uproject.h"
 
 namespace cli {
 
@@ -33,6 +34,23 @@ int importCommand(const std::vector<std::string>& argv) {
   if (!fileutil::writeFile(sxbFile, text)) {
     std::cerr << "velmora-cli: cannot write " << sxbFile << "\n";
     return kExitFailure;
+  }
+  // A build of the new source would write its XB text over the imported
+  // file (guess.xb -> guess.sxb -> guess.xb): its project names another one.
+  const std::string projectFile = uproject::projectFileFor(sxbFile);
+  uproject::TProject project = uproject::loadProject(projectFile, sxbFile);
+  const std::string xbText = uproject::xbTextKeepingImport(project.FileXBtxt, xbFile);
+  if (xbText != project.FileXBtxt) {
+    project.FileSXB = sxbFile;
+    project.FileXBtxt = xbText;
+    try {
+      uproject::saveProject(projectFile, project);
+    } catch (const std::runtime_error& e) {
+      std::cerr << "velmora-cli: " << e.what() << "\n";
+      return kExitFailure;
+    }
+    log.WRITELOGLINE(-1, "Project " + projectFile + " writes the XB text to " + xbText + "; " + xbFile +
+                             " stays as it is.");
   }
   return log.errors() > 0 ? kExitErrors : kExitOk;
 }

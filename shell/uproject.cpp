@@ -2,12 +2,15 @@
 
 #include <SimpleIni.h>
 
+#include <filesystem>
 #include <stdexcept>
 
 #include "common/fileutil.h"
 #include "common/strutil.h"
 
 namespace uproject {
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -19,7 +22,8 @@ bool readBool(const CSimpleIniA& ini, const char* section, const char* key, bool
   return value[0] == '1';
 }
 
-std::string readText(const CSimpleIniA& ini, const char* section, const char* key, const std::string& fallback) {
+std::string readText(const CSimpleIniA& ini, const char* section, const char* key,
+                     const std::string& fallback) {
   const char* value = ini.GetValue(section, key, nullptr);
   return value ? std::string(value) : fallback;
 }
@@ -42,12 +46,33 @@ TScript READINTEGRATION(const CSimpleIniA& ini, const char* section) {
 void SAVEINTEGRATION(CSimpleIniA& ini, const char* section, const TScript& script) {
   ini.Delete(section, nullptr);
   for (size_t i = 0; i < script.Lines.size() && i < static_cast<size_t>(kMaxScriptLines); ++i) {
-    if (!script.Lines[i].empty()) ini.SetValue(section, ("Line" + std::to_string(i)).c_str(), script.Lines[i].c_str());
+    if (!script.Lines[i].empty())
+      ini.SetValue(section, ("Line" + std::to_string(i)).c_str(), script.Lines[i].c_str());
   }
   ini.SetValue(section, "Auto", script.Auto ? "1" : "0");
 }
 
-const TScript& scriptOf(const TProject& p, int i) { return i == 0 ? p.IntLoad : i == 1 ? p.IntRun : p.IntCompile; }
+// The folder a project file lies in; empty for a bare name in the current
+// folder.
+std::string folderOf(const std::string& projectFile) {
+  return fs::path(projectFile).parent_path().string();
+}
+
+// The folder an older project file (with absolute paths) was saved in, when
+// the project now lies in another one: its source, of the project's own
+// name, names another folder. Empty when the project did not move.
+std::string movedFromFolder(const std::string& storedSource, const std::string& projectFile) {
+  const std::string folder = folderOf(projectFile);
+  const fs::path source = fs::path(storedSource).lexically_normal();
+  if (folder.empty() || !source.is_absolute()) return "";
+  if (source.stem() != fs::path(projectFile).stem()) return "";
+  std::string old = source.parent_path().string();
+  return fileutil::sameFile(old, folder) ? "" : old;
+}
+
+const TScript& scriptOf(const TProject& p, int i) {
+  return i == 0 ? p.IntLoad : i == 1 ? p.IntRun : p.IntCompile;
+}
 
 }  // namespace
 
@@ -56,20 +81,56 @@ DerivedNames defaultFileNames(const std::string& sourcePath) {
   return {base + ".xb", base, base + "-M", base + ".vxr", base + ".cset"};
 }
 
-std::string projectFileFor(const std::string& sourcePath) { return fileutil::changeFileExt(sourcePath, ".xbp"); }
+std::string resolveInFolder(const std::string& stored, const std::string& folder) {
+  if (stored.empty() || folder.empty() || fs::path(stored).is_absolute()) return stored;
+  return (fs::path(folder) / stored).lexically_normal().string();
+}
+
+std::string relativeToFolder(const std::string& path, const std::string& folder) {
+  if (path.empty() || folder.empty() || !fs::path(path).is_absolute()) return path;
+  fs::path normal = fs::path(path).lexically_normal();
+  fs::path base = fs::absolute(fs::path(folder)).lexically_normal();
+  fs::path rel = normal.lexically_relative(base);
+  // Only what lies inside the project's folder moves with it; anything
+  // else keeps its absolute path.
+  if (rel.empty() || *rel.begin() == "..") return path;
+  return rel.string();
+}
+
+std::string xbTextKeepingImport(const std::string& xbText, const std::string& importedXb) {
+  if (importedXb.empty() || !fileutil::sameFile(xbText, importedXb)) return xbText;
+  return fileutil::dropFileExt(xbText) + "-sxb.xb";
+}
+
+std::string projectFileFor(const std::string& sourcePath) {
+  return fileutil::changeFileExt(sourcePath, ".xbp");
+}
 
 TProject loadProject(const std::string& projectFile, const std::string& sourcePath) {
   CSimpleIniA ini;
   if (fileutil::fileExists(projectFile)) ini.LoadFile(projectFile.c_str());
   DerivedNames names = defaultFileNames(sourcePath);
+  const std::string folder = folderOf(projectFile);
+  // Older project files hold absolute paths. When their source names another
+  // folder than the one the project file lies in, the folder was copied or
+  // moved: paths inside the old folder follow it to the new one.
+  const std::string movedFrom = movedFromFolder(readText(ini, "Files", "SXB", ""), projectFile);
+  auto path = [&](const char* section, const char* key, const std::string& fallback) {
+    std::string value = readText(ini, section, key, fallback);
+    if (!movedFrom.empty()) {
+      std::string rel = relativeToFolder(value, movedFrom);
+      if (rel != value) value = rel;
+    }
+    return resolveInFolder(value, folder);
+  };
   TProject p;
-  p.FileSXB = readText(ini, "Files", "SXB", "");
-  p.FileXBtxt = readText(ini, "Files", "XBtxt", names.XBtxt);
-  p.FileXB = readText(ini, "Files", "XB", names.XB);
-  p.FileMerge = readText(ini, "Files", "Merge", names.Merge);
-  p.FileVXRef = readText(ini, "Files", "VXRef", names.VXRef);
-  p.FileCharSet = readText(ini, "Files", "CharSet", names.CharSet);
-  p.FileDisk = readText(ini, "Files", "Disk", "");
+  p.FileSXB = path("Files", "SXB", "");
+  p.FileXBtxt = path("Files", "XBtxt", names.XBtxt);
+  p.FileXB = path("Files", "XB", names.XB);
+  p.FileMerge = path("Files", "Merge", names.Merge);
+  p.FileVXRef = path("Files", "VXRef", names.VXRef);
+  p.FileCharSet = path("Files", "CharSet", names.CharSet);
+  p.FileDisk = path("Files", "Disk", "");
   p.BuildToken = readBool(ini, "Build", "Token", true);
   p.BuildMerge = readBool(ini, "Build", "Merge", true);
   p.LineStart = readText(ini, "Param", "LineStart", "100");
@@ -81,7 +142,7 @@ TProject loadProject(const std::string& projectFile, const std::string& sourcePa
   p.Verbose = readInt(ini, "Param", "Verbose", 3);
   p.Debug = readBool(ini, "Param", "Debug", true);
   p.Package = readText(ini, "Lib", "Package", "");
-  p.User = readText(ini, "Lib", "User", "");
+  p.User = path("Lib", "User", "");
   p.Standard = readBool(ini, "Lib", "Standard", true);
   p.LCLink = readBool(ini, "Lib", "LCLink", false);
   p.Command = readText(ini, "PostProc", "Command", "");
@@ -95,7 +156,10 @@ TProject loadProject(const std::string& projectFile, const std::string& sourcePa
 std::string sourceOfProject(const std::string& projectFile) {
   CSimpleIniA ini;
   ini.LoadFile(projectFile.c_str());
-  return readText(ini, "Files", "SXB", fileutil::changeFileExt(projectFile, ".SXB"));
+  std::string stored = readText(ini, "Files", "SXB", fileutil::changeFileExt(projectFile, ".SXB"));
+  std::string movedFrom = movedFromFolder(stored, projectFile);
+  if (!movedFrom.empty()) stored = relativeToFolder(stored, movedFrom);
+  return resolveInFolder(stored, folderOf(projectFile));
 }
 
 void saveProject(const std::string& projectFile, const TProject& p) {
@@ -106,14 +170,22 @@ void saveProject(const std::string& projectFile, const TProject& p) {
   auto text = [&](const char* section, const char* key, const std::string& value) {
     ini.SetValue(section, key, value.c_str());
   };
-  auto flag = [&](const char* section, const char* key, bool value) { ini.SetValue(section, key, value ? "1" : "0"); };
-  text("Files", "XBtxt", p.FileXBtxt);
-  text("Files", "XB", p.FileXB);
-  text("Files", "SXB", p.FileSXB);
-  text("Files", "Merge", p.FileMerge);
-  text("Files", "VXRef", p.FileVXRef);
-  text("Files", "CharSet", p.FileCharSet);
-  if (!p.FileDisk.empty()) text("Files", "Disk", p.FileDisk);
+  auto flag = [&](const char* section, const char* key, bool value) {
+    ini.SetValue(section, key, value ? "1" : "0");
+  };
+  // Paths inside the project's folder are stored relative to it, so that a
+  // copied folder builds into itself.
+  const std::string folder = folderOf(projectFile);
+  auto path = [&](const char* section, const char* key, const std::string& value) {
+    text(section, key, relativeToFolder(value, folder));
+  };
+  path("Files", "XBtxt", p.FileXBtxt);
+  path("Files", "XB", p.FileXB);
+  path("Files", "SXB", p.FileSXB);
+  path("Files", "Merge", p.FileMerge);
+  path("Files", "VXRef", p.FileVXRef);
+  path("Files", "CharSet", p.FileCharSet);
+  if (!p.FileDisk.empty()) path("Files", "Disk", p.FileDisk);
   flag("Build", "Token", p.BuildToken);
   flag("Build", "Merge", p.BuildMerge);
   text("Param", "LineStart", p.LineStart);
@@ -125,7 +197,7 @@ void saveProject(const std::string& projectFile, const TProject& p) {
   text("Param", "Verbose", std::to_string(p.Verbose));
   flag("Param", "Debug", p.Debug);
   text("Lib", "Package", p.Package);
-  text("Lib", "User", p.User);
+  path("Lib", "User", p.User);
   flag("Lib", "Standard", p.Standard);
   flag("Lib", "LCLink", p.LCLink);
   text("PostProc", "Command", p.Command);
@@ -154,7 +226,8 @@ void saveProject(const std::string& projectFile, const TProject& p) {
   }
   std::string data;
   ini.Save(data);
-  if (!fileutil::writeFile(projectFile, data)) throw std::runtime_error("Cannot write project file " + projectFile);
+  if (!fileutil::writeFile(projectFile, data))
+    throw std::runtime_error("Cannot write project file " + projectFile);
 }
 
 std::string shownMemBase(const std::string& stored) {
@@ -177,10 +250,9 @@ std::string tokenizerOptions(const std::string& memBase, bool tiBas) {
 
 std::string replacePlaceholders(const std::string& command, const PlaceholderValues& v) {
   std::string result = command;
-  const std::pair<const char*, const std::string*> table[] = {{"%SXB%", &v.sxb}, {"%XBT%", &v.xbt},
-                                                              {"%XB%", &v.xb},   {"%XBM%", &v.xbm},
-                                                              {"%XBP%", &v.xbp}, {"%TIME%", &v.time},
-                                                              {"%DATE%", &v.date}};
+  const std::pair<const char*, const std::string*> table[] = {
+      {"%SXB%", &v.sxb}, {"%XBT%", &v.xbt},   {"%XB%", &v.xb},    {"%XBM%", &v.xbm},
+      {"%XBP%", &v.xbp}, {"%TIME%", &v.time}, {"%DATE%", &v.date}};
   for (const auto& [placeholder, value] : table) {
     std::string key = placeholder;
     size_t from = 0;

@@ -12,8 +12,8 @@
 namespace uproject {
 
 // The memory-base choices, as the Project tab shows them.
-inline const std::array<const char*, 6> kMemBaseChoices = {"auto", "IV254", "Files(3)", "Files(2)", "Files(1)",
-                                                           "Files(0)"};
+inline const std::array<const char*, 6> kMemBaseChoices = {"auto",     "IV254",    "Files(3)",
+                                                           "Files(2)", "Files(1)", "Files(0)"};
 constexpr int kMaxScriptLines = 20;
 
 struct TScript {
@@ -48,11 +48,22 @@ struct DerivedNames {
 };
 DerivedNames defaultFileNames(const std::string& sourcePath);
 
+// Paths in a project file: relative ones are relative to the project's own
+// folder; absolute ones (older files, or outside the folder) stay absolute.
+std::string resolveInFolder(const std::string& stored, const std::string& folder);
+std::string relativeToFolder(const std::string& path, const std::string& folder);
+
+// The XB text file of a project whose source was imported from the numbered
+// XB file `importedXb`: `xbText`, unless a build would then overwrite the
+// imported file; then "<name>-sxb.xb" beside it.
+std::string xbTextKeepingImport(const std::string& xbText, const std::string& importedXb);
+
 std::string projectFileFor(const std::string& sourcePath);  // ".xbp" beside the source
 
 // Reads a project file; a missing file or key gives the default, and the
 // Files keys default to the names derived from `sourcePath`. Files/SXB is
-// kept as stored (empty when absent).
+// empty when absent. The Files paths and the user library come back
+// resolved against the project's folder.
 TProject loadProject(const std::string& projectFile, const std::string& sourcePath);
 
 // The source a project file stands for: Files/SXB, else the project path
@@ -60,7 +71,8 @@ TProject loadProject(const std::string& projectFile, const std::string& sourcePa
 std::string sourceOfProject(const std::string& projectFile);
 
 // Writes the complete key set in the fixed order; keys and sections the
-// program does not know are kept after them. Throws std::runtime_error when
+// program does not know are kept after them. Paths inside the project's
+// folder are written relative to it. Throws std::runtime_error when
 // the file cannot be written.
 void saveProject(const std::string& projectFile, const TProject& project);
 

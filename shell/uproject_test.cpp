@@ -37,9 +37,10 @@ TEST_F(ProjectFile, ProjectWithoutSxbKeyStandsForTheUpperCaseSource) {
 }
 
 TEST_F(ProjectFile, ValuesAreReadAsTheFileHoldsThem) {
-  ASSERT_TRUE(fileutil::writeFile(path("p.xbp"),
-                                  "[Build]\nToken=0\nMerge=yes\n[Param]\nMemBase=AUTO\nVerbose=x\nTiBas=1abc\n"
-                                  "Debug=true\n[Lib]\nStandard=0\n"));
+  ASSERT_TRUE(
+      fileutil::writeFile(path("p.xbp"),
+                          "[Build]\nToken=0\nMerge=yes\n[Param]\nMemBase=AUTO\nVerbose=x\nTiBas=1abc\n"
+                          "Debug=true\n[Lib]\nStandard=0\n"));
   TProject p = loadProject(path("p.xbp"), path("p.sxb"));
   EXPECT_FALSE(p.BuildToken);
   EXPECT_FALSE(p.BuildMerge) << "only a leading 1 is true";
@@ -64,11 +65,12 @@ TEST_F(ProjectFile, SaveWritesTheCompleteKeySetInOrderAndKeepsForeignKeys) {
     if (line.empty()) continue;
     keys.push_back(line[0] == '[' ? line : line.substr(0, line.find('=')));
   }
-  std::vector<std::string> expected = {"[Files]", "XBtxt", "XB", "SXB", "Merge", "VXRef", "CharSet", "[Build]", "Token",
-                                       "Merge", "[Param]", "LineStart", "LineInc", "LineGOSUB", "LineSUB", "MemBase",
-                                       "TiBas", "Verbose", "Debug", "Extra", "[Lib]", "Package", "User", "Standard",
-                                       "LCLink", "[PostProc]", "Command", "Active", "[IntLoad]", "Line0", "Auto",
-                                       "[IntRun]", "Auto", "[IntCompile]", "Auto", "[Mine]", "Note"};
+  std::vector<std::string> expected = {
+      "[Files]", "XBtxt",        "XB",      "SXB",       "Merge",     "VXRef",     "CharSet", "[Build]",
+      "Token",   "Merge",        "[Param]", "LineStart", "LineInc",   "LineGOSUB", "LineSUB", "MemBase",
+      "TiBas",   "Verbose",      "Debug",   "Extra",     "[Lib]",     "Package",   "User",    "Standard",
+      "LCLink",  "[PostProc]",   "Command", "Active",    "[IntLoad]", "Line0",     "Auto",    "[IntRun]",
+      "Auto",    "[IntCompile]", "Auto",    "[Mine]",    "Note"};
   EXPECT_EQ(keys, expected);
   EXPECT_NE(text.find("\nToken=1\n"), std::string::npos);
 }
@@ -89,12 +91,12 @@ TEST_F(ProjectFile, ScriptsKeepTwentyNonEmptyLines) {
 
 TEST_F(ProjectFile, RoundTripKeepsEveryField) {
   TProject p;
-  p.FileSXB = "s";
-  p.FileXBtxt = "a.xb";
-  p.FileXB = "a";
-  p.FileMerge = "a-M";
-  p.FileVXRef = "a.vxr";
-  p.FileCharSet = "a.cset";
+  p.FileSXB = path("s");
+  p.FileXBtxt = path("a.xb");
+  p.FileXB = path("a");
+  p.FileMerge = path("a-M");
+  p.FileVXRef = path("a.vxr");
+  p.FileCharSet = path("a.cset");
   p.BuildToken = false;
   p.LineStart = "1";
   p.LineInc = "2";
@@ -117,8 +119,9 @@ TEST_F(ProjectFile, RoundTripKeepsEveryField) {
                      b.LineInc, b.LineGOSUB, b.LineSUB, b.MemBase, b.Package, b.User, b.Command),
             std::tie(p.FileSXB, p.FileXBtxt, p.FileXB, p.FileMerge, p.FileVXRef, p.FileCharSet, p.LineStart,
                      p.LineInc, p.LineGOSUB, p.LineSUB, p.MemBase, p.Package, p.User, p.Command));
-  EXPECT_EQ(std::tie(b.BuildToken, b.BuildMerge, b.TiBas, b.Verbose, b.Debug, b.Standard, b.LCLink, b.Active),
-            std::tie(p.BuildToken, p.BuildMerge, p.TiBas, p.Verbose, p.Debug, p.Standard, p.LCLink, p.Active));
+  EXPECT_EQ(
+      std::tie(b.BuildToken, b.BuildMerge, b.TiBas, b.Verbose, b.Debug, b.Standard, b.LCLink, b.Active),
+      std::tie(p.BuildToken, p.BuildMerge, p.TiBas, p.Verbose, p.Debug, p.Standard, p.LCLink, p.Active));
   EXPECT_EQ(b.IntCompile.Lines, p.IntCompile.Lines);
   EXPECT_TRUE(b.IntCompile.Auto);
 }
@@ -135,6 +138,46 @@ TEST_F(ProjectFile, DiskImageKeyIsWrittenOnlyWhenSet) {
   EXPECT_EQ(fileutil::readFile(path("d.xbp")).value_or("").find("Disk="), std::string::npos)
       << "emptying the field drops the key";
   EXPECT_EQ(loadProject(path("d.xbp"), path("d.sxb")).FileDisk, "");
+}
+
+// A project folder copied elsewhere builds into itself: paths inside the
+// folder are stored relative to it and read back against the new folder;
+// paths outside it, and absolute paths of older files, stay as they are.
+TEST_F(ProjectFile, PathsMoveWithTheProjectFolder) {
+  fs::create_directories(path("one/sub"));
+  TProject p;
+  p.FileSXB = path("one/game.sxb");
+  p.FileXBtxt = path("one/sub/game.xb");
+  p.FileXB = path("one/game");
+  p.FileMerge = "/elsewhere/game-M";
+  p.User = path("one/my.xblib");
+  saveProject(path("one/game.xbp"), p);
+  std::string text = fileutil::readFile(path("one/game.xbp")).value_or("");
+  for (const char* line :
+       {"SXB=game.sxb\n", "XBtxt=sub/game.xb\n", "XB=game\n", "Merge=/elsewhere/game-M\n", "User=my.xblib\n"})
+    EXPECT_NE(text.find(line), std::string::npos) << line;
+
+  fs::copy(path("one"), path("two"), fs::copy_options::recursive);
+  TProject moved = loadProject(path("two/game.xbp"), path("two/game.sxb"));
+  EXPECT_EQ(moved.FileXBtxt, path("two/sub/game.xb"));
+  EXPECT_EQ(moved.FileXB, path("two/game"));
+  EXPECT_EQ(moved.FileMerge, "/elsewhere/game-M");
+  EXPECT_EQ(moved.User, path("two/my.xblib"));
+  EXPECT_EQ(sourceOfProject(path("two/game.xbp")), path("two/game.sxb"));
+
+  ASSERT_TRUE(fileutil::writeFile(path("two/old.xbp"), "[Files]\nXB=" + path("one/game") + "\n"));
+  EXPECT_EQ(loadProject(path("two/old.xbp"), path("two/old.sxb")).FileXB, path("one/game"));
+
+  // An older file saved in "one" with absolute paths, copied to "three":
+  // what lay inside "one" follows the copy, the rest stays.
+  fs::create_directories(path("three"));
+  ASSERT_TRUE(fileutil::writeFile(path("three/game.xbp"), "[Files]\nSXB=" + path("one/game.sxb") + "\nXB=" +
+                                                              path("one/game") + "\nMerge=/elsewhere/m\n"));
+  TProject old = loadProject(path("three/game.xbp"), path("three/game.sxb"));
+  EXPECT_EQ(old.FileSXB, path("three/game.sxb"));
+  EXPECT_EQ(old.FileXB, path("three/game"));
+  EXPECT_EQ(old.FileMerge, "/elsewhere/m");
+  EXPECT_EQ(sourceOfProject(path("three/game.xbp")), path("three/game.sxb"));
 }
 
 TEST_F(ProjectFile, UnwritableProjectRaises) {

@@ -1,5 +1,7 @@
 #include "tifiles/formtifiles.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -16,9 +18,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
+#include <QTextBlock>
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "common/strutil.h"
 #include "tifiles/latin1text.h"
 #include "tifiles/udskshortcut.h"
 
@@ -26,16 +30,28 @@ namespace ute = utifilesedit;
 
 namespace {
 
+const char* const kBinaryNote =
+    "Some records hold bytes that are not text (a MERGE file or binary data): the records are shown in hex, "
+    "one per line, and cannot be edited here. Saving keeps every byte.";
+
 template <typename W>
 W* named(W* widget, const QString& name) {
   widget->setObjectName(name);
   return widget;
 }
 
-QString qs(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-std::string ss(const QString& s) { return s.toUtf8().toStdString(); }
-std::string pathBytes(const QString& s) { return QFile::encodeName(s).toStdString(); }
-QString pathText(const std::string& s) { return QFile::decodeName(QByteArray::fromStdString(s)); }
+QString qs(const std::string& s) {
+  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+std::string ss(const QString& s) {
+  return s.toUtf8().toStdString();
+}
+std::string pathBytes(const QString& s) {
+  return QFile::encodeName(s).toStdString();
+}
+QString pathText(const std::string& s) {
+  return QFile::decodeName(QByteArray::fromStdString(s));
+}
 
 QComboBox* comboOf(QWidget* parent, const char* name, const auto& items) {
   auto* combo = named(new QComboBox(parent), name);
@@ -155,6 +171,10 @@ TFormTiFiles::TFormTiFiles(QWidget* parent, TFormDSKx* dskx) : QDialog(parent) {
   MemoTiFile->setTabChangesFocus(false);
   MemoTiFile->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   rightLayout->addWidget(MemoTiFile, 1);
+  LabelBinary = named(new QLabel(kBinaryNote, right), "LabelBinary");
+  LabelBinary->setWordWrap(true);
+  LabelBinary->hide();
+  rightLayout->addWidget(LabelBinary);
   splitter->addWidget(right);
   splitter->setStretchFactor(0, 1);
   splitter->setStretchFactor(1, 2);
@@ -220,8 +240,7 @@ void TFormTiFiles::bbDSK1Click(int tag) {
     bbDSK1MouseDown(tag, Qt::RightButton);
     return;
   }
-  if (!setTreePath(pathText(dsk.Path)))
-    showError("Error: " + dsk.Path + " is not a directory.");
+  if (!setTreePath(pathText(dsk.Path))) showError("Error: " + dsk.Path + " is not a directory.");
 }
 
 void TFormTiFiles::bbDSK1MouseDown(int tag, Qt::MouseButton button) {
@@ -243,7 +262,9 @@ bool TFormTiFiles::setTreePath(const QString& dir) {
   return true;
 }
 
-QString TFormTiFiles::treePath() const { return DirModel->filePath(DirTreeView->currentIndex()); }
+QString TFormTiFiles::treePath() const {
+  return DirModel->filePath(DirTreeView->currentIndex());
+}
 
 void TFormTiFiles::DirTreeViewClick() {
   const QString path = treePath();
@@ -264,12 +285,26 @@ bool TFormTiFiles::openFile(const QString& path) {
   if (!r.Message.empty()) showError(r.Message);
   if (!r.Loaded) return false;
   showFields(r.Fields);
+  // Records that are not text are shown in hex and cannot be edited, so
+  // that no byte of them changes by a save.
+  records_ = r.Records;
+  binary_ = !std::all_of(records_.begin(), records_.end(), latin1text::isTextRecord);
+  std::string text;
+  if (binary_) {
+    std::vector<std::string> hex;
+    for (const std::string& record : records_) hex.push_back(latin1text::hexRecord(record));
+    text = strutil::join(hex, "\n");
+  } else {
+    text = latin1text::memoText(records_);
+  }
   MemoTiFile->setUpdatesEnabled(false);
   {
     const QSignalBlocker blocker(MemoTiFile);
-    MemoTiFile->setPlainText(qs(latin1text::memoText(r.Records)));
+    MemoTiFile->setPlainText(qs(text));
   }
   MemoTiFile->setUpdatesEnabled(true);
+  LabelBinary->setVisible(binary_);
+  cbProtectedChange();
   ute::DIRTY = false;
   return true;
 }
@@ -303,7 +338,8 @@ ute::TiFileFields TFormTiFiles::fields() const {
 }
 
 bool TFormTiFiles::bbSaveClick() {
-  const ute::SaveResult r = ute::SAVETIFILE(fields(), latin1text::memoRecords(ss(MemoTiFile->toPlainText())));
+  const ute::SaveResult r =
+      ute::SAVETIFILE(fields(), binary_ ? records_ : latin1text::memoRecords(ss(memoText())));
   if (!r.Saved) {
     // The changes are still unsaved.
     showError(r.Message);
@@ -314,9 +350,22 @@ bool TFormTiFiles::bbSaveClick() {
   return true;
 }
 
-void TFormTiFiles::cbProtectedChange() { MemoTiFile->setReadOnly(cbProtected->isChecked()); }
+void TFormTiFiles::cbProtectedChange() {
+  MemoTiFile->setReadOnly(cbProtected->isChecked() || binary_);
+}
 
-void TFormTiFiles::MemoTiFileChange() { ute::DIRTY = true; }
+QString TFormTiFiles::memoText() const {
+  // Block by block: the document's plain text would turn a no-break space
+  // (byte 0xA0) into a blank.
+  QStringList lines;
+  for (QTextBlock block = MemoTiFile->document()->begin(); block.isValid(); block = block.next())
+    lines << block.text();
+  return lines.join('\n');
+}
+
+void TFormTiFiles::MemoTiFileChange() {
+  ute::DIRTY = true;
+}
 
 void TFormTiFiles::showError(const std::string& message) {
   if (messageBox) messageBox(this, QMessageBox::Critical, ute::kTitleError, qs(message), QMessageBox::Ok);

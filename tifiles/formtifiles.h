@@ -20,6 +20,7 @@
 class QCheckBox;
 class QComboBox;
 class QFileSystemModel;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -73,6 +74,7 @@ class TFormTiFiles : public QDialog {
   QLineEdit* edTiFileNameWin;
   QComboBox* cbTiFilesV9T9;
   QPlainTextEdit* MemoTiFile;
+  QLabel* LabelBinary;  // the note shown while the records are in hex
 
  public slots:
   void FormShow();
@@ -94,6 +96,9 @@ class TFormTiFiles : public QDialog {
  private:
   void showFields(const utifilesedit::TiFileFields& f);
   void showError(const std::string& message);
+  QString memoText() const;
+  std::vector<std::string> records_;  // as loaded
+  bool binary_ = false;               // records_ hold bytes that are not text
 
   Shortcuts shortcuts_;
   int memoFontSize_ = 0;

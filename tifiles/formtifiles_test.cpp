@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QDir>
 #include <QFile>
 #include <QFileSystemModel>
@@ -27,8 +28,8 @@ struct Box {
 };
 
 // A TIFILES header written out field by field.
-QByteArray tifilesHeader(int sectors, uint8_t flags, int recsPerSector, int eof, int recLen, const QByteArray& name,
-                         int level3 = 0) {
+QByteArray tifilesHeader(int sectors, uint8_t flags, int recsPerSector, int eof, int recLen,
+                         const QByteArray& name, int level3 = 0) {
   QByteArray h(128, '\0');
   h.replace(0, 8, QByteArray("\x07TIFILES", 8));
   h[8] = char(sectors >> 8);
@@ -149,7 +150,10 @@ class FormTiFilesTest : public QObject {
   // the new bytes on disk and the old file kept as ".bak".
   void editingAndSavingADv80File() {
     const QByteArray original =
-        tifilesHeader(1, 0x80, 3, 18, 80, "NOTES", 2) + sectors(QByteArray("\x0A" "FIRST LINE" "\x06" "SECOND\xFF"));
+        tifilesHeader(1, 0x80, 3, 18, 80, "NOTES", 2) + sectors(QByteArray("\x0A"
+                                                                           "FIRST LINE"
+                                                                           "\x06"
+                                                                           "SECOND\xFF"));
     const QString path = write("NOTES", original);
     TFormTiFiles form;
     script(form);
@@ -180,8 +184,11 @@ class FormTiFilesTest : public QObject {
     QVERIFY(boxes_.isEmpty());
     QVERIFY(!utifilesedit::DIRTY);
 
-    const QByteArray expected = tifilesHeader(1, 0x80, 3, 25, 80, "NOTES", 2) +
-                                sectors(QByteArray("\x0A" "FIRST LINE" "\x0D" "SECOND EDITED\xFF"));
+    const QByteArray expected =
+        tifilesHeader(1, 0x80, 3, 25, 80, "NOTES", 2) + sectors(QByteArray("\x0A"
+                                                                           "FIRST LINE"
+                                                                           "\x0D"
+                                                                           "SECOND EDITED\xFF"));
     QCOMPARE(readAll(path), expected);
     QCOMPARE(readAll(path + ".bak"), original);
     QCOMPARE(form.EdEOF->text(), QString("25"));
@@ -197,9 +204,47 @@ class FormTiFilesTest : public QObject {
     form.hide();
   }
 
+  // Saving a file unedited gives it back byte for byte: a blank-padded name,
+  // bytes after the end mark of the last sector. Records that are not text
+  // (NUL, 0xA0, 0xFF, as in a MERGE file) are shown in hex and read-only.
+  void unchangedFilesAreSavedByteForByte() {
+    QByteArray name = "NOTES     ";
+    QByteArray text = tifilesHeader(1, 0x80, 3, 12, 80, name) + sectors(QByteArray("\x0A"
+                                                                                   "FIRST LINE"
+                                                                                   "\xFF"
+                                                                                   "\x07GARBAGE"));
+    QByteArray binary = tifilesHeader(1, 0x80, 3, 11, 163, "MERGED") +
+                        sectors(QByteArray("\x08\x00\x64\xA0\x20\xFF\xC8\x00\x00\xFF", 10));
+    for (const QByteArray& original : {text, binary}) {
+      const bool hex = original == binary;
+      const QString path = write(hex ? "MERGED" : "NOTES", original);
+      TFormTiFiles form;
+      script(form);
+      form.show();
+      pick(form, path);
+      QVERIFY(boxes_.isEmpty());
+      QCOMPARE(form.LabelBinary->isVisible(), hex);
+      QCOMPARE(form.MemoTiFile->isReadOnly(), hex);
+      if (hex) QCOMPARE(memoLines(form), QStringList{"00 64 A0 20 FF C8 00 00"});
+      QTest::mouseClick(form.bbSave, Qt::LeftButton);
+      QVERIFY(boxes_.isEmpty());
+      QCOMPARE(readAll(path), original);
+
+      // A new name keeps the padding and the records keep their bytes.
+      form.EdTiFileName->setText("OTHER");
+      QTest::mouseClick(form.bbSave, Qt::LeftButton);
+      const QByteArray saved = readAll(path);
+      QCOMPARE(saved.mid(16, 10), hex ? QByteArray("OTHER\0\0\0\0\0", 10) : QByteArray("OTHER     "));
+      QCOMPARE(saved.mid(128, 10), original.mid(128, 10));
+      form.hide();
+    }
+  }
+
   void pickingAnotherFileAsksAboutUnsavedChanges() {
-    const QByteArray a = tifilesHeader(1, 0x80, 3, 4, 80, "A") + sectors(QByteArray("\x02" "AA\xFF"));
-    const QByteArray b = tifilesHeader(1, 0x80, 3, 4, 80, "B") + sectors(QByteArray("\x02" "BB\xFF"));
+    const QByteArray a = tifilesHeader(1, 0x80, 3, 4, 80, "A") + sectors(QByteArray("\x02"
+                                                                                    "AA\xFF"));
+    const QByteArray b = tifilesHeader(1, 0x80, 3, 4, 80, "B") + sectors(QByteArray("\x02"
+                                                                                    "BB\xFF"));
     const QString pa = write("A.DAT", a);
     const QString pb = write("B.DAT", b);
     TFormTiFiles form;
@@ -226,15 +271,20 @@ class FormTiFilesTest : public QObject {
     answers_ << QMessageBox::Yes;
     pick(form, pb);
     QCOMPARE(boxes_.size(), 2);
-    QCOMPARE(readAll(pa), tifilesHeader(1, 0x80, 3, 11, 80, "A") + sectors(QByteArray("\x0A" "AA CHANGED\xFF")));
+    QCOMPARE(readAll(pa), tifilesHeader(1, 0x80, 3, 11, 80, "A") + sectors(QByteArray("\x0A"
+                                                                                      "AA CHANGED\xFF")));
     QCOMPARE(readAll(pa + ".bak"), a);
     QCOMPARE(memoLines(form), QStringList({"BB"}));
     form.hide();
   }
 
   void changesThatCannotBeSavedStayInTheWindow() {
-    const QString pa = write("KEEP.DAT", tifilesHeader(1, 0x80, 3, 4, 80, "K") + sectors(QByteArray("\x02" "KK\xFF")));
-    const QString pb = write("OTHER.DAT", tifilesHeader(1, 0x80, 3, 4, 80, "O") + sectors(QByteArray("\x02" "OO\xFF")));
+    const QString pa =
+        write("KEEP.DAT", tifilesHeader(1, 0x80, 3, 4, 80, "K") + sectors(QByteArray("\x02"
+                                                                                     "KK\xFF")));
+    const QString pb =
+        write("OTHER.DAT", tifilesHeader(1, 0x80, 3, 4, 80, "O") + sectors(QByteArray("\x02"
+                                                                                      "OO\xFF")));
     TFormTiFiles form;
     script(form);
     form.show();
@@ -254,7 +304,9 @@ class FormTiFilesTest : public QObject {
   }
 
   void filesThatCannotBeShownAreReportedAndChangeNothing() {
-    const QString good = write("GOOD", tifilesHeader(1, 0x80, 3, 4, 80, "GOOD") + sectors(QByteArray("\x02" "OK\xFF")));
+    const QString good =
+        write("GOOD", tifilesHeader(1, 0x80, 3, 4, 80, "GOOD") + sectors(QByteArray("\x02"
+                                                                                    "OK\xFF")));
     const QString program = write("PROG", tifilesHeader(1, 0x01, 0, 0, 0, "PROG") + sectors("\xAA\xBB"));
     const QString internal = write("INT", tifilesHeader(1, 0x82, 3, 4, 80, "INT") + sectors("\x02XY\xFF"));
     const QString shortFile = write("SHORT", QByteArray(100, 'x'));
@@ -289,7 +341,8 @@ class FormTiFilesTest : public QObject {
 
   void protectedMakesTheTextReadOnly() {
     const QString path =
-        write("LOCKED", tifilesHeader(1, 0x88, 3, 4, 80, "LOCKED") + sectors(QByteArray("\x02" "LL\xFF")));
+        write("LOCKED", tifilesHeader(1, 0x88, 3, 4, 80, "LOCKED") + sectors(QByteArray("\x02"
+                                                                                        "LL\xFF")));
     TFormTiFiles form;
     script(form);
     form.show();
@@ -323,16 +376,18 @@ class FormTiFilesTest : public QObject {
     const QByteArray bytes = readAll(path);
     QCOMPARE(bytes.size(), 128 + 256);
     QCOMPARE(bytes.left(128), tifilesHeader(1, 0x00, 2, 0, 128, "FIX128"));
-    QCOMPARE(bytes.mid(128), QByteArray("ONE").leftJustified(128, ' ') + QByteArray("TWO").leftJustified(128, ' '));
+    QCOMPARE(bytes.mid(128),
+             QByteArray("ONE").leftJustified(128, ' ') + QByteArray("TWO").leftJustified(128, ' '));
     QCOMPARE(form.EdNumSec->text(), QString("1"));
     QCOMPARE(form.EdRecSec->text(), QString("2"));
     QVERIFY(form.openFile(path));
-    QCOMPARE(memoLines(form), QStringList({QString("ONE").leftJustified(128, ' '), QString("TWO").leftJustified(128, ' ')}));
+    QCOMPARE(memoLines(form),
+             QStringList({QString("ONE").leftJustified(128, ' '), QString("TWO").leftJustified(128, ' ')}));
 
     // Slots after the last record come back as zero bytes and are written
     // back as they were.
-    const QString df80 = write("DF80", tifilesHeader(1, 0x00, 3, 0, 80, "DF80") +
-                                           sectors(QByteArray("A").leftJustified(80, ' ')));
+    const QString df80 = write(
+        "DF80", tifilesHeader(1, 0x00, 3, 0, 80, "DF80") + sectors(QByteArray("A").leftJustified(80, ' ')));
     const QByteArray before = readAll(df80);
     QVERIFY(form.openFile(df80));
     QCOMPARE(memoLines(form).size(), 3);
@@ -349,7 +404,8 @@ class FormTiFilesTest : public QObject {
     v9[15] = 1;   // one sector
     v9[16] = 4;   // EOF offset
     v9[17] = 80;  // record length
-    const QString path = write("V9DV", v9 + sectors(QByteArray("\x02" "V9\xFF")));
+    const QString path = write("V9DV", v9 + sectors(QByteArray("\x02"
+                                                               "V9\xFF")));
     TFormTiFiles form;
     script(form);
     QVERIFY(form.openFile(path));
@@ -412,7 +468,8 @@ class FormTiFilesTest : public QObject {
     // The right button opens the dialog filled with the shortcut; Cancel keeps it.
     dialogAnswer_ = [&](QDialog* d) {
       auto* dialog = qobject_cast<TFormDSKx*>(d);
-      if (dialog->edLabel->text() != "WORK" || dialog->edDir->text() != dir_.path()) return int(QDialog::Accepted);
+      if (dialog->edLabel->text() != "WORK" || dialog->edDir->text() != dir_.path())
+        return int(QDialog::Accepted);
       dialog->edLabel->setText("NEVER");
       return int(QDialog::Rejected);
     };
@@ -474,11 +531,17 @@ class FormTiFilesTest : public QObject {
       QVERIFY(f.open(QIODevice::WriteOnly));
       f.write(bytes);
     };
-    put("SCORES", tifilesHeader(1, 0x00, 8, 0, 32, "SCORES") + sectors(QByteArray("ANNA 1200").leftJustified(32, ' ')));
-    put("README", tifilesHeader(1, 0x80, 3, 68, 80, "README") +
-                      sectors(QByteArray("\x16" "VELMORA DEMO DATA FILE" "\x00"
-                                         "\x1C" "DISPLAY VARIABLE 80 RECORDS:" "\x0E"
-                                         "  ONE PER LINE\xFF", 68)));
+    put("SCORES",
+        tifilesHeader(1, 0x00, 8, 0, 32, "SCORES") + sectors(QByteArray("ANNA 1200").leftJustified(32, ' ')));
+    put("README",
+        tifilesHeader(1, 0x80, 3, 68, 80, "README") + sectors(QByteArray("\x16"
+                                                                         "VELMORA DEMO DATA FILE"
+                                                                         "\x00"
+                                                                         "\x1C"
+                                                                         "DISPLAY VARIABLE 80 RECORDS:"
+                                                                         "\x0E"
+                                                                         "  ONE PER LINE\xFF",
+                                                                         68)));
     TFormTiFiles form;
     script(form);
     TFormTiFiles::Shortcuts in;

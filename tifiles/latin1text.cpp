@@ -101,4 +101,27 @@ std::string cutChars(std::string_view text, size_t count) {
   return std::string(text.substr(0, i));
 }
 
+bool isTextRecord(std::string_view record) {
+  // The zero-filled slots after the last record of a FIXED file are empty
+  // lines, not data.
+  if (record.find_first_not_of('\0') == std::string_view::npos) return true;
+  for (char c : record) {
+    const auto b = static_cast<uint8_t>(c);
+    if (b < 32 || b > 126) return false;
+  }
+  return true;
+}
+
+std::string hexRecord(std::string_view record) {
+  static const char kDigits[] = "0123456789ABCDEF";
+  std::string out;
+  for (char c : record) {
+    const auto b = static_cast<uint8_t>(c);
+    if (!out.empty()) out += ' ';
+    out += kDigits[b >> 4];
+    out += kDigits[b & 15];
+  }
+  return out;
+}
+
 }  // namespace latin1text

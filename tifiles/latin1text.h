@@ -23,6 +23,13 @@ std::string memoText(const std::vector<std::string>& records);
 // record; a text ending in "\n" ends with an empty record.
 std::vector<std::string> memoRecords(std::string_view text);
 
+// A record is text when every byte is a printable ASCII character (32-126),
+// or when it is all zeros (an unused FIXED slot); others (MERGE lines,
+// binary data, Latin-1 letters) are shown in hex.
+bool isTextRecord(std::string_view record);
+// "48 45 4C 4C 4F": the bytes of a record in hex, blank-separated.
+std::string hexRecord(std::string_view record);
+
 // The first `count` characters of UTF-8 text (a malformed byte counts as one).
 std::string cutChars(std::string_view text, size_t count);
 

@@ -19,14 +19,14 @@ TEST(Latin1Text, TextLatin1CannotHoldBecomesQuestionMarks) {
   const struct {
     std::string in, out;
   } cases[] = {
-      {"\xC3\xA9t\xC3\xA9", "\xE9t\xE9"},   // é t é
-      {"\xE2\x82\xAC", "?"},                 // euro sign, beyond U+00FF
-      {"\xF0\x9F\x98\x80x", "?x"},           // four-byte sequence
-      {"a\xC3", "a?"},                       // cut sequence at the end
-      {"\xC3(", "?("},                       // lead byte without continuation
-      {"\xC0\x80", "??"},                    // overlong form of 0
-      {"\xED\xA0\x80", "???"},               // surrogate
-      {"\x80", "?"},                         // stray continuation byte
+      {"\xC3\xA9t\xC3\xA9", "\xE9t\xE9"},  // é t é
+      {"\xE2\x82\xAC", "?"},               // euro sign, beyond U+00FF
+      {"\xF0\x9F\x98\x80x", "?x"},         // four-byte sequence
+      {"a\xC3", "a?"},                     // cut sequence at the end
+      {"\xC3(", "?("},                     // lead byte without continuation
+      {"\xC0\x80", "??"},                  // overlong form of 0
+      {"\xED\xA0\x80", "???"},             // surrogate
+      {"\x80", "?"},                       // stray continuation byte
   };
   for (const auto& c : cases) EXPECT_EQ(utf8ToLatin1(c.in), c.out) << c.in;
 }
@@ -52,9 +52,15 @@ TEST(Latin1Text, MemoTextSplitsAtLineFeedsOnly) {
 }
 
 TEST(Latin1Text, CutCharsCountsCharactersNotBytes) {
-  EXPECT_EQ(cutChars("\xC3\x84\xC3\x96\xC3\x9C" "abc", 2), "\xC3\x84\xC3\x96");
+  EXPECT_EQ(cutChars("\xC3\x84\xC3\x96\xC3\x9C"
+                     "abc",
+                     2),
+            "\xC3\x84\xC3\x96");
   EXPECT_EQ(cutChars("abc", 10), "abc");
-  EXPECT_EQ(cutChars("a\xFF" "bc", 2), "a\xFF");
+  EXPECT_EQ(cutChars("a\xFF"
+                     "bc",
+                     2),
+            "a\xFF");
   EXPECT_EQ(cutChars("", 3), "");
 }
 

@@ -11,8 +11,12 @@ namespace {
 constexpr int32_t kSector = 256;
 constexpr char kEndMark = static_cast<char>(0xFF);
 
-int32_t nextSector(int32_t offset) { return (offset / kSector + 1) * kSector; }
-int32_t sectorsFor(int32_t bytes) { return (bytes + kSector - 1) / kSector; }
+int32_t nextSector(int32_t offset) {
+  return (offset / kSector + 1) * kSector;
+}
+int32_t sectorsFor(int32_t bytes) {
+  return (bytes + kSector - 1) / kSector;
+}
 
 SectorData finish(std::string& buffer, int32_t fs) {
   SectorData d;
@@ -28,7 +32,9 @@ SectorData failed(std::string message) {
   return d;
 }
 
-bool validLength(int32_t r) { return r >= 1 && r <= kRecordMax; }
+bool validLength(int32_t r) {
+  return r >= 1 && r <= kRecordMax;
+}
 
 }  // namespace
 

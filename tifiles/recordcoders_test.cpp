@@ -14,7 +14,9 @@ std::string bytesThenZeros(std::initializer_list<int> values, size_t size) {
   return s;
 }
 
-std::string sector(size_t n, char fill) { return std::string(n, fill); }
+std::string sector(size_t n, char fill) {
+  return std::string(n, fill);
+}
 
 TEST(RecordLength, ParsedClampedOrRefused) {
   const struct {
@@ -134,8 +136,8 @@ TEST(SaveCoders, RecordLengthOutsideOneTo255IsRefused) {
 }
 
 TEST(LoadDV, ReadsRecordsAndJumpsAtEndMarks) {
-  const std::string data = bytesThenZeros({2, 'H', 'I', 0, 0xFF, 9, 9}, 256) +
-                           bytesThenZeros({1, 'Z', 0xFF}, 256);
+  const std::string data =
+      bytesThenZeros({2, 'H', 'I', 0, 0xFF, 9, 9}, 256) + bytesThenZeros({1, 'Z', 0xFF}, 256);
   EXPECT_EQ(LOADDV(data), (std::vector<std::string>{"HI", "", "Z"}));
   EXPECT_EQ(LOADDV(""), std::vector<std::string>{});
   // A record running past the data is cut there.

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "common/fileutil.h"
 #include "common/strutil.h"
 #include "tifiles/latin1text.h"
 
@@ -21,6 +22,24 @@ bool DIRTY = false;
 std::string CURRFN;
 
 namespace {
+
+// The file as last read or written: a save that changes neither the records
+// nor a header field writes it back byte for byte, whatever lies after the
+// last record or in header bytes the editor does not show.
+struct Snapshot {
+  bool Valid = false;
+  TiFileFields Fields;
+  std::vector<std::string> Records;
+  std::string Data;
+  fiadheader::TTIFilesHeader Header{};
+  fiadheader::TV9T9Header V9T9{};
+};
+Snapshot LAST;
+
+bool sameHeaderFields(const TiFileFields& a, const TiFileFields& b) {
+  return a.TiFileName == b.TiFileName && a.RecLen == b.RecLen && a.Variable == b.Variable &&
+         a.Internal == b.Internal && a.Protected == b.Protected && a.Layout == b.Layout;
+}
 
 constexpr size_t kSector = fiadheader::kSectorSize;
 
@@ -66,6 +85,7 @@ void resetState() {
   FS = 0;
   DIRTY = false;
   CURRFN.clear();
+  LAST = {};
 }
 
 TiFileFields fieldsFromHeader(const fiadheader::TTIFilesHeader& h, HeaderLayout layout,
@@ -126,6 +146,7 @@ LoadResult LOADTIFILE(const std::string& path) {
   setData(f.Data);
   CURRFN = path;
   DIRTY = false;
+  LAST = {true, r.Fields, r.Records, std::string(f.Data.substr(0, kDataMax)), TH, TH9};
   return r;
 }
 
@@ -137,13 +158,13 @@ uint8_t flagsFromFields(const TiFileFields& f) {
   return flags;
 }
 
-fiadheader::TTIFilesHeader prepareHeader(const fiadheader::TTIFilesHeader& previous,
-                                         uint8_t flags, std::string_view tiName,
-                                         int32_t recordLength, int32_t fs) {
+fiadheader::TTIFilesHeader prepareHeader(const fiadheader::TTIFilesHeader& previous, uint8_t flags,
+                                         std::string_view tiName, int32_t recordLength, int32_t fs) {
   const int32_t r = std::clamp(recordLength, 1, kRecordMax);
   const auto sectors = static_cast<uint16_t>((fs + kSector - 1) / kSector);
   const bool variable = (flags & fiadheader::kFlagVariable) != 0;
   const std::string name = strutil::trim(tiName).substr(0, kTiNameMax);
+  const std::string previousName(reinterpret_cast<const char*>(previous.FileName), sizeof previous.FileName);
   const fiadheader::TTIFilesHeader fresh = fiadheader::makeTIFilesHeader(
       sectors, flags, static_cast<uint8_t>(variable ? 254 / r : 256 / r),
       static_cast<uint8_t>(variable ? fs % kSector : 0), static_cast<uint8_t>(r), 0, name);
@@ -154,11 +175,18 @@ fiadheader::TTIFilesHeader prepareHeader(const fiadheader::TTIFilesHeader& previ
   h.RecsPerSector = fresh.RecsPerSector;
   h.EofOffset = fresh.EofOffset;
   h.RecordLength = fresh.RecordLength;
-  std::memcpy(h.FileName, fresh.FileName, sizeof h.FileName);
+  // An unchanged name keeps its bytes; a new one is padded the way the
+  // previous name was (blanks, as the TI pads its names, or zeros).
+  if (strutil::trim(previousName) != name) {
+    std::memcpy(h.FileName, fresh.FileName, sizeof h.FileName);
+    if (previousName.back() == ' ') std::fill(h.FileName + name.size(), h.FileName + sizeof h.FileName, ' ');
+  }
   return h;
 }
 
-std::string backupName(const std::string& path) { return path + kBackupExt; }
+std::string backupName(const std::string& path) {
+  return path + kBackupExt;
+}
 
 std::string backupExisting(const std::string& path) {
   std::error_code ec;
@@ -190,9 +218,14 @@ SaveResult SAVETIFILE(const TiFileFields& fields, const std::vector<std::string>
     return r;
   }
   const std::string name = strutil::upper(latin1text::utf8ToLatin1(fields.TiFileName));
-  const fiadheader::TTIFilesHeader h = prepareHeader(TH, flags, name, len.Value, data.FS);
+  fiadheader::TTIFilesHeader h = prepareHeader(TH, flags, name, len.Value, data.FS);
   const bool v9t9 = fields.Layout == HeaderLayout::V9T9;
-  const fiadheader::TV9T9Header h9 = v9t9 ? fiadheader::v9t9FromTIFiles(h, TH9) : TH9;
+  fiadheader::TV9T9Header h9 = v9t9 ? fiadheader::v9t9FromTIFiles(h, TH9) : TH9;
+  if (LAST.Valid && records == LAST.Records && sameHeaderFields(fields, LAST.Fields)) {
+    h = LAST.Header;
+    h9 = LAST.V9T9;
+    data.Sectors = LAST.Data;
+  }
 
   const std::string path = strutil::trim(fields.HostPath);
   std::error_code ec;
@@ -204,20 +237,10 @@ SaveResult SAVETIFILE(const TiFileFields& fields, const std::vector<std::string>
     r.Message = err;
     return r;
   }
-  {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) {
-      r.Message = msgCannot("create", path, {});
-      return r;
-    }
-    const std::string head = v9t9 ? fiadheader::headerBytes(h9) : fiadheader::headerBytes(h);
-    out.write(head.data(), static_cast<std::streamsize>(head.size()));
-    out.write(data.Sectors.data(), static_cast<std::streamsize>(data.Sectors.size()));
-    out.close();
-    if (out.fail()) {
-      r.Message = msgCannot("write", path, {});
-      return r;
-    }
+  const std::string head = v9t9 ? fiadheader::headerBytes(h9) : fiadheader::headerBytes(h);
+  if (!fileutil::writeFile(path, head + data.Sectors)) {
+    r.Message = msgCannot("create", path, {});
+    return r;
   }
 
   TH = h;
@@ -229,6 +252,8 @@ SaveResult SAVETIFILE(const TiFileFields& fields, const std::vector<std::string>
   r.Saved = true;
   r.Fields = fieldsFromHeader(h, fields.Layout, path);
   r.Fields.RecLen = fields.RecLen;
+  LAST = {true, fields, records, data.Sectors, h, h9};
+  LAST.Fields.HostPath = path;
   return r;
 }
 

@@ -45,15 +45,15 @@ enum class HeaderLayout { TIFiles, V9T9 };
 
 // What the window shows and edits. Texts are UTF-8.
 struct TiFileFields {
-  std::string TiFileName;  // EdTiFileName (shown in upper case)
-  std::string RecLen = "80";  // cbRecLen
-  int32_t NumSec = 0;      // EdNumSec
-  int32_t RecSec = 0;      // EdRecSec
-  int32_t Eof = 0;         // EdEOF
-  std::string HostPath;    // edTiFileNameWin
-  bool Variable = true;    // cbTiFilesOrg: "Variable" / "Fixed"
-  bool Internal = false;   // cbTiFileType: "Internal" / "Display"
-  bool Protected = false;  // cbProtected; the memo is read-only while set
+  std::string TiFileName;                       // EdTiFileName (shown in upper case)
+  std::string RecLen = "80";                    // cbRecLen
+  int32_t NumSec = 0;                           // EdNumSec
+  int32_t RecSec = 0;                           // EdRecSec
+  int32_t Eof = 0;                              // EdEOF
+  std::string HostPath;                         // edTiFileNameWin
+  bool Variable = true;                         // cbTiFilesOrg: "Variable" / "Fixed"
+  bool Internal = false;                        // cbTiFileType: "Internal" / "Display"
+  bool Protected = false;                       // cbProtected; the memo is read-only while set
   HeaderLayout Layout = HeaderLayout::TIFiles;  // cbTiFilesV9T9
 };
 
@@ -91,9 +91,8 @@ uint8_t flagsFromFields(const TiFileFields& f);
 // The TIFILES header of a save, built on `previous` (the last header read),
 // whose level-3 record count and bytes from offset 26 on are kept. `tiName`
 // is in record bytes, trimmed and cut to 10 here; `recordLength` is 1..255.
-fiadheader::TTIFilesHeader prepareHeader(const fiadheader::TTIFilesHeader& previous,
-                                         uint8_t flags, std::string_view tiName,
-                                         int32_t recordLength, int32_t fs);
+fiadheader::TTIFilesHeader prepareHeader(const fiadheader::TTIFilesHeader& previous, uint8_t flags,
+                                         std::string_view tiName, int32_t recordLength, int32_t fs);
 
 // The name the previous version of `path` is kept under.
 std::string backupName(const std::string& path);

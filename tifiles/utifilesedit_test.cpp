@@ -20,15 +20,16 @@ std::string bytesThenZeros(std::initializer_list<int> values, size_t size) {
   return s;
 }
 
-std::string fileBytes(const std::string& path) { return fileutil::readFile(path).value_or("<missing>"); }
+std::string fileBytes(const std::string& path) {
+  return fileutil::readFile(path).value_or("<missing>");
+}
 
 class TiFilesEdit : public ::testing::Test {
  protected:
   void SetUp() override {
     resetState();
-    dir_ = fsys::temp_directory_path() /
-           ("velmora-tifiles-" + std::to_string(getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = fsys::temp_directory_path() / ("velmora-tifiles-" + std::to_string(getpid()) + "-" +
+                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fsys::remove_all(dir_);
     fsys::create_directories(dir_);
   }
@@ -54,10 +55,9 @@ TEST_F(TiFilesEdit, SavesDV80BehindATIFilesHeader) {
   const std::string file = path("HELLO");
   const SaveResult s = SAVETIFILE(form(file, true, "80"), {"HELLO", ""});
   ASSERT_TRUE(s.Saved) << s.Message;
-  const std::string header =
-      bytesThenZeros({0x07, 'T', 'I', 'F', 'I', 'L', 'E', 'S', 0x00, 0x01, 0x80, 0x03, 0x07, 0x50, 0x00,
-                      0x00, 'H', 'E', 'L', 'L', 'O'},
-                     128);
+  const std::string header = bytesThenZeros({0x07, 'T',  'I',  'F',  'I',  'L', 'E', 'S', 0x00, 0x01, 0x80,
+                                             0x03, 0x07, 0x50, 0x00, 0x00, 'H', 'E', 'L', 'L',  'O'},
+                                            128);
   const std::string data = bytesThenZeros({0x05, 0x48, 0x45, 0x4C, 0x4C, 0x4F, 0x00, 0xFF}, 256);
   EXPECT_EQ(fileBytes(file), header + data);
   EXPECT_EQ(s.Fields.NumSec, 1);
@@ -73,8 +73,8 @@ TEST_F(TiFilesEdit, DF128WithTwoLinesIsOneSectorAndLoadsBack) {
   TiFileFields f = form(file, false, "128");
   f.Protected = true;
   ASSERT_TRUE(SAVETIFILE(f, lines).Saved);
-  const std::string header = bytesThenZeros({0x07, 'T', 'I', 'F', 'I', 'L', 'E', 'S', 0x00, 0x01, 0x08,
-                                             0x02, 0x00, 0x80, 0x00, 0x00, 'H', 'E', 'L', 'L', 'O'},
+  const std::string header = bytesThenZeros({0x07, 'T',  'I',  'F',  'I',  'L', 'E', 'S', 0x00, 0x01, 0x08,
+                                             0x02, 0x00, 0x80, 0x00, 0x00, 'H', 'E', 'L', 'L',  'O'},
                                             128);
   EXPECT_EQ(fileBytes(file), header + lines[0] + lines[1]);
 
@@ -96,9 +96,8 @@ TEST_F(TiFilesEdit, V9T9FileLoadsAndSavesAsEither) {
   // A V9T9 DV80 file made by hand: name, two unused bytes kept on saving,
   // flags, records per sector, sectors, EOF offset, record length.
   const std::string file = path("V9");
-  std::string header = bytesThenZeros({'N', 'O', 'T', 'E', 'S', 0, 0, 0, 0, 0, 0x12, 0x34, 0x80, 0x03,
-                                       0x00, 0x01, 0x04, 0x50},
-                                      128);
+  std::string header = bytesThenZeros(
+      {'N', 'O', 'T', 'E', 'S', 0, 0, 0, 0, 0, 0x12, 0x34, 0x80, 0x03, 0x00, 0x01, 0x04, 0x50}, 128);
   header[30] = 0x55;  // below offset 38: still V9T9
   const std::string data = bytesThenZeros({0x03, 'O', 'N', 'E', 0xFF}, 256);
   ASSERT_TRUE(fileutil::writeFile(file, header + data));
@@ -117,9 +116,8 @@ TEST_F(TiFilesEdit, V9T9FileLoadsAndSavesAsEither) {
   TiFileFields f = l.Fields;
   f.HostPath = v9;
   ASSERT_TRUE(SAVETIFILE(f, {"ONE", "TWO"}).Saved);
-  std::string expectHeader = bytesThenZeros({'N', 'O', 'T', 'E', 'S', 0, 0, 0, 0, 0, 0x12, 0x34, 0x80,
-                                             0x03, 0x00, 0x01, 0x08, 0x50},
-                                            128);
+  std::string expectHeader = bytesThenZeros(
+      {'N', 'O', 'T', 'E', 'S', 0, 0, 0, 0, 0, 0x12, 0x34, 0x80, 0x03, 0x00, 0x01, 0x08, 0x50}, 128);
   expectHeader[30] = 0x55;
   EXPECT_EQ(fileBytes(v9), expectHeader + bytesThenZeros({3, 'O', 'N', 'E', 3, 'T', 'W', 'O', 0xFF}, 256));
 
@@ -198,7 +196,8 @@ TEST_F(TiFilesEdit, HeaderNameIsTrimmedUpperCasedAndCut) {
 
 TEST_F(TiFilesEdit, LevelThreeCountAndUnusedHeaderBytesAreKeptAsRead) {
   const std::string file = path("L3");
-  std::string header = fiadheader::headerBytes(fiadheader::makeTIFilesHeader(1, 0x80, 3, 3, 80, 0x0305, "L3"));
+  std::string header =
+      fiadheader::headerBytes(fiadheader::makeTIFilesHeader(1, 0x80, 3, 3, 80, 0x0305, "L3"));
   header[60] = static_cast<char>(0xAA);
   header[100] = 0x01;  // a TIFILES header need not be zero past offset 38
   ASSERT_TRUE(fileutil::writeFile(file, header + bytesThenZeros({1, 'X', 0xFF}, 256)));

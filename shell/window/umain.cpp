@@ -158,13 +158,10 @@ TForm1::TForm1(const QString& settingsFile, const QStringList& arguments, const 
   CharTab->reloadFromCharset();
   VXRLOADED = false;
   // 8. The file named on the command line.
-  SXBFILE = arguments.isEmpty() ? QString() : arguments.first();
-  if (!SXBFILE.isEmpty() && QFileInfo(SXBFILE).isFile()) {
-    QString path = SXBFILE;
-    SXBFILE.clear();
-    LOADFILE(path);
-  } else {
-    SXBFILE.clear();
+  SynEdit1->setModified(false);
+  if (!arguments.isEmpty() && !arguments.first().isEmpty()) {
+    const QString path = arguments.first();
+    guarded([&] { Files->openFromCommandLine(path); });
   }
   // 9. The gauge shapes; the first status refresh places them.
   Status->placeInitialGauge();
@@ -195,6 +192,7 @@ void TForm1::buildMenu() {
   MenuOpen = addItem(MenuFile, "MenuOpen", "Open", "Ctrl+O");
   MenuImport = addItem(MenuFile, "MenuImport", "Import");
   MenuSave = addItem(MenuFile, "MenuSave", "Save", "Ctrl+S");
+  MenuSaveAs = addItem(MenuFile, "MenuSaveAs", "Save As...", "Ctrl+Shift+S");
   MenuExit = addItem(MenuFile, "MenuExit", "Exit", "Ctrl+E");
 
   MnEdit = named(bar->addMenu("Edit"), "MnEdit");
@@ -239,6 +237,7 @@ void TForm1::buildMenu() {
   wire(MenuOpen, &TForm1::MenuOpenClick);
   wire(MenuImport, &TForm1::MenuImportClick);
   wire(MenuSave, &TForm1::MenuSaveClick);
+  wire(MenuSaveAs, &TForm1::MenuSaveAsClick);
   wire(MenuExit, &TForm1::MenuExitClick);
   wire(MenuUndo, &TForm1::MenuUndoClick);
   wire(MenuPref, &TForm1::MenuPrefClick);
@@ -384,13 +383,14 @@ void TForm1::setUpParts() {
   parts.log = Log;
   parts.project = ProjectTab;
   parts.chars = CharTab;
+  parts.status = Status;
   parts.logWriter = &log_;
   parts.sourcePath = &SXBFILE;
   Files = new TSourceFiles(parts, this);
   PostTrust = std::make_unique<TPostProcessingTrust>(this, PREFS);
   Files->afterLoad = [this] {
     VXRLOADED = false;
-    TabSheet6Show();
+    loadVarTable(false);
   };
   Files->afterNewText = [this] { UPDATEAUTOCOMPLETE(); };
 }
@@ -426,18 +426,36 @@ void TForm1::FormShow() {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-  if (!closed_) {
-    closed_ = true;
-    guarded([this] {
-      if (PREFS.isOpen()) {
-        uwincore::writeShutdown(PREFS, x(), y(), height(), width(), DATADSK);
-        PREFS.close();
-      }
-    });
-    guarded([this] {
-      if (!SynEdit1->text().isEmpty()) SAVEFILE();
-    });
+  if (closed_) {
+    event->accept();
+    return;
   }
+  // Unsaved edits are saved, discarded or kept as the user answers; a save
+  // that is cancelled or fails keeps the window open with its text. A
+  // failed save of an unedited project is reported once; the next close
+  // goes ahead.
+  const bool edits = Files->hasUnsavedEdits();
+  bool keepOpen = false;
+  try {
+    if (edits || !autoSaveFailed_) keepOpen = !Files->prepareToReplace();
+  } catch (const SaveCancelled&) {
+    keepOpen = true;
+  } catch (const std::exception& e) {
+    reportException(e.what());
+    keepOpen = true;
+    if (!edits) autoSaveFailed_ = true;
+  }
+  if (keepOpen) {
+    event->ignore();
+    return;
+  }
+  closed_ = true;
+  guarded([this] {
+    if (PREFS.isOpen()) {
+      uwincore::writeShutdown(PREFS, x(), y(), height(), width(), DATADSK);
+      PREFS.close();
+    }
+  });
   event->accept();
 }
 
@@ -466,7 +484,7 @@ void TForm1::FilesDropped(const QStringList& files) {
   if (udialogs::message(this, QMessageBox::Question, "Drop File", "Load file " + path + " ?",
                         QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
     return;
-  Files->SAVEFILE();
+  if (!Files->prepareToReplace()) return;
   Files->LOADFILE(path);
 }
 
@@ -579,19 +597,26 @@ void TForm1::MenuSaveClick() {
 }
 
 void TForm1::MenuNewClick() {
-  Files->newText();
+  if (!Files->prepareToReplace()) return;
+  Files->startNewText();
+}
+
+void TForm1::MenuSaveAsClick() {
+  Files->saveAs();
 }
 
 void TForm1::MenuImportClick() {
   uimport::REGISTERDBG(log_.proc());
-  SAVEFILE();
   // The dialog's own exec starts with the file choice, so it is not routed
-  // through execForm (whose test hook would skip that choice).
+  // through execForm (whose test hook would skip that choice). Nothing is
+  // saved or replaced before the user confirms it.
   int result = FormImport->exec();
   WRITELOGLINE(5, "Modal Result: " + std::to_string(result));
   if (result != TFormImport::kMrOk) return;
-  MenuNewClick();
+  if (!Files->prepareToReplace()) return;
+  Files->startNewText();
   SynEdit1->setText(FormImport->sxbText());  // the transfer logs its own lines
+  Files->markImported(QString::fromStdString(uimport::XBFILE));
 }
 
 void TForm1::MenuExitClick() {

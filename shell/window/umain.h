@@ -83,6 +83,7 @@ class TForm1 : public QMainWindow {
   void MenuOpenClick();
   void MenuImportClick();
   void MenuSaveClick();
+  void MenuSaveAsClick();
   void MenuExitClick();
   void MenuUndoClick();
   void MenuPrefClick();
@@ -168,7 +169,7 @@ class TForm1 : public QMainWindow {
   std::unique_ptr<TPostProcessingTrust> PostTrust;
   // Menu
   QMenu *MenuFile, *MnEdit, *MnUtil, *MenuExport, *MenuHelp;
-  QAction *MenuNew, *MenuOpen, *MenuImport, *MenuSave, *MenuExit;
+  QAction *MenuNew, *MenuOpen, *MenuImport, *MenuSave, *MenuSaveAs, *MenuExit;
   QAction *MnFind, *MnFindNext, *MnReplace, *MnRepIdent, *MnHighlight, *MnBeauty, *MnComment, *MenuUndo,
       *MenuPref, *MnSpecial;
   QAction *MnHexBin, *MnTiFilesEdit;
@@ -199,6 +200,9 @@ class TForm1 : public QMainWindow {
   void setUpVarGrid();
   void setUpEditing();
   void VarGridResize();
+  // Reads the cross-reference file into the grid; a missing file is shown
+  // in a box (`boxForMissing`) or told in the log.
+  void loadVarTable(bool boxForMissing);
   void addGridRow(const uvartab::VarRow& row);
   // The editor's lines, each without its line end, the last (possibly empty)
   // line included.
@@ -213,6 +217,7 @@ class TForm1 : public QMainWindow {
   QString programDir_;
   bool shownOnce_ = false;
   bool closed_ = false;
+  bool autoSaveFailed_ = false;
   int currentTab_ = 0;
   int sortColumn_ = -1;
   Qt::SortOrder sortOrder_ = Qt::AscendingOrder;

@@ -212,6 +212,10 @@ void TForm1::addGridRow(const uvartab::VarRow& row) {
 }
 
 void TForm1::TabSheet6Show() {
+  loadVarTable(true);
+}
+
+void TForm1::loadVarTable(bool boxForMissing) {
   if (VXRLOADED) return;
   std::string name = strutil::trim(ss(ProjectTab->EdFileVXR->text()));
   if (name.empty()) return;
@@ -226,8 +230,11 @@ void TForm1::TabSheet6Show() {
     for (const std::string& line : lines) addGridRow(uvartab::parseVxrLine(line, ++i));
     VarGridResize();
     VXRLOADED = true;
-  } else {
+  } else if (boxForMissing) {
     udialogs::warning(this, "Warning", "File " + qs(name) + " not found.");
+  } else {
+    // A project that was never built has no cross-reference file yet.
+    WRITELOGLINE(2, "Variable cross-reference " + name + " not found; the next build writes it.");
   }
   for (const std::string& message : uvartab::doubleUseMessages(gridRows())) {
     udialogs::error(this, "Error", qs(message));

@@ -2,13 +2,11 @@
 
 #include <Qsci/qsciscintilla.h>
 
-#include <QFile>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QSlider>
 #include <QPlainTextEdit>
-#include <QSaveFile>
+#include <QSlider>
 #include <stdexcept>
 
 #include "chared/chartab.h"
@@ -20,6 +18,8 @@
 #include "shell/window/udialogs.h"
 #include "shell/window/ueditorsetup.h"
 #include "shell/window/uprojecttab.h"
+#include "shell/window/ustatuspanels.h"
+#include "shell/window/utextcheck.h"
 
 namespace {
 
@@ -37,35 +37,76 @@ std::vector<std::string> latin1Lines(const QString& text) {
   return strutil::splitLines(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
 }
 
-// Writes lines to a file through a temporary file in the same folder that
-// replaces the old file only when everything was written.
-void writeLinesAtomically(const QString& path, const std::vector<std::string>& lines) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) throw std::runtime_error("Unable to create file " + ss(path));
-  for (const std::string& line : lines) {
-    file.write(line.data(), static_cast<qint64>(line.size()));
-    file.write("\n", 1);
-  }
-  if (!file.commit())
-    throw std::runtime_error("Unable to write file " + ss(path) + ": " + ss(file.errorString()));
+std::string_view view(const QByteArray& bytes) {
+  return std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
-QByteArray readBytes(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("Unable to open file " + ss(path));
-  return file.readAll();
+// The text as the source file stores it: trailing blanks of every line
+// dropped, line ends (LF or CR LF) kept, and a line end after the last line.
+std::string withoutTrailingBlanks(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 2);
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t nl = text.find('\n', start);
+    size_t end = nl == std::string_view::npos ? text.size() : nl;
+    bool cr = end > start && text[end - 1] == '\r';
+    std::string_view line = text.substr(start, end - start - (cr ? 1 : 0));
+    size_t keep = line.find_last_not_of(' ');
+    out.append(line.substr(0, keep == std::string_view::npos ? 0 : keep + 1));
+    if (nl == std::string_view::npos) {
+      out += cr ? "\r\n" : "\n";
+      break;
+    }
+    out += cr ? "\r\n" : "\n";
+    start = nl + 1;
+  }
+  return out;
+}
+
+void writeOrThrow(const QString& path, std::string_view bytes) {
+  if (!fileutil::writeFile(ss(path), bytes)) throw std::runtime_error("Unable to create file " + ss(path));
 }
 
 }  // namespace
 
-TSourceFiles::TSourceFiles(const Parts& parts, QObject* parent) : QObject(parent), p_(parts) {}
-
-std::vector<std::string> TSourceFiles::editorLines() const {
-  return latin1Lines(p_.editor->text());
+TSourceFiles::TSourceFiles(const Parts& parts, QObject* parent) : QObject(parent), p_(parts) {
+  connect(p_.editor, &QsciScintilla::modificationChanged, this, [this] { updateCaption(); });
 }
 
-void TSourceFiles::setCaption(const QString& path) {
-  p_.window->setWindowTitle("Velmora - " + path);
+QByteArray TSourceFiles::editorBytes() const {
+  const long length = p_.editor->SendScintilla(QsciScintilla::SCI_GETLENGTH);
+  const auto* data =
+      reinterpret_cast<const char*>(p_.editor->SendScintilla(QsciScintilla::SCI_GETCHARACTERPOINTER));
+  return QByteArray(data, static_cast<qsizetype>(length));
+}
+
+void TSourceFiles::setEditorBytes(const QByteArray& bytes) {
+  // The editor's own text setter stops at a NUL byte; appending by length
+  // keeps every byte.
+  p_.editor->SendScintilla(QsciScintilla::SCI_CLEARALL);
+  p_.editor->SendScintilla(QsciScintilla::SCI_APPENDTEXT, static_cast<unsigned long>(bytes.size()),
+                           bytes.constData());
+  p_.editor->setEolMode(bytes.contains("\r\n") ? QsciScintilla::EolWindows : QsciScintilla::EolUnix);
+}
+
+std::vector<std::string> TSourceFiles::editorLines() const {
+  return strutil::splitLines(view(editorBytes()));
+}
+
+bool TSourceFiles::hasUnsavedEdits() const {
+  if (!p_.editor->isModified()) return false;
+  return !(p_.sourcePath->isEmpty() && strutil::trim(view(editorBytes())).empty());
+}
+
+void TSourceFiles::setCaption(const QString& caption) {
+  caption_ = caption;
+  updateCaption();
+}
+
+void TSourceFiles::updateCaption() {
+  // The mark says that there are edits that are not saved yet.
+  p_.window->setWindowTitle(caption_ + (hasUnsavedEdits() ? "*" : ""));
 }
 
 bool TSourceFiles::LOADFILE(const QString& path) {
@@ -73,16 +114,17 @@ bool TSourceFiles::LOADFILE(const QString& path) {
     udialogs::error(p_.window, "Error", "File " + path + " not found.");
     return false;
   }
-  QByteArray bytes = readBytes(path);
-  std::vector<std::string> lines =
-      strutil::splitLines(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
-  p_.editor->setText(QString::fromLatin1(QByteArray::fromStdString(strutil::join(lines, "\n"))));
+  std::string why;
+  std::optional<std::string> bytes = fileutil::readFile(ss(path), &why);
+  if (!bytes) throw std::runtime_error("Unable to open file " + ss(path) + ": " + why);
+  setEditorBytes(QByteArray::fromStdString(*bytes));
   ueditorsetup::clearChangeMarks(p_.editor);
   p_.editor->setModified(false);
   p_.editor->SendScintilla(QsciScintilla::SCI_EMPTYUNDOBUFFER);
-  setCaption(path);
+  importedFrom_.clear();
   p_.log->clear();
   *p_.sourcePath = path;
+  setCaption("Velmora - " + path);
   p_.project->showSourceNames(path);
   uproject::TProject project = uproject::loadProject(ss(p_.project->EdFilePrj->text()), ss(path));
   p_.project->fieldsFromProject(project);
@@ -92,21 +134,43 @@ bool TSourceFiles::LOADFILE(const QString& path) {
   p_.xb->clear();
   p_.logWriter->resetCounts();
   p_.logWriter->WRITELOGLINE(-1, "File " + ss(path) + " loaded.");
+  // Odd characters are told once; they stay in the text as they are.
+  std::string odd = utextcheck::foreignCharsMessage(ss(path), utextcheck::findForeignChars(*bytes));
+  if (!odd.empty()) p_.logWriter->WRITELOGLINE(1, odd);
+  p_.status->showMessage(qs(odd));
   if (afterLoad) afterLoad();
   return true;
+}
+
+void TSourceFiles::keepXbTextAwayFromImport() {
+  if (importedFrom_.isEmpty()) return;
+  std::string current = ss(p_.project->EdFileXBtxt->text());
+  std::string kept = uproject::xbTextKeepingImport(current, ss(importedFrom_));
+  if (kept == current) return;
+  p_.project->EdFileXBtxt->setText(qs(kept));
+  p_.logWriter->WRITELOGLINE(-1, "The XB text is written to " + kept + "; the imported file " +
+                                     ss(importedFrom_) + " stays as it is.");
+}
+
+void TSourceFiles::writeSource(const QString& path) {
+  writeOrThrow(path, withoutTrailingBlanks(view(editorBytes())));
+  ueditorsetup::markLinesSaved(p_.editor);
+  p_.editor->setModified(false);
 }
 
 void TSourceFiles::SAVEFILE() {
   QString& path = *p_.sourcePath;
   TProjectTab* project = p_.project;
+  const bool blank = strutil::trim(view(editorBytes())).empty();
   if (path.isEmpty()) {
-    if (strutil::trim(ss(p_.editor->text())).empty()) return;  // nothing to save
+    if (blank) return;  // nothing to save
     QString chosen = udialogs::fileDialog(p_.window, "Save new file", kSourceFilter, "sxb", true);
     if (!chosen.isEmpty()) {
       path = chosen;
-      setCaption(chosen);
+      setCaption("Velmora - " + chosen);
       project->showSourceNames(chosen);
       project->showDerivedNames(chosen);
+      keepXbTextAwayFromImport();
       project->MaskEdit1->setText("100");
       project->MaskEdit2->setText("10");
       project->TrackBarVerbose->setValue(2);
@@ -116,21 +180,65 @@ void TSourceFiles::SAVEFILE() {
     udialogs::warning(p_.window, "Warning", "Save file cancelled.");
     throw SaveCancelled{};
   }
-  // Trailing blanks are not kept.
-  std::vector<std::string> lines = editorLines();
-  for (std::string& line : lines) {
-    size_t end = line.find_last_not_of(' ');
-    line.erase(end == std::string::npos ? 0 : end + 1);
-  }
-  writeLinesAtomically(path, lines);
-  ueditorsetup::markLinesSaved(p_.editor);
-  p_.editor->setModified(false);
-  writeLinesAtomically(project->EdFileXBtxt->text(), latin1Lines(p_.xb->toPlainText()));
+  const bool onDisk = QFileInfo(path).isFile();
+  // A blank text named on the command line is not written until it holds
+  // something.
+  if (!onDisk && blank && !p_.editor->isModified()) return;
+  // An unedited source stays byte for byte as it was read.
+  if (p_.editor->isModified() || !onDisk) writeSource(path);
+  std::string xbText;
+  for (const std::string& line : latin1Lines(p_.xb->toPlainText())) xbText += line + "\n";
+  writeOrThrow(project->EdFileXBtxt->text(), xbText);
   if (project->cbExt->currentIndex() < 0) project->cbExt->setCurrentIndex(0);
   p_.chars->flushPendingEdits();
   uTICharset::SAVECSET(ss(project->EdFileCSet->text()));
   project->fillEmptyScripts();
   uproject::saveProject(ss(project->EdFilePrj->text()), project->projectFromFields());
+  updateCaption();
+}
+
+void TSourceFiles::saveAs() {
+  QString& path = *p_.sourcePath;
+  if (path.isEmpty()) {
+    SAVEFILE();
+    return;
+  }
+  QString chosen = udialogs::fileDialog(p_.window, "Save file as", kSourceFilter, "sxb", true);
+  if (chosen.isEmpty()) return;
+  TProjectTab* project = p_.project;
+  // Names that were derived from the old name follow the new one; names the
+  // user chose stay.
+  uproject::DerivedNames before = uproject::defaultFileNames(ss(path));
+  uproject::DerivedNames after = uproject::defaultFileNames(ss(chosen));
+  const std::pair<QLineEdit*, std::pair<std::string, std::string>> fields[] = {
+      {project->EdFileXBtxt, {before.XBtxt, after.XBtxt}},
+      {project->EdFileXB, {before.XB, after.XB}},
+      {project->EdFileXBM, {before.Merge, after.Merge}},
+      {project->EdFileVXR, {before.VXRef, after.VXRef}},
+      {project->EdFileCSet, {before.CharSet, after.CharSet}}};
+  for (const auto& [field, names] : fields) {
+    if (ss(field->text()) == names.first) field->setText(qs(names.second));
+  }
+  path = chosen;
+  setCaption("Velmora - " + chosen);
+  project->showSourceNames(chosen);
+  keepXbTextAwayFromImport();
+  writeSource(chosen);
+  SAVEFILE();
+}
+
+bool TSourceFiles::prepareToReplace() {
+  if (!hasUnsavedEdits()) {
+    SAVEFILE();
+    return true;
+  }
+  QString name = p_.sourcePath->isEmpty() ? QString("the new text") : *p_.sourcePath;
+  QMessageBox::StandardButton answer =
+      udialogs::message(p_.window, QMessageBox::Question, "Confirmation", "Save the changes to " + name + "?",
+                        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+  if (answer == QMessageBox::Cancel) return false;
+  if (answer == QMessageBox::Save) SAVEFILE();
+  return true;
 }
 
 void TSourceFiles::open() {
@@ -146,18 +254,48 @@ void TSourceFiles::open() {
     }
     path = qs(source);
   }
+  // A file that is not there replaces nothing: only the error is shown.
+  if (QFileInfo(path).isFile() && !prepareToReplace()) return;
   LOADFILE(path);
 }
 
-void TSourceFiles::newText() {
-  SAVEFILE();
+void TSourceFiles::openFromCommandLine(const QString& path) {
+  QFileInfo info(path);
+  if (info.isFile()) {
+    LOADFILE(path);
+    return;
+  }
+  if (info.exists()) {
+    udialogs::error(p_.window, "Error", "File " + path + " is no regular file and cannot be opened.");
+    return;
+  }
+  // A new text under the given name; nothing is written before it is saved.
+  QString absolute = info.absoluteFilePath();
+  *p_.sourcePath = absolute;
+  setCaption("Velmora - " + absolute);
+  p_.project->showSourceNames(absolute);
+  p_.project->fieldsFromProject(uproject::loadProject(ss(p_.project->EdFilePrj->text()), ss(absolute)));
+  p_.logWriter->WRITELOGLINE(-1,
+                             "File " + ss(absolute) + " does not exist yet; it is created when you save.");
+  p_.status->showMessage("New file " + absolute);
+}
+
+void TSourceFiles::markImported(const QString& xbFile) {
+  importedFrom_ = xbFile;
+}
+
+void TSourceFiles::startNewText() {
   p_.sourcePath->clear();
-  p_.window->setWindowTitle("Velmora - New File");
+  importedFrom_.clear();
   p_.project->clearForNewText();
   p_.editor->clear();
+  p_.editor->setEolMode(QsciScintilla::EolUnix);
+  p_.editor->setModified(false);
   ueditorsetup::clearChangeMarks(p_.editor);
+  setCaption("Velmora - New File");
   p_.xb->clear();
   p_.log->clear();
+  p_.status->showMessage(QString());
   uTICharset::INITCSET();
   p_.chars->reloadFromCharset();
   p_.logWriter->resetCounts();

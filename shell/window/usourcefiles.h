@@ -1,6 +1,6 @@
 // The window's file handling: loading a source with its project, saving
-// source, XB text, character sets and project, and the File menu's New and
-// Open.
+// source, XB text, character sets and project, File / New, Open and Save
+// As, and asking before unsaved edits would be replaced or lost.
 #pragma once
 
 #include <QObject>
@@ -14,6 +14,7 @@ class QWidget;
 class QsciScintilla;
 class TCharTab;
 class TProjectTab;
+class TStatusPanels;
 namespace ulog {
 class LogWriter;
 }
@@ -30,6 +31,7 @@ class TSourceFiles : public QObject {
     QPlainTextEdit* log = nullptr;
     TProjectTab* project = nullptr;
     TCharTab* chars = nullptr;
+    TStatusPanels* status = nullptr;
     ulog::LogWriter* logWriter = nullptr;
     QString* sourcePath = nullptr;
   };
@@ -41,19 +43,45 @@ class TSourceFiles : public QObject {
   std::function<void()> afterNewText;
 
   bool LOADFILE(const QString& path);
-  // Throws SaveCancelled when the "Save new file" dialog was cancelled.
+  // Writes the source (when edited, or when its file does not exist yet),
+  // the XB text, the character sets and the project. Throws SaveCancelled
+  // when the "Save new file" dialog was cancelled and std::runtime_error
+  // when a file cannot be written.
   void SAVEFILE();
-  // File / New: saves, then starts an empty, unnamed text.
-  void newText();
+  // File / Save As: the source under a new name; derived file names that
+  // followed the old name follow the new one.
+  void saveAs();
+  // Before the text is replaced or the window closes: unsaved edits are
+  // saved, discarded or kept (Cancel, false) as the user answers; an
+  // unedited project is saved as always. Throws as SAVEFILE does.
+  bool prepareToReplace();
+  // File / New (after prepareToReplace): an empty, unnamed text.
+  void startNewText();
   // File / Open: a source, or the source a project file names.
   void open();
+  // The file named on the command line: loaded when it exists, else a new
+  // text that will be saved under that name.
+  void openFromCommandLine(const QString& path);
+  // The editor's text came from importing `xbFile`: the first save keeps the
+  // project's XB text away from it.
+  void markImported(const QString& xbFile);
 
+  // Unsaved edits (a new text that holds only blanks has none).
+  bool hasUnsavedEdits() const;
+  // The editor's bytes, exactly as they will be written.
+  QByteArray editorBytes() const;
+  void setEditorBytes(const QByteArray& bytes);
   // The editor's text as lines (bytes as stored in the file).
   std::vector<std::string> editorLines() const;
 
  private:
-  void setCaption(const QString& path);
+  void setCaption(const QString& caption);
+  void updateCaption();
+  void keepXbTextAwayFromImport();
+  void writeSource(const QString& path);
   Parts p_;
+  QString caption_ = "Velmora";
+  QString importedFrom_;
 };
 
 // A cancelled "Save new file" ends the command that asked for the save.

@@ -37,6 +37,9 @@ TStatusPanels::TStatusPanels(QStatusBar* bar) : QObject(bar), StatusBar1(bar) {
     bar->addWidget(panel);
     StatusPanels[static_cast<size_t>(i)] = panel;
   }
+  StatusMessage = new QLabel(bar);
+  StatusMessage->setObjectName("StatusMessage");
+  bar->addWidget(StatusMessage, 1);
   bar->setToolTip("No Build executed yet.");
   Memstat1 = new QFrame(bar);
   Memstat1->setObjectName("MemStatus");
@@ -78,6 +81,16 @@ void TStatusPanels::refresh(int windowWidth, int32_t programSize, bool mem32k, i
 
 void TStatusPanels::showBuildTime(const QString& when) {
   StatusBar1->setToolTip("Build time: " + when);
+}
+
+void TStatusPanels::showMessage(const QString& text, bool alert) {
+  StatusMessage->setText(text);
+  StatusMessage->setToolTip(text);
+  StatusMessage->setStyleSheet(alert ? "QLabel { color: #d00000; font-weight: bold; }" : QString());
+}
+
+QString TStatusPanels::message() const {
+  return StatusMessage->text();
 }
 
 QString TStatusPanels::panelText(int panel) const {

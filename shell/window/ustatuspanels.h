@@ -23,10 +23,15 @@ class TStatusPanels : public QObject {
   // Where the gauge sits before the first refresh.
   void placeInitialGauge();
   void showBuildTime(const QString& when);
+  // A note after the panels (a file's odd characters, a search that found
+  // nothing); `alert` shows it in red. Empty clears it.
+  void showMessage(const QString& text, bool alert = false);
+  QString message() const;
   QString panelText(int panel) const;
 
   QStatusBar* StatusBar1;
   std::array<QLabel*, 5> StatusPanels{};
+  QLabel* StatusMessage;
   QFrame* Memstat1;
   QFrame* Memstat2;
 };

@@ -79,10 +79,11 @@ class WindowTest : public QObject {
   QString copyDemo() { return windowtesting::copyDemo(tmp_->path()); }
   QString logText() const { return Form1->Log->toPlainText(); }
   // Loads a source whose project was never built: the Variables tab's loader
-  // warns that the cross-reference file is missing.
+  // tells in the log, not in a box, that the cross-reference file is missing.
   void loadUnbuilt(const QString& path) {
     QVERIFY(Form1->LOADFILE(path));
-    QCOMPARE(messages(), QStringList{"Warning|File " + path.chopped(4) + ".vxr not found."});
+    QCOMPARE(messages(), QStringList());
+    QVERIFY(logText().contains("Variable cross-reference " + path.chopped(4) + ".vxr not found"));
     udialogs::clearShown();
   }
 
@@ -270,7 +271,7 @@ class WindowTest : public QObject {
     QCOMPARE(v["Param/MemBase"], QString("Files(1)"));
     QCOMPARE(v["Param/Verbose"], QString("4"));
     QCOMPARE(v["PostProc/Command"], QString("echo %SXB%"));
-    QCOMPARE(v["Files/SXB"], demo);
+    QCOMPARE(v["Files/SXB"], QString("demo.sxb"));  // relative to the project's folder
     QCOMPARE(v["IntLoad/Line0"], QString("OLD DSK4.demo :RET."));
     QCOMPARE(v["IntRun/Line0"], QString("RUN"));
     QVERIFY(!v.contains("IntRun/Line1"));
@@ -475,7 +476,7 @@ class WindowTest : public QObject {
     loadUnbuilt(demo);
     Form1->MenuItemLogSave->trigger();
     QString logFile = demo.chopped(4) + ".log";
-    QCOMPARE(readText(logFile), "File " + demo + " loaded.\n");
+    QVERIFY(readText(logFile).startsWith("File " + demo + " loaded.\nVariable cross-reference "));
     QCOMPARE(messages(), QStringList{"Velmora|Logfile " + logFile + " written."});
   }
 
@@ -623,7 +624,7 @@ class WindowTest : public QObject {
     udialogs::queueFileName(xbFile);
     QTimer::singleShot(0, [] { FormImport->findChild<QPushButton*>("BitBtnOK")->click(); });
     Form1->MenuImportClick();
-    QCOMPARE(Form1->windowTitle(), QString("Velmora - New File"));
+    QCOMPARE(Form1->windowTitle(), QString("Velmora - New File*"));  // not saved yet
     // A label definition comes with an empty line before it.
     QCOMPARE(Form1->SynEdit1->text(), QString("\nLABEL00100:\n  PRINT \"HI\"\n  GOTO LABEL00100\n"));
     QVERIFY2(logText().contains("Lines transfered to SXB: 4"), qPrintable(logText()));

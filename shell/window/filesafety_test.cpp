@@ -1,0 +1,279 @@
+// The window never loses or changes what the user wrote: unsaved edits are
+// asked about before closing, New, Open, Import and dropping; a save that is
+// cancelled or fails keeps the window and the text; an unedited source is
+// written back byte for byte; an imported XB file is not overwritten by the
+// next build; a file named on the command line that does not exist becomes
+// a new text under that name.
+#include <Qsci/qsciscintilla.h>
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include "import/formimport.h"
+#include "shell/window/uforms.h"
+#include "shell/window/uprojecttab.h"
+#include "shell/window/ustatuspanels.h"
+#include "shell/window/window_testing.h"
+
+using namespace windowtesting;
+
+namespace {
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  QVERIFY(f.open(QIODevice::WriteOnly));
+  f.write(bytes);
+}
+
+// 4 KB of program lines with a NUL at offset 95, Latin-1 0xA0 and 0xFF
+// bytes, a line with CR LF and no line end after the last line.
+QByteArray oddSource() {
+  QByteArray bytes;
+  for (int i = 0; bytes.size() < 4096; ++i)
+    bytes += QByteArray("PRINT \"LINE ") + QByteArray::number(i) + "\"\n";
+  bytes[95] = '\0';
+  bytes[200] = char(0xA0);
+  bytes[300] = char(0xFF);
+  bytes.insert(400, "\r");
+  bytes.chop(1);
+  return bytes;
+}
+
+}  // namespace
+
+class FileSafetyTest : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir* tmp_ = nullptr;
+  QString settings_;
+
+  void start(const QStringList& arguments = {}) { startWindow(settings_, arguments); }
+  QString logText() const { return Form1->Log->toPlainText(); }
+  QString path(const QString& name) const { return tmp_->path() + "/" + name; }
+  // A loaded source, edited by one more line.
+  QString loadEdited(const QByteArray& original = "PRINT 1\n") {
+    QString source = path("game.sxb");
+    writeBytes(source, original);
+    Form1->LOADFILE(source);
+    Form1->SynEdit1->append("PRINT 2");
+    udialogs::clearShown();
+    return source;
+  }
+
+ private slots:
+  void init() {
+    tmp_ = new QTemporaryDir();
+    QVERIFY(tmp_->isValid());
+    settings_ = path("velmora.ini");
+    udialogs::setScripted(true);
+    udialogs::clearShown();
+    udialogs::setFormHook(nullptr);
+  }
+  void cleanup() {
+    if (Form1) destroyForms();
+    delete tmp_;
+    tmp_ = nullptr;
+  }
+
+  void titleMarksUnsavedEdits() {
+    start();
+    QString source = loadEdited();
+    QCOMPARE(Form1->windowTitle(), "Velmora - " + source + "*");
+    Form1->MenuSave->trigger();
+    QCOMPARE(Form1->windowTitle(), "Velmora - " + source);
+    QCOMPARE(readBytes(source), QByteArray("PRINT 1\nPRINT 2\n"));
+  }
+
+  // Cancel, a cancelled "Save new file" and a failing save all keep the
+  // window open with the text; Discard closes without writing.
+  void closingWithUnsavedEditsAsks() {
+    start();
+    QString source = loadEdited();
+    udialogs::queueButton(QMessageBox::Cancel);
+    QVERIFY(!Form1->close());
+    QVERIFY(Form1->isVisible());
+    QCOMPARE(messages(), QStringList{"Confirmation|Save the changes to " + source + "?"});
+    QCOMPARE(Form1->SynEdit1->text(), QString("PRINT 1\nPRINT 2"));
+    QCOMPARE(readBytes(source), QByteArray("PRINT 1\n"));
+
+    // The folder is gone: the save fails, the window stays.
+    QVERIFY(QDir(tmp_->path()).rename("game.sxb", "keep.sxb"));
+    QVERIFY(QDir(tmp_->path()).mkdir("game.sxb"));  // a folder where the source was
+    udialogs::clearShown();
+    udialogs::queueButton(QMessageBox::Save);
+    QVERIFY(!Form1->close());
+    QVERIFY(Form1->isVisible());
+    QCOMPARE(messages().size(), 2);
+    QVERIFY(messages().last().startsWith("Error|Unable to create file " + source));
+    QCOMPARE(Form1->SynEdit1->text(), QString("PRINT 1\nPRINT 2"));
+
+    udialogs::queueButton(QMessageBox::Discard);
+    QVERIFY(Form1->close());
+    QCOMPARE(readBytes(path("keep.sxb")), QByteArray("PRINT 1\n"));
+    QVERIFY(QFile::exists(settings_));  // the window's settings are written on the way out
+  }
+
+  void closingANewTextWhoseSaveIsCancelledKeepsIt() {
+    start();
+    Form1->SynEdit1->setText("PRINT \"NEW\"");
+    QCOMPARE(Form1->windowTitle(), QString("Velmora*"));
+    udialogs::queueButton(QMessageBox::Save);  // and no file name: the dialog is cancelled
+    QVERIFY(!Form1->close());
+    QVERIFY(Form1->isVisible());
+    QVERIFY(messages().contains("Warning|Save file cancelled."));
+    QCOMPARE(Form1->SynEdit1->text(), QString("PRINT \"NEW\""));
+    QVERIFY(!QFile::exists(settings_));
+  }
+
+  void newOpenImportAndDropKeepTheTextOnCancel() {
+    start();
+    QString other = path("other.sxb");
+    writeBytes(other, "PRINT 9\n");
+    QString xbFile = path("old.xb");
+    writeBytes(xbFile, "100 PRINT 1\n");
+    QString source = loadEdited();
+    auto unchanged = [&](const char* step) {
+      QVERIFY2(Form1->SynEdit1->text() == "PRINT 1\nPRINT 2", step);
+      QVERIFY2(Form1->SXBFILE == source, step);
+      QVERIFY2(readBytes(source) == "PRINT 1\n", step);
+    };
+    udialogs::queueButton(QMessageBox::Cancel);
+    Form1->MenuNew->trigger();
+    unchanged("New");
+    udialogs::queueFileName(other);
+    udialogs::queueButton(QMessageBox::Cancel);
+    Form1->MenuOpen->trigger();
+    unchanged("Open");
+    udialogs::queueButton(QMessageBox::Yes);  // "Load file ... ?"
+    udialogs::queueButton(QMessageBox::Cancel);
+    Form1->FilesDropped({other});
+    unchanged("Drop");
+    udialogs::queueFileName(xbFile);
+    udialogs::queueButton(QMessageBox::Cancel);
+    QTimer::singleShot(0, [] { FormImport->findChild<QPushButton*>("BitBtnOK")->click(); });
+    Form1->MenuImportClick();
+    unchanged("Import");
+
+    // Discard on Open loads the other file and leaves the edited one alone.
+    udialogs::queueFileName(other);
+    udialogs::queueButton(QMessageBox::Discard);
+    Form1->MenuOpen->trigger();
+    QCOMPARE(Form1->SXBFILE, other);
+    QCOMPARE(readBytes(source), QByteArray("PRINT 1\n"));
+  }
+
+  // Import writes nothing before the dialog is confirmed.
+  void aCancelledImportWritesNothing() {
+    start();
+    QString source = path("game.sxb");
+    writeBytes(source, "PRINT 1\n");
+    Form1->LOADFILE(source);
+    QString xbFile = path("old.xb");
+    writeBytes(xbFile, "100 PRINT 1\n");
+    const QStringList before = QDir(tmp_->path()).entryList(QDir::Files);
+    udialogs::queueFileName(xbFile);
+    QTimer::singleShot(0, [] { FormImport->reject(); });
+    Form1->MenuImportClick();
+    QCOMPARE(QDir(tmp_->path()).entryList(QDir::Files), before);
+  }
+
+  void saveAsMovesTheSourceAndTheDerivedNames() {
+    start();
+    QString source = loadEdited();
+    Form1->ProjectTab->EdFileXBM->setText(path("mine-M"));
+    QString renamed = path("sub/renamed.sxb");
+    QDir().mkpath(path("sub"));
+    udialogs::queueFileName(renamed);
+    Form1->MenuSaveAs->trigger();
+    QCOMPARE(Form1->SXBFILE, renamed);
+    QCOMPARE(Form1->windowTitle(), "Velmora - " + renamed);
+    QCOMPARE(readBytes(renamed), QByteArray("PRINT 1\nPRINT 2\n"));
+    QCOMPARE(readBytes(source), QByteArray("PRINT 1\n"));
+    QCOMPARE(Form1->ProjectTab->EdFilePrj->text(), path("sub/renamed.xbp"));
+    QCOMPARE(Form1->ProjectTab->EdFileXB->text(), path("sub/renamed"));
+    QCOMPARE(Form1->ProjectTab->EdFileXBM->text(), path("mine-M"));  // chosen by the user
+    QVERIFY(QFile::exists(path("sub/renamed.xbp")));
+  }
+
+  // Bytes the TI cannot show are told once and kept: an unedited save
+  // leaves the file as it was, an edit elsewhere keeps them too.
+  void oddBytesSurviveSaving() {
+    start();
+    const QByteArray original = oddSource();
+    QString source = path("odd.sxb");
+    writeBytes(source, original);
+    QVERIFY(Form1->LOADFILE(source));
+    const QString told = "File " + source + " holds 3 characters the TI cannot show, the first in line 7.";
+    QVERIFY2(logText().count(told) == 1, qPrintable(logText()));
+    QCOMPARE(Form1->Status->message(), told);
+    QCOMPARE(messages(), QStringList());
+    QCOMPARE(Form1->Files->editorBytes(), original);
+
+    Form1->MenuSave->trigger();
+    QCOMPARE(readBytes(source), original);
+
+    Form1->SynEdit1->setCursorPosition(0, 0);
+    Form1->SynEdit1->insert("X=1\n");
+    Form1->MenuSave->trigger();
+    QCOMPARE(readBytes(source), "X=1\n" + original + "\n");
+  }
+
+  void aUtf8FileIsToldAndKept() {
+    start();
+    const QByteArray original = "PRINT \"GR\xC3\x9CN\"\n// \xE2\x82\xAC\n";
+    QString source = path("utf.sxb");
+    writeBytes(source, original);
+    QVERIFY(Form1->LOADFILE(source));
+    QVERIFY(logText().contains("holds 2 characters the TI cannot show (UTF-8 text), the first in line 1."));
+    Form1->MenuSave->trigger();
+    QCOMPARE(readBytes(source), original);
+  }
+
+  // The imported guess.xb is kept when the new source is saved beside it
+  // as guess.sxb and built.
+  void aBuildAfterImportKeepsTheImportedFile() {
+    start();
+    QString xbFile = path("guess.xb");
+    const QByteArray numbered = "100 PRINT \"GUESS\"\n110 GOTO 100\n";
+    writeBytes(xbFile, numbered);
+    udialogs::queueFileName(xbFile);
+    QTimer::singleShot(0, [] { FormImport->findChild<QPushButton*>("BitBtnOK")->click(); });
+    Form1->MenuImportClick();
+    udialogs::queueFileName(path("guess.sxb"));
+    Form1->MenuBuild->trigger();
+    QCOMPARE(readBytes(xbFile), numbered);
+    QCOMPARE(Form1->ProjectTab->EdFileXBtxt->text(), path("guess-sxb.xb"));
+    QVERIFY(readBytes(path("guess-sxb.xb")).startsWith("100 "));
+    QVERIFY(logText().contains("the imported file " + xbFile + " stays as it is."));
+  }
+
+  void aMissingCommandLineFileStartsANewTextUnderItsName() {
+    QString fresh = path("fresh.sxb");
+    start({fresh});
+    QCOMPARE(messages(), QStringList());
+    QCOMPARE(Form1->SXBFILE, fresh);
+    QCOMPARE(Form1->windowTitle(), "Velmora - " + fresh);
+    QCOMPARE(Form1->ProjectTab->EdFileXB->text(), path("fresh"));
+    QVERIFY(logText().contains("File " + fresh + " does not exist yet"));
+    Form1->MenuSave->trigger();  // an empty text is not written
+    QVERIFY(!QFile::exists(fresh));
+    Form1->SynEdit1->setText("PRINT 1");
+    Form1->MenuSave->trigger();
+    QCOMPARE(readBytes(fresh), QByteArray("PRINT 1\n"));
+  }
+};
+
+int main(int argc, char** argv) {
+  TVelmoraApplication app(argc, argv);
+  FileSafetyTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "filesafety_test.moc"

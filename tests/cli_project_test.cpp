@@ -1,0 +1,82 @@
+// velmora-cli import and build on the user's own files: an imported XB file
+// is never overwritten by the build that follows, and a copied project
+// folder builds into itself.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+
+#include "tests/process.h"
+#include "tests/scratch.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Every file under `folder` with its content.
+std::map<std::string, std::string> snapshot(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    if (entry.is_regular_file())
+      files[fs::relative(entry.path(), folder).string()] =
+          fileutil::readFile(entry.path().string()).value_or("?");
+  }
+  return files;
+}
+
+}  // namespace
+
+using CliProject = ScratchTest;
+
+TEST_F(CliProject, ImportThenBuildKeepsTheImportedFile) {
+  const std::string numbered = "100 PRINT \"GUESS\"\n110 INPUT A\n120 IF A<>5 THEN 100\n";
+  write("guess.xb", numbered);
+  auto r = runProgram("velmora-cli", {"import", path("guess.xb")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("guess-sxb.xb"), std::string::npos) << r.err;
+  r = runProgram("velmora-cli", {"build", path("guess.sxb"), "-v", "0"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(fileutil::readFile(path("guess.xb")).value_or(""), numbered);
+  EXPECT_EQ(fileutil::readFile(path("guess-sxb.xb")).value_or("").substr(0, 4), "100 ");
+  EXPECT_TRUE(fs::exists(path("guess")));
+
+  // Imported again over the old source, and from a name that does not clash.
+  r = runProgram("velmora-cli", {"import", path("guess.xb"), "--force"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  r = runProgram("velmora-cli", {"build", path("guess.sxb"), "-v", "0"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(fileutil::readFile(path("guess.xb")).value_or(""), numbered);
+  write("other.txt", numbered);
+  r = runProgram("velmora-cli", {"import", path("other.txt")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_FALSE(fs::exists(path("other.xbp"))) << "no project needed when the names do not clash";
+}
+
+// The original folder holds a project file written with absolute paths (as
+// older versions did) and one with relative paths; a copy of either builds
+// into the copy and leaves the original as it was.
+TEST_F(CliProject, ACopiedProjectFolderBuildsIntoItself) {
+  for (const bool absolute : {true, false}) {
+    SCOPED_TRACE(absolute ? "absolute" : "relative");
+    const fs::path original = dir_ / (absolute ? "abs" : "rel");
+    fs::create_directories(original);
+    for (const char* name : {"demo.sxb", "demo.cset"})
+      fs::copy_file(sourceDir() + "/examples/demo/" + name, original / name);
+    const std::string in = absolute ? original.string() + "/" : "";
+    ASSERT_TRUE(fileutil::writeFile((original / "demo.xbp").string(),
+                                    "[Files]\nXBtxt=" + in + "demo.xb\nXB=" + in + "demo\nSXB=" + in +
+                                        "demo.sxb\nMerge=" + in + "demo-M\nVXRef=" + in +
+                                        "demo.vxr\nCharSet=" + in + "demo.cset\n"));
+    const auto before = snapshot(original);
+    const fs::path copy = dir_ / (absolute ? "abs-copy" : "rel-copy");
+    fs::copy(original, copy, fs::copy_options::recursive);
+
+    for (const std::string& given : {(copy / "demo.sxb").string(), (copy / "demo.xbp").string()}) {
+      auto r = runProgram("velmora-cli", {"build", given, "-v", "0"});
+      ASSERT_EQ(r.status, 0) << r.err;
+    }
+    EXPECT_EQ(snapshot(original), before);
+    for (const char* name : {"demo.xb", "demo", "demo-M", "demo.vxr"})
+      EXPECT_TRUE(fs::exists(copy / name)) << name;
+  }
+}
