@@ -21,7 +21,7 @@ int translateCommand(const std::vector<std::string>& argv) {
   const std::vector<std::string> inputs{source, args.value("--package").value_or(""),
                                         args.value("--userlib").value_or(""),
                                         args.value("--charset").value_or("")};
-  for (const std::string& input : inputs) requireInput(input);
+  // The translator reads each input itself and names what is wrong with it.
   refuseClobbering(inputs, {xbFile});
   const int32_t start = args.number("--start", 100);
   const int32_t inc = args.number("--inc", 10);

@@ -20,7 +20,7 @@ inline constexpr const char* kConfirmText =
 constexpr size_t kMaxWords = 150;
 constexpr size_t kMaxWordLength = 14;
 
-// The 132 words, in their order: the tokenizer's 92 keywords, then the CALL
+// The 133 words, in their order: the tokenizer's 93 keywords, then the CALL
 // names and the SXB words (HCHAR twice).
 const std::vector<std::string>& WORDLIST();
 

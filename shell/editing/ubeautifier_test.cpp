@@ -11,10 +11,11 @@ using ubeautifier::WORDLIST;
 
 TEST(BeautifierWordList, HoldsKeywordsThenCallsInOrder) {
   const auto& words = WORDLIST();
-  ASSERT_EQ(words.size(), 132u);
+  ASSERT_EQ(words.size(), 133u);
   EXPECT_EQ(words.front(), "SEQUENTIAL");
-  EXPECT_EQ(words[91], "TO");  // last of the 92 keywords
-  EXPECT_EQ(words[92], "CHAR");
+  EXPECT_EQ(words[92], "TO");  // last of the 93 keywords
+  EXPECT_EQ(words[93], "CHAR");
+  EXPECT_NE(std::find(words.begin(), words.end(), "UALPHA"), words.end());
   EXPECT_EQ(words.back(), "BEGIN");
   EXPECT_EQ(std::count(words.begin(), words.end(), "HCHAR"), 2);
   for (const auto& w : words) EXPECT_LE(w.size(), ubeautifier::kMaxWordLength) << w;
@@ -36,6 +37,7 @@ TEST(BeautifierLine, RewritesListWordsOutsideStringsAndComments) {
       {"print\"goto\"", "PRINT\"goto\""},
       {"total=total+1", "total=total+1"},
       {"print2", "PRINT2"},
+      {"accept at(1,1) validate(ualpha,digit):a$", "ACCEPT AT(1,1) VALIDATE(UALPHA,DIGIT):a$"},
       {"if a then print ! goto", "IF a THEN PRINT ! goto"},
       {"x=1 :: rem goto", "x=1 :: rem goto"},
       {"print \"open string goto", "PRINT \"open string goto"},
@@ -55,13 +57,13 @@ TEST(BeautifierLines, LogsWordListAndEachStep) {
   ubeautifier::beautifyLines(lines, &log);
 
   EXPECT_EQ(lines, (std::vector<std::string>{"GO 1", "//x"}));
-  ASSERT_EQ(logged.size(), 132u + 4 + 2);
+  ASSERT_EQ(logged.size(), 133u + 4 + 2);
   EXPECT_EQ(logged[0], std::make_pair(5, std::string("SEQUENTIAL")));
   const std::vector<std::string> steps = {"before : go 1", "       : GO",  "       : ",
                                           "after  : GO 1", "before : //x", "after  : //x"};
   for (size_t i = 0; i < steps.size(); ++i) {
-    EXPECT_EQ(logged[132 + i].first, 5);
-    EXPECT_EQ(logged[132 + i].second, steps[i]);
+    EXPECT_EQ(logged[133 + i].first, 5);
+    EXPECT_EQ(logged[133 + i].second, steps[i]);
   }
 }
 
