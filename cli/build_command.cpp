@@ -6,6 +6,7 @@
 #include "cli/args.h"
 #include "cli/commands.h"
 #include "cli/console_log.h"
+#include "common/appdirs.h"
 #include "common/fileutil.h"
 #include "common/strutil.h"
 #include "shell/ubuild.h"
@@ -33,7 +34,7 @@ int buildCommand(const std::vector<std::string>& argv) {
   ctx.sxbFile = source;
   ctx.projectFile = uproject::projectFileFor(source);
   ctx.project = uproject::loadProject(ctx.projectFile, source);
-  ctx.programDir = fileutil::programDir();
+  ctx.programDir = appdirs::dataDir();
 
   uTICharset::INITCSET();
   auto charset = uTICharset::LOADCSET(ctx.project.FileCharSet);

@@ -25,7 +25,8 @@ int32_t SXBTOXB(const std::string& SxbFile, const std::string& XbFile, int32_t S
                 const std::string& PkgFile, const std::string& UserLib, const std::string& Options);
 
 // Where the standard library lives: "StdLib.xblib" in the folder "lib"
-// beside the executable unless a path was set here (tests, other front ends).
+// beside the executable, or for an installed program in PREFIX/share/velmora/lib
+// (appdirs::dataDir), unless a path was set here (tests, other front ends).
 void setStdLibPath(const std::string& path);
 std::string stdLibPath();
 

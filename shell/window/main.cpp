@@ -1,7 +1,7 @@
 // Velmora: the development environment for TI Extended BASIC.
 #include <QDir>
 
-#include "common/fileutil.h"
+#include "common/appdirs.h"
 #include "shell/window/uapp.h"
 #include "shell/window/umain.h"
 
@@ -10,7 +10,7 @@ int main(int argc, char** argv) {
   QStringList arguments = app.arguments().mid(1);
   // A relative path on the command line means the folder Velmora was started in.
   if (!arguments.isEmpty()) arguments[0] = QDir::current().absoluteFilePath(arguments[0]);
-  createForms(defaultSettingsFile(), arguments, QString::fromStdString(fileutil::programDir()));
+  createForms(defaultSettingsFile(), arguments, QString::fromStdString(appdirs::dataDir()));
   Form1->show();
   int result = app.exec();
   destroyForms();
