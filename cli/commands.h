@@ -17,5 +17,6 @@ int tokenizeCommand(const std::vector<std::string>& args);
 int buildCommand(const std::vector<std::string>& args);
 int tidbitCommand(const std::vector<std::string>& args);
 int importCommand(const std::vector<std::string>& args);
+int htmlCommand(const std::vector<std::string>& args);
 
 }  // namespace cli

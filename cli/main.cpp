@@ -37,6 +37,10 @@ const char* const kUsage =
     "      Turns a numbered XB program into SXB with generated labels (default:\n"
     "      the XB file with extension .sxb; an existing file is kept unless --force).\n"
     "\n"
+    "  html FILE [-o OUT.html]\n"
+    "      Writes SXB or XB text (or a project's source) as a standalone HTML page\n"
+    "      with the editor's colours and line numbers (default OUT: FILE.html).\n"
+    "\n"
     "Log lines up to the verbosity (0..5) go to standard error.\n"
     "Exit status: 0 no error, 1 errors were logged, 2 usage error or a file that\n"
     "cannot be opened or written.\n";
@@ -49,6 +53,7 @@ struct Command {
 const Command kCommands[] = {
     {"translate", cli::translateCommand}, {"tokenize", cli::tokenizeCommand}, {"build", cli::buildCommand},
     {"tidbit", cli::tidbitCommand},       {"import", cli::importCommand},
+    {"html", cli::htmlCommand},
 };
 
 }  // namespace
