@@ -12,7 +12,7 @@
 
 namespace utokenize {
 
-std::array<TLine, kMaxLines + 1> PRG;
+constinit LazyTable<TLine, kMaxLines + 1> PRG;
 int32_t MAXL = 0;
 uint16_t PSIZE = 0;
 bool TIBAS = false;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/lazytable.h"
 #include "common/logproc.h"
 
 namespace usxb2xb {
@@ -43,7 +44,7 @@ struct PkgRule {
 };
 
 // Records 1..kMaxLines are used; record 0 stays empty.
-extern std::vector<TLine> PRG;
+extern LazyTable<TLine, kMaxLines + 1> PRG;  // built on first use
 extern int32_t MAXL;
 extern TLOGPROC WRITELOG;
 extern bool DEBUG, LCLINK;

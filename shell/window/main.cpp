@@ -2,6 +2,7 @@
 #include <QDir>
 
 #include "common/appdirs.h"
+#include "shell/uproject.h"
 #include "shell/window/uapp.h"
 #include "shell/window/umain.h"
 
@@ -9,7 +10,10 @@ int main(int argc, char** argv) {
   TVelmoraApplication app(argc, argv);
   QStringList arguments = app.arguments().mid(1);
   // A relative path on the command line means the folder Velmora was started in.
-  if (!arguments.isEmpty()) arguments[0] = QDir::current().absoluteFilePath(arguments[0]);
+  // A project file or character set from the desktop opens its source.
+  if (!arguments.isEmpty())
+    arguments[0] = QString::fromStdString(
+        uproject::sourceToOpen(QDir::current().absoluteFilePath(arguments[0]).toStdString()));
   createForms(defaultSettingsFile(), arguments, QString::fromStdString(appdirs::dataDir()));
   Form1->show();
   int result = app.exec();
