@@ -42,7 +42,8 @@ std::string sxbProgram(int lines) {
     s += "  X" + n + "=0\n";
     s += "  REPEAT\n    X" + n + "=X" + n + "+1\n  UNTIL X" + n + ">LIMIT\n";
     s += "  WHILE Y<LIMIT\n    Y=Y+1\n  ENDWHILE\n";
-    s += "  IF X" + n + " IN[1,2,3] THEN BEGIN\n    PRINT \"A\"\n    CALL CENTER(1,\"B\")\n  END ELSE PRINT \"C\"\n";
+    s += "  IF X" + n +
+         " IN[1,2,3] THEN BEGIN\n    PRINT \"A\"\n    CALL CENTER(1,\"B\")\n  END ELSE PRINT \"C\"\n";
     s += "  CASE K OF\n    1: PRINT 1\n    2,3: PRINT 2\n    ELSE PRINT 3\n  ENDCASE\n";
     s += "  IF Y>5 THEN L" + n + "\n";
     written += 22;
@@ -60,14 +61,30 @@ std::string xbProgram(int lines) {
     const std::string v = "PLAYERSCORE" + std::to_string(i % 40);
     std::string stmt;
     switch (i % 8) {
-      case 0: stmt = v + "=" + v + "+1::LIVES=LIVES-1"; break;
-      case 1: stmt = "PRINT \"PLAYER ONE:\";" + v + ";TAB(20)"; break;
-      case 2: stmt = "IF " + v + ">500 THEN " + std::to_string(nr + 20) + " ELSE 100"; break;
-      case 3: stmt = "GOSUB " + std::to_string(100 + 10 * ((i * 7) % lines)) + "::X=X+1::Y=Y+1"; break;
-      case 4: stmt = "CALL HCHAR(12,14,42,5)::CALL CLEAR"; break;
-      case 5: stmt = "DATA 1,2,\"STAR\",3,4,\"MOON\""; break;
-      case 6: stmt = "DISPLAY AT(1,1):\"TIME:\";T*1E-3"; break;
-      default: stmt = "! the main loop of the game starts here"; break;
+      case 0:
+        stmt = v + "=" + v + "+1::LIVES=LIVES-1";
+        break;
+      case 1:
+        stmt = "PRINT \"PLAYER ONE:\";" + v + ";TAB(20)";
+        break;
+      case 2:
+        stmt = "IF " + v + ">500 THEN " + std::to_string(nr + 20) + " ELSE 100";
+        break;
+      case 3:
+        stmt = "GOSUB " + std::to_string(100 + 10 * ((i * 7) % lines)) + "::X=X+1::Y=Y+1";
+        break;
+      case 4:
+        stmt = "CALL HCHAR(12,14,42,5)::CALL CLEAR";
+        break;
+      case 5:
+        stmt = "DATA 1,2,\"STAR\",3,4,\"MOON\"";
+        break;
+      case 6:
+        stmt = "DISPLAY AT(1,1):\"TIME:\";T*1E-3";
+        break;
+      default:
+        stmt = "! the main loop of the game starts here";
+        break;
     }
     text += std::to_string(nr) + " " + stmt + "\n";
   }
@@ -125,7 +142,8 @@ Run runProcess(const std::vector<std::string>& argv) {
   return run;
 }
 
-void measure(benchmark::State& state, const std::vector<std::string>& argv, int expectedStatus, const std::string& label) {
+void measure(benchmark::State& state, const std::vector<std::string>& argv, int expectedStatus,
+             const std::string& label) {
   double cpu = 0;
   for (auto _ : state) {
     Run run = runProcess(argv);
@@ -140,17 +158,21 @@ void measure(benchmark::State& state, const std::vector<std::string>& argv, int 
   state.SetLabel(label);
 }
 
-void BM_ProcessTrue(benchmark::State& state) { measure(state, {"/bin/true"}, 0, "the floor"); }
+void BM_ProcessTrue(benchmark::State& state) {
+  measure(state, {"/bin/true"}, 0, "the floor");
+}
 
-void BM_ProcessHelp(benchmark::State& state) { measure(state, {kBin + "/velmora-cli", "--help"}, 0, "usage text"); }
+void BM_ProcessHelp(benchmark::State& state) {
+  measure(state, {kBin + "/velmora-cli", "--help"}, 0, "usage text");
+}
 
 void BM_ProcessTokenizeLong(benchmark::State& state) {
   Scratch scratch;
   const std::string xb = xbProgram(560);
   fileutil::writeFile(scratch.path("p.xb"), xb);
   measure(state,
-          {kBin + "/velmora-cli", "tokenize", scratch.path("p.xb"), "--program", scratch.path("p"), "--mem", "IV254",
-           "-v", "0"},
+          {kBin + "/velmora-cli", "tokenize", scratch.path("p.xb"), "--program", scratch.path("p"), "--mem",
+           "IV254", "-v", "0"},
           0, "560 XB lines of " + std::to_string(xb.size() / 1024) + " KB in the long format");
 }
 
@@ -163,13 +185,15 @@ void BM_ProcessBuild(benchmark::State& state) {
 void BM_ProcessOvra(benchmark::State& state) {
   Scratch scratch;
   fileutil::writeFile(scratch.path("p.a99"), asmProgram(10000));
-  measure(state, {kBin + "/ovra", "-I" + scratch.path("p.a99"), "-L", "-S", "-s"}, 0, "10000 lines with listing");
+  measure(state, {kBin + "/ovra", "-I" + scratch.path("p.a99"), "-L", "-S", "-s"}, 0,
+          "10000 lines with listing");
 }
 
 // A fixed number of runs per repetition keeps the whole program short; the
 // median of the repetitions is what run.sh shows.
-#define PROCESS_BENCHMARK(fn) \
-  BENCHMARK(fn)->UseManualTime()->Iterations(10)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)
+#define PROCESS_BENCHMARK(fn)                                                                       \
+  BENCHMARK(fn)->UseManualTime()->Iterations(10)->Repetitions(9)->ReportAggregatesOnly(true)->Unit( \
+      benchmark::kMillisecond)
 PROCESS_BENCHMARK(BM_ProcessTrue);
 PROCESS_BENCHMARK(BM_ProcessHelp);
 PROCESS_BENCHMARK(BM_ProcessTokenizeLong);

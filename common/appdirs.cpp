@@ -35,7 +35,9 @@ std::string dataDirFor(const std::string& programDir) {
   return own;
 }
 
-std::string dataDir() { return dataDirFor(fileutil::programDir()); }
+std::string dataDir() {
+  return dataDirFor(fileutil::programDir());
+}
 
 bool isInstalled(const std::string& programDir) {
   return !hasLib(withSlash(programDir)) && hasLib(installedDir(programDir));

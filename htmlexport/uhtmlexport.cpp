@@ -126,15 +126,24 @@ std::vector<std::string_view> splitLines(std::string_view text) {
 
 const char* cssClassOf(xb::TokenKind kind) {
   switch (kind) {
-    case xb::TokenKind::Comment: return "xb-comment";
-    case xb::TokenKind::Identifier: return "xb-identifier";
-    case xb::TokenKind::Key: return "xb-keyword";
-    case xb::TokenKind::Number: return "xb-number";
-    case xb::TokenKind::Space: return "xb-space";
-    case xb::TokenKind::String: return "xb-string";
-    case xb::TokenKind::Symbol: return "xb-symbol";
-    case xb::TokenKind::Unknown: return "xb-unknown";
-    case xb::TokenKind::Null: return nullptr;
+    case xb::TokenKind::Comment:
+      return "xb-comment";
+    case xb::TokenKind::Identifier:
+      return "xb-identifier";
+    case xb::TokenKind::Key:
+      return "xb-keyword";
+    case xb::TokenKind::Number:
+      return "xb-number";
+    case xb::TokenKind::Space:
+      return "xb-space";
+    case xb::TokenKind::String:
+      return "xb-string";
+    case xb::TokenKind::Symbol:
+      return "xb-symbol";
+    case xb::TokenKind::Unknown:
+      return "xb-unknown";
+    case xb::TokenKind::Null:
+      return nullptr;
   }
   return nullptr;
 }
@@ -170,12 +179,23 @@ std::string escapeHtml(std::string_view text) {
   out.reserve(text.size());
   for (char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&#39;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -208,7 +228,8 @@ std::string sourceToHtml(std::string_view source, std::string_view projectName, 
     for (const xb::Token& t : tokensOf(lines[n])) {
       html += "<span class=\"";
       html += cssClassOf(t.kind);
-      html += "\">" + shown(lines[n].substr(static_cast<size_t>(t.start), static_cast<size_t>(t.length))) + "</span>";
+      html += "\">" + shown(lines[n].substr(static_cast<size_t>(t.start), static_cast<size_t>(t.length))) +
+              "</span>";
     }
     html += '\n';
   }
@@ -216,6 +237,8 @@ std::string sourceToHtml(std::string_view source, std::string_view projectName, 
   return html;
 }
 
-std::string defaultHtmlPath(const std::string& sourcePath) { return sourcePath + ".html"; }
+std::string defaultHtmlPath(const std::string& sourcePath) {
+  return sourcePath + ".html";
+}
 
 }  // namespace uhtmlexport

@@ -42,9 +42,9 @@ TEST(HtmlExport, EveryTokenKindHasItsClassAndItsRule) {
   std::set<std::string> used;
   std::regex span("<span class=\"(xb-[a-z]+)\">");
   for (std::sregex_iterator it(html.begin(), html.end(), span), end; it != end; ++it) used.insert((*it)[1]);
-  for (xb::TokenKind kind : {xb::TokenKind::Comment, xb::TokenKind::Identifier, xb::TokenKind::Key,
-                             xb::TokenKind::Number, xb::TokenKind::Space, xb::TokenKind::String,
-                             xb::TokenKind::Symbol, xb::TokenKind::Unknown}) {
+  for (xb::TokenKind kind :
+       {xb::TokenKind::Comment, xb::TokenKind::Identifier, xb::TokenKind::Key, xb::TokenKind::Number,
+        xb::TokenKind::Space, xb::TokenKind::String, xb::TokenKind::Symbol, xb::TokenKind::Unknown}) {
     const std::string cls = uhtmlexport::cssClassOf(kind);
     EXPECT_TRUE(used.count(cls)) << cls;
     EXPECT_NE(html.find("." + cls + " {"), std::string::npos) << cls << " has no style";
@@ -90,12 +90,12 @@ TEST(HtmlExport, KeepsEveryByteVisibleAsValidText) {
   const struct {
     std::string source, shown;
   } cases[] = {
-      {"PRINT \"caf\xC3\xA9\"", "PRINT \"caf\xC3\xA9\""},            // UTF-8 stays
-      {"PRINT \"caf\xE9\"", "PRINT \"caf\xC3\xA9\""},                // Latin-1 becomes UTF-8
-      {"A\x01" "B", "A\xE2\x90\x81" "B"},                            // a control shows its picture
-      {std::string("A\0B=1", 5), "A\xE2\x90\x80" "B=1"},             // NUL does not cut the line
-      {"\tX\x7F", "\tX\xE2\x90\xA1"},                                 // the tab stays, DEL shows
-      {"\"\xC2\x85\"", "\"\xEF\xBF\xBD\""},                          // a C1 control is no text
+      {"PRINT \"caf\xC3\xA9\"", "PRINT \"caf\xC3\xA9\""},  // UTF-8 stays
+      {"PRINT \"caf\xE9\"", "PRINT \"caf\xC3\xA9\""},      // Latin-1 becomes UTF-8
+      {"A\001B", "A\342\220\201B"},                        // a control shows its picture
+      {std::string("A\0B=1", 5), "A\342\220\200B=1"},      // NUL does not cut the line
+      {"\tX\x7F", "\tX\xE2\x90\xA1"},                      // the tab stays, DEL shows
+      {"\"\xC2\x85\"", "\"\xEF\xBF\xBD\""},                // a C1 control is no text
   };
   for (const auto& c : cases) {
     const std::string html = sourceToHtml(c.source, "p", "p.sxb");
@@ -112,9 +112,15 @@ TEST(HtmlExport, Utf8CheckRefusesMalformedSequences) {
     std::string bytes;
     bool valid;
   } cases[] = {
-      {"plain", true},         {"\xC3\xA9", true},      {"\xF0\x9F\x98\x80", true},
-      {"\xC3", false},         {"\xC0\x80", false},     {"\xED\xA0\x80", false},  // overlong, surrogate
-      {"\xF4\x90\x80\x80", false}, {"\xE9t\xE9", false},  {"\x80", false},
+      {"plain", true},
+      {"\xC3\xA9", true},
+      {"\xF0\x9F\x98\x80", true},
+      {"\xC3", false},
+      {"\xC0\x80", false},
+      {"\xED\xA0\x80", false},  // overlong, surrogate
+      {"\xF4\x90\x80\x80", false},
+      {"\xE9t\xE9", false},
+      {"\x80", false},
   };
   for (const auto& c : cases) EXPECT_EQ(uhtmlexport::isValidUtf8(c.bytes), c.valid) << c.bytes;
 }

@@ -55,8 +55,8 @@ class HelpExportTest : public QObject {
     const QString text = manual->browser()->toPlainText();
     // Rendered, not shown as Markdown source: headings lose their "#".
     QVERIFY(text.startsWith("Velmora manual"));
-    for (const char* part : {"The window", "Structured Extended BASIC", "The Project tab", "velmora-cli", "Ovra",
-                             "File formats"})
+    for (const char* part : {"The window", "Structured Extended BASIC", "The Project tab", "velmora-cli",
+                             "Ovra", "File formats"})
       QVERIFY2(text.contains(part), part);
     QCOMPARE(manual->browser()->document()->firstBlock().blockFormat().headingLevel(), 1);
     QCOMPARE(manual->browser()->document()->firstBlock().text(), QString("Velmora manual"));

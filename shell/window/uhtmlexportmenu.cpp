@@ -17,7 +17,9 @@ namespace {
 
 const char* const kFilter = "HTML page (*.html);;All files (*)";
 
-std::string ss(const QString& s) { return s.toStdString(); }
+std::string ss(const QString& s) {
+  return s.toStdString();
+}
 
 std::string projectName(const TForm1* form) {
   if (form->SXBFILE.isEmpty()) return "New File";
@@ -26,10 +28,12 @@ std::string projectName(const TForm1* form) {
 
 // `bytes` is the text as the files hold it (Latin-1, as the views keep it).
 void exportPage(TForm1* form, const std::string& bytes, const std::string& shownFile, const QString& title) {
-  QString start = shownFile.empty() ? QString() : QString::fromStdString(uhtmlexport::defaultHtmlPath(shownFile));
+  QString start =
+      shownFile.empty() ? QString() : QString::fromStdString(uhtmlexport::defaultHtmlPath(shownFile));
   QString path = udialogs::fileDialog(form, title, kFilter, "html", true, start);
   if (path.isEmpty()) return;
-  std::string page = uhtmlexport::sourceToHtml(bytes, projectName(form), fileutil::extractFileName(shownFile));
+  std::string page =
+      uhtmlexport::sourceToHtml(bytes, projectName(form), fileutil::extractFileName(shownFile));
   if (!fileutil::writeFile(ss(path), page)) throw std::runtime_error("Unable to write file " + ss(path));
   form->WRITELOGLINE(-1, "HTML page " + ss(path) + " written.");
 }
@@ -47,8 +51,10 @@ void install(TForm1* form) {
   auto* xbItem = new QAction("XB Text as HTML", form->MenuExport);
   xbItem->setObjectName("MnHTMLXB");
   form->MenuExport->insertAction(nullptr, xbItem);  // below "Source as HTML "
-  QObject::connect(form->MnHTML, &QAction::triggered, form, [form] { form->guarded([form] { MnHTMLClick(form); }); });
-  QObject::connect(xbItem, &QAction::triggered, form, [form] { form->guarded([form] { MnHTMLXBClick(form); }); });
+  QObject::connect(form->MnHTML, &QAction::triggered, form,
+                   [form] { form->guarded([form] { MnHTMLClick(form); }); });
+  QObject::connect(xbItem, &QAction::triggered, form,
+                   [form] { form->guarded([form] { MnHTMLXBClick(form); }); });
 }
 
 void MnHTMLClick(TForm1* form) {
@@ -63,8 +69,8 @@ void MnHTMLXBClick(TForm1* form) {
     return;
   }
   if (!text.endsWith('\n')) text += '\n';
-  exportPage(form, std::string(text.constData(), static_cast<size_t>(text.size())), ss(form->EdFileXBtxt->text()),
-             "Save XB text as HTML");
+  exportPage(form, std::string(text.constData(), static_cast<size_t>(text.size())),
+             ss(form->EdFileXBtxt->text()), "Save XB text as HTML");
 }
 
 }  // namespace uhtmlexportmenu

@@ -33,7 +33,8 @@ TFormManual::TFormManual(QWidget* parent) : QDialog(parent) {
   layout->addWidget(buttons);
 
   if (QFile::exists(umanualviewer::kManualResource)) {
-    Browser->setSource(QUrl(QString("qrc") + umanualviewer::kManualResource), QTextDocument::MarkdownResource);
+    Browser->setSource(QUrl(QString("qrc") + umanualviewer::kManualResource),
+                       QTextDocument::MarkdownResource);
     loaded_ = true;
   }
 }
@@ -49,6 +50,8 @@ bool showManual(QWidget* parent) {
   return true;
 }
 
-TFormManual* manualWindow() { return gManual; }
+TFormManual* manualWindow() {
+  return gManual;
+}
 
 }  // namespace umanualviewer
