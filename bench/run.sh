@@ -34,5 +34,5 @@ for program in "${programs[@]}"; do
                else printf "%-32s wall %10.3f %s  cpu %10.3f %s  %s\n", name, $col["real_time"], $col["time_unit"],
                            cpu, $col["time_unit"], $col["label"]
              }
-             /^name,/ { found = 1; for (i = 1; i <= NF; i++) col[$i] = i }'
+             /^name,/ { found = 1; gsub(/"/, ""); for (i = 1; i <= NF; i++) col[$i] = i }'
 done
