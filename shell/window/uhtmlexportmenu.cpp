@@ -32,8 +32,9 @@ void exportPage(TForm1* form, const std::string& bytes, const std::string& shown
       shownFile.empty() ? QString() : QString::fromStdString(uhtmlexport::defaultHtmlPath(shownFile));
   QString path = udialogs::fileDialog(form, title, kFilter, "html", true, start);
   if (path.isEmpty()) return;
-  std::string page =
-      uhtmlexport::sourceToHtml(bytes, projectName(form), fileutil::extractFileName(shownFile));
+  // A text never saved has no file name; the page names it as the caption does.
+  const std::string fileName = shownFile.empty() ? "New File" : fileutil::extractFileName(shownFile);
+  std::string page = uhtmlexport::sourceToHtml(bytes, projectName(form), fileName);
   if (!fileutil::writeFile(ss(path), page)) throw std::runtime_error("Unable to write file " + ss(path));
   form->WRITELOGLINE(-1, "HTML page " + ss(path) + " written.");
 }
