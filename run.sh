@@ -1,18 +1,34 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts Velmora on FILE or the demo
-# project. Without a display it builds the demo project from the command line.
+# Installs what is missing (first run), builds what it runs (the window velmora,
+# velmora-cli, ovra and their libraries) in Release into build-release/, and
+# starts Velmora on FILE or the demo project. Without a display it builds the
+# demo project (or FILE) with velmora-cli instead. ./test.sh builds and tests
+# everything else in build/.
+#   ./run.sh [FILE]
 set -euo pipefail
+# FILE means the folder run.sh was started in.
+source="$(realpath -m "${1:-$(dirname "$0")/examples/demo/demo.sxb}")"
 cd "$(dirname "$0")"
-./scripts/install-deps.sh
-cmake -S . -B build -G Ninja >/dev/null
-cmake --build build
-source="${1:-examples/demo/demo.sxb}"
-if [ -x build/bin/velmora ] && { [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; }; then
-  exec build/bin/velmora "$source"
+
+build=${VELMORA_RUN_BUILD:-build-release}
+# A new build folder: install what is missing and configure once. Afterwards
+# ninja alone checks the build; it re-runs CMake by itself when a CMake file
+# changed, and copies only the lib/ files that changed.
+if [ ! -f "$build/build.ninja" ]; then
+  ./scripts/install-deps.sh
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+fi
+if ! ninja -C "$build" --quiet velmora velmora-cli ovra copy_lib; then
+  echo "The build failed. If a package is missing, ./scripts/install-deps.sh installs it." >&2
+  exit 1
+fi
+
+if [ -x "$build/bin/velmora" ] && { [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; }; then
+  exec "$build/bin/velmora" "$source"
 fi
 echo "No display: building $source with velmora-cli"
 status=0
-build/bin/velmora-cli build "$source" || status=$?
+"$build/bin/velmora-cli" build "$source" || status=$?
 base="${source%.*}"
 echo "Files written:"
 for f in "$base.xb" "$base" "$base-M" "$base.vxr"; do

@@ -8,6 +8,7 @@
 #include "cli/commands.h"
 #include "cli/console_log.h"
 #include "cli/file_checks.h"
+#include "common/appdirs.h"
 #include "common/fileutil.h"
 #include "common/strutil.h"
 #include "shell/ubuild.h"
@@ -38,7 +39,7 @@ int buildCommand(const std::vector<std::string>& argv) {
   ctx.projectFile = uproject::projectFileFor(source);
   requireInputIfPresent(ctx.projectFile);
   ctx.project = uproject::loadProject(ctx.projectFile, source);
-  ctx.programDir = fileutil::programDir();
+  ctx.programDir = appdirs::dataDir();
   const uproject::TProject& p = ctx.project;
   requireInputIfPresent(p.FileCharSet);
   requireInputIfPresent(p.User);

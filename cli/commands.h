@@ -19,5 +19,6 @@ int tidbitCommand(const std::vector<std::string>& args);
 int importCommand(const std::vector<std::string>& args);
 int listCommand(const std::vector<std::string>& args);
 int diskCommand(const std::vector<std::string>& args);
+int htmlCommand(const std::vector<std::string>& args);
 
 }  // namespace cli

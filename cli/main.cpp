@@ -66,6 +66,10 @@ const char* const kUsage =
     "      written only when all of it succeeds; exit status 1 when the image is\n"
     "      damaged or refuses it (disk full, name taken or unknown).\n"
     "\n"
+    "  html FILE [-o OUT.html]\n"
+    "      Writes SXB or XB text (or a project's source) as a standalone HTML page\n"
+    "      with the editor's colours and line numbers (default OUT: FILE.html).\n"
+    "\n"
     "Log lines up to the verbosity (0..5) go to standard error.\n"
     "Exit status: 0 no error, 1 errors were logged, 2 usage error or a file that\n"
     "cannot be opened or written (inputs must be regular files of at most 16 MB;\n"
@@ -81,6 +85,7 @@ const Command kCommands[] = {
     {"tidbit", cli::tidbitCommand},       {"import", cli::importCommand},
     {"list", cli::listCommand},
     {"disk", cli::diskCommand},
+    {"html", cli::htmlCommand},
 };
 
 // Runs the command named first; the exit status it gives.

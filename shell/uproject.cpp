@@ -162,6 +162,22 @@ std::string sourceOfProject(const std::string& projectFile) {
   return resolveInFolder(stored, folderOf(projectFile));
 }
 
+std::string sourceToOpen(const std::string& path) {
+  const std::string ext = strutil::upper(fileutil::extractFileExt(path));
+  std::string source;
+  if (ext == ".XBP")
+    source = sourceOfProject(path);
+  else if (ext == ".CSET")
+    source = fileutil::changeFileExt(path, ".sxb");
+  else
+    return path;
+  if (!fileutil::fileExists(source)) {
+    if (auto found = fileutil::findNoCase(fileutil::extractFilePath(source), fileutil::extractFileName(source)))
+      source = *found;
+  }
+  return source;
+}
+
 void saveProject(const std::string& projectFile, const TProject& p) {
   // Start from the known keys in their fixed order, then carry over whatever
   // else the file held, so a save never loses a user's additions.

@@ -70,6 +70,12 @@ TProject loadProject(const std::string& projectFile, const std::string& sourcePa
 // with its extension replaced by ".SXB".
 std::string sourceOfProject(const std::string& projectFile);
 
+// The source that a file handed over by the desktop stands for: a project
+// file its source (as File / Open resolves it, the default "<project>.SXB"
+// also found as ".sxb"), a character set the source of the same name beside
+// it; any other file is the source itself.
+std::string sourceToOpen(const std::string& path);
+
 // Writes the complete key set in the fixed order; keys and sections the
 // program does not know are kept after them. Paths inside the project's
 // folder are written relative to it. Throws std::runtime_error when

@@ -36,6 +36,24 @@ TEST_F(ProjectFile, ProjectWithoutSxbKeyStandsForTheUpperCaseSource) {
   EXPECT_EQ(sourceOfProject(path("other.xbp")), "/src/x.sxb");
 }
 
+TEST_F(ProjectFile, FilesFromTheDesktopOpenTheirSource) {
+  write("game.sxb", "PRINT 1\n");
+  write("game.xbp", "[Files]\nSXB=" + path("main.sxb") + "\n");
+  write("other.xbp", "[Param]\nLineStart=10\n");
+  write("OTHER.sxb", "PRINT 2\n");
+  const struct {
+    std::string given, opened;
+  } cases[] = {
+      {path("game.sxb"), path("game.sxb")},
+      {path("game.xblib"), path("game.xblib")},   // libraries and packages open as text
+      {path("game.xbp"), path("main.sxb")},       // the project names its source
+      {path("other.xbp"), path("OTHER.sxb")},     // the default OTHER.SXB in another letter case
+      {path("game.cset"), path("game.sxb")},      // a character set opens its project's source
+      {path("GAME.CSET"), path("game.sxb")},
+  };
+  for (const auto& c : cases) EXPECT_EQ(sourceToOpen(c.given), c.opened) << c.given;
+}
+
 TEST_F(ProjectFile, ValuesAreReadAsTheFileHoldsThem) {
   ASSERT_TRUE(
       fileutil::writeFile(path("p.xbp"),

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/lazytable.h"
 #include "common/logproc.h"
 
 namespace utokenize {
@@ -31,7 +32,7 @@ struct TStatRec {
 };
 
 // Filled from index 1; MAXL is the index of the last filled record.
-extern std::array<TLine, kMaxLines + 1> PRG;
+extern LazyTable<TLine, kMaxLines + 1> PRG;  // built on first use
 extern int32_t MAXL;
 // Bytes the program takes in TI memory (tokens + length byte + zero + table entry per line).
 extern uint16_t PSIZE;

@@ -47,7 +47,8 @@ const std::vector<LineOrigin>& lastLineOrigins();
 int32_t messageSourceLine();
 
 // Where the standard library lives: "StdLib.xblib" in the folder "lib"
-// beside the executable unless a path was set here (tests, other front ends).
+// beside the executable, or for an installed program in PREFIX/share/velmora/lib
+// (appdirs::dataDir), unless a path was set here (tests, other front ends).
 void setStdLibPath(const std::string& path);
 std::string stdLibPath();
 

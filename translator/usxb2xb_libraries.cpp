@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "common/appdirs.h"
 #include "common/ctype.h"
 #include "common/fileutil.h"
 #include "common/strutil.h"
@@ -147,7 +148,7 @@ void setStdLibPath(const std::string& path) {
 
 std::string stdLibPath() {
   if (!stdLibOverride.empty()) return stdLibOverride;
-  std::string dir = fileutil::programDir();
+  std::string dir = appdirs::dataDir();  // beside the program, else the installed place
   auto libDir = fileutil::findNoCase(dir, "lib");
   if (!libDir) return dir + "lib/StdLib.xblib";
   return fileutil::findNoCase(*libDir, "StdLib.xblib").value_or(*libDir + "/StdLib.xblib");

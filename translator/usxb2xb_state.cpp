@@ -4,7 +4,7 @@
 
 namespace usxb2xb {
 
-std::vector<TLine> PRG(kMaxLines + 1);
+constinit LazyTable<TLine, kMaxLines + 1> PRG;
 int32_t MAXL = 0;
 TLOGPROC WRITELOG;
 bool DEBUG = false, LCLINK = false;

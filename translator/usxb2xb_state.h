@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/lazytable.h"
 #include "common/logproc.h"
 #include "translator/usxb2xb.h"
 
@@ -59,7 +60,7 @@ struct PkgRule {
 };
 
 // Records 1..kMaxLines are used; record 0 stays empty.
-extern std::vector<TLine> PRG;
+extern LazyTable<TLine, kMaxLines + 1> PRG;  // built on first use
 extern int32_t MAXL;
 extern TLOGPROC WRITELOG;
 extern bool DEBUG, LCLINK;

@@ -1,7 +1,8 @@
 // Velmora: the development environment for TI Extended BASIC.
 #include <QDir>
 
-#include "common/fileutil.h"
+#include "common/appdirs.h"
+#include "shell/uproject.h"
 #include "shell/window/uapp.h"
 #include "shell/window/umain.h"
 
@@ -9,8 +10,11 @@ int main(int argc, char** argv) {
   TVelmoraApplication app(argc, argv);
   QStringList arguments = app.arguments().mid(1);
   // A relative path on the command line means the folder Velmora was started in.
-  if (!arguments.isEmpty()) arguments[0] = QDir::current().absoluteFilePath(arguments[0]);
-  createForms(defaultSettingsFile(), arguments, QString::fromStdString(fileutil::programDir()));
+  // A project file or character set from the desktop opens its source.
+  if (!arguments.isEmpty())
+    arguments[0] = QString::fromStdString(
+        uproject::sourceToOpen(QDir::current().absoluteFilePath(arguments[0]).toStdString()));
+  createForms(defaultSettingsFile(), arguments, QString::fromStdString(appdirs::dataDir()));
   Form1->show();
   int result = app.exec();
   destroyForms();

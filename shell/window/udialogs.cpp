@@ -73,12 +73,12 @@ void error(QWidget* parent, const QString& title, const QString& text) {
 }
 
 QString fileDialog(QWidget* parent, const QString& title, const QString& filter, const QString& defaultSuffix,
-                   bool forSaving) {
+                   bool forSaving, const QString& start) {
   if (gScripted) {
     gShown.append({forSaving ? Kind::SaveFile : Kind::OpenFile, title, filter});
     return gFileNames.isEmpty() ? QString() : gFileNames.takeFirst();
   }
-  QFileDialog dialog(parent, title, QString(), filter);
+  QFileDialog dialog(parent, title, start, filter);
   dialog.setDefaultSuffix(defaultSuffix);
   dialog.setAcceptMode(forSaving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(forSaving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);

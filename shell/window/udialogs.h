@@ -48,9 +48,10 @@ void warning(QWidget* parent, const QString& title, const QString& text);
 void error(QWidget* parent, const QString& title, const QString& text);
 
 // The name picked, or empty when the dialog was cancelled. `forSaving`
-// allows names of files that do not exist yet.
+// allows names of files that do not exist yet; `start` is the folder or file
+// name the dialog offers first.
 QString fileDialog(QWidget* parent, const QString& title, const QString& filter, const QString& defaultSuffix,
-                   bool forSaving);
+                   bool forSaving, const QString& start = QString());
 QString directoryDialog(QWidget* parent, const QString& title, const QString& start);
 
 // Shows a modal form; returns QDialog::Accepted or QDialog::Rejected.

@@ -60,6 +60,8 @@
 #include "shell/window/uprojecttab.h"
 #include "shell/window/ustatuspanels.h"
 #include "shell/window/uforms.h"
+#include "shell/window/uhtmlexportmenu.h"
+#include "shell/window/umanualviewer.h"
 #include "shell/window/uprefs.h"
 #include "tokenizer/utokenize.h"
 
@@ -219,7 +221,7 @@ void TForm1::buildMenu() {
   MenuTokenize = addItem(MenuExport, "MenuTokenize", "Tokenize");
   MenuTIdBit = addItem(MenuExport, "MenuTIdBit", "TIdBit");
   MnHTML = addItem(MenuExport, "MnHTML", "Source as HTML ");
-  MnHTML->setEnabled(false);  // no HTML export is offered
+  uhtmlexportmenu::install(this);
 
   // Help sits at the right end of the menu bar.
   auto* helpBar = new QMenuBar(bar);
@@ -788,7 +790,7 @@ void TForm1::MenuHelpManualClick() {
   path.remove("Velmora.app/Contents/MacOS/", Qt::CaseInsensitive);
   if (QFileInfo(path).isFile()) {
     udialogs::openUrl(QUrl::fromLocalFile(path).toString());
-  } else {
+  } else if (!umanualviewer::showManual(this)) {  // docs/manual.md, built in
     WRITELOGLINE(0, "Manual " + ss(path) + " not found.");
   }
 }

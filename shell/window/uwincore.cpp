@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "common/appdirs.h"
 #include "common/fileutil.h"
 #include "common/strutil.h"
 
@@ -17,7 +18,10 @@ namespace fs = std::filesystem;
 std::string settingsPath(const std::string& executablePath, const std::string& homeDir) {
   std::string folder = fileutil::extractFilePath(executablePath);
   std::string probe = folder.empty() ? "." : folder;
-  if (access(probe.c_str(), W_OK) == 0) return fileutil::changeFileExt(executablePath, ".ini");
+  // An installed program keeps out of its prefix even when that is writable
+  // (an install into the home folder): the settings belong to the user.
+  if (!appdirs::isInstalled(probe) && access(probe.c_str(), W_OK) == 0)
+    return fileutil::changeFileExt(executablePath, ".ini");
   return (fs::path(homeDir) / ".config" / "velmora" / "velmora.ini").string();
 }
 

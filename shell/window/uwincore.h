@@ -16,8 +16,9 @@ namespace uwincore {
 
 // ---- Settings file ------------------------------------------------------
 
-// "<executable>.ini" beside the program when that folder is writable,
-// otherwise "<home>/.config/velmora/velmora.ini".
+// "<executable>.ini" beside the program when that folder is writable and the
+// program is not an installed one (see appdirs::isInstalled), otherwise
+// "<home>/.config/velmora/velmora.ini".
 std::string settingsPath(const std::string& executablePath, const std::string& homeDir);
 
 constexpr size_t kDataDskLabelMax = 10;

@@ -158,4 +158,9 @@ TEST(SettingsPath, BesideTheProgramWhenWritableElseInHome) {
     EXPECT_EQ(settingsPath((dir / "ro" / "velmora").string(), "/home/u"), "/home/u/.config/velmora/velmora.ini");
     chmod((dir / "ro").c_str(), 0755);
   }
+  // Installed into a writable prefix: lib/ under share/velmora, none beside.
+  fs::create_directories(dir / "prefix" / "bin");
+  fs::create_directories(dir / "prefix" / "share" / "velmora" / "lib");
+  EXPECT_EQ(settingsPath((dir / "prefix" / "bin" / "velmora").string(), "/home/u"),
+            "/home/u/.config/velmora/velmora.ini");
 }

@@ -32,6 +32,7 @@
 #include "shell/window/uintpanel.h"
 #include "shell/window/uprojecttab.h"
 #include "shell/window/ustatuspanels.h"
+#include "shell/window/umanualviewer.h"
 #include "shell/window/uprefs.h"
 #include "tokenizer/utokenize.h"
 
@@ -581,17 +582,18 @@ class WindowTest : public QObject {
     QVERIFY(Form1->isVisible());
   }
 
-  void helpOpensTheWebsiteFromTheSettingsAndReportsAMissingManual() {
+  void helpOpensTheWebsiteFromTheSettingsAndTheBuiltInManual() {
     writeText(settings_, "[Help]\nWebsite=https://example.net/velmora\n");
     start();
     Form1->MenuHelpWebsite->trigger();
     QCOMPARE(messages(udialogs::Kind::Url), QStringList{"|https://example.net/velmora"});
     QVERIFY(logText().contains("Calling Velmora Website."));
     Form1->MenuItemLogClear->trigger();
-    Form1->MenuHelpManual->trigger();  // no manual beside the test program
-    QVERIFY(logText().contains("Opening Velmora manual.\nManual "));
-    QVERIFY(logText().contains(".pdf not found."));
-    QCOMPARE(utokenize::STATREC.Errors, 1);
+    Form1->MenuHelpManual->trigger();  // no PDF beside the test program: the manual built in
+    QVERIFY(logText().contains("Opening Velmora manual."));
+    QVERIFY(!logText().contains("not found"));
+    QCOMPARE(utokenize::STATREC.Errors, 0);
+    QVERIFY(umanualviewer::manualWindow() && umanualviewer::manualWindow()->isVisible());
   }
 
   void editorColoursTokensByKind() {

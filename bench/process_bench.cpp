@@ -1,0 +1,205 @@
+// Whole processes: velmora-cli and ovra started as a Makefile starts them,
+// against /bin/true as the floor of starting any program. Each benchmark
+// reports the median over repetitions of the child's wall-clock time (the
+// benchmark's time) and of its CPU time, user plus system ("child_cpu_ms").
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/fileutil.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kBin = VELMORA_BIN_DIR;
+
+struct Scratch {
+  fs::path dir = fs::temp_directory_path() / ("velmora_process_bench_" + std::to_string(::getpid()));
+  Scratch() { fs::create_directories(dir); }
+  ~Scratch() { fs::remove_all(dir); }
+  std::string path(const std::string& name) const { return (dir / name).string(); }
+};
+
+// An SXB program of `lines` lines in groups of 200 that use every structured
+// construct (the program of build_bench).
+std::string sxbProgram(int lines) {
+  std::string s = "CONST LIMIT=10\n";
+  int written = 1;
+  for (int g = 0; written < lines; ++g) {
+    std::string n = std::to_string(g);
+    s += "L" + n + ":\n";
+    s += "  X" + n + "=0\n";
+    s += "  REPEAT\n    X" + n + "=X" + n + "+1\n  UNTIL X" + n + ">LIMIT\n";
+    s += "  WHILE Y<LIMIT\n    Y=Y+1\n  ENDWHILE\n";
+    s += "  IF X" + n +
+         " IN[1,2,3] THEN BEGIN\n    PRINT \"A\"\n    CALL CENTER(1,\"B\")\n  END ELSE PRINT \"C\"\n";
+    s += "  CASE K OF\n    1: PRINT 1\n    2,3: PRINT 2\n    ELSE PRINT 3\n  ENDCASE\n";
+    s += "  IF Y>5 THEN L" + n + "\n";
+    written += 22;
+    for (int i = 0; i < 178 && written < lines; ++i, ++written) s += i % 10 == 9 ? "\n" : "  Y=Y+" + n + "\n";
+  }
+  return s + "END\n";
+}
+
+// Numbered XB of `lines` lines of about 40 bytes: assignments, PRINT with
+// strings, IF/GOSUB with line numbers, CALLs, DATA and comments.
+std::string xbProgram(int lines) {
+  std::string text;
+  for (int i = 0; i < lines; ++i) {
+    const int nr = 100 + 10 * i;
+    const std::string v = "PLAYERSCORE" + std::to_string(i % 40);
+    std::string stmt;
+    switch (i % 8) {
+      case 0:
+        stmt = v + "=" + v + "+1::LIVES=LIVES-1";
+        break;
+      case 1:
+        stmt = "PRINT \"PLAYER ONE:\";" + v + ";TAB(20)";
+        break;
+      case 2:
+        stmt = "IF " + v + ">500 THEN " + std::to_string(nr + 20) + " ELSE 100";
+        break;
+      case 3:
+        stmt = "GOSUB " + std::to_string(100 + 10 * ((i * 7) % lines)) + "::X=X+1::Y=Y+1";
+        break;
+      case 4:
+        stmt = "CALL HCHAR(12,14,42,5)::CALL CLEAR";
+        break;
+      case 5:
+        stmt = "DATA 1,2,\"STAR\",3,4,\"MOON\"";
+        break;
+      case 6:
+        stmt = "DISPLAY AT(1,1):\"TIME:\";T*1E-3";
+        break;
+      default:
+        stmt = "! the main loop of the game starts here";
+        break;
+    }
+    text += std::to_string(nr) + " " + stmt + "\n";
+  }
+  return text;
+}
+
+// Assembly of `lines` lines with instructions of every format, data, text,
+// jumps and references (the program of ovra_bench).
+std::string asmProgram(int lines) {
+  std::string s = "       IDT  'BENCH'\n       DEF  MAIN\n       REF  VSBW\n";
+  int n = 3;
+  char hex[8];
+  for (int i = 0; n < lines - 1; ++i) {
+    std::string r = "R" + std::to_string(i);
+    std::snprintf(hex, sizeof hex, "%x", i & 0xFFFF);
+    s += "* routine " + std::to_string(i) + "\n";
+    s += r + std::string(7 - std::min<size_t>(6, r.size()), ' ') + "LI   1,>" + hex + "\n";
+    s += "       MOV  *1+,@" + r + "(2)\n       A    @" + r + ",3\n       SLA  4,2\n       BLWP @VSBW\n";
+    s += "       JNE  " + r + "\n       JMP  $+12\n       DATA 1,2," + r + ",$\n       TEXT 'ROUTINE'\n";
+    s += "       BYTE 1,2,3\n       RT\n";
+    n += 12;
+  }
+  return s + "MAIN   END  MAIN\n";
+}
+
+struct Run {
+  double wallSeconds = 0, cpuSeconds = 0;
+  int status = -1;
+};
+
+// Starts the program with its output thrown away and waits for it.
+Run runProcess(const std::vector<std::string>& argv) {
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  Run run;
+  const auto start = std::chrono::steady_clock::now();
+  pid_t pid;
+  if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ) == 0) {
+    int status = 0;
+    struct rusage usage {};
+    if (wait4(pid, &status, 0, &usage) == pid) {
+      run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      run.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                       static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+    }
+  }
+  run.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  posix_spawn_file_actions_destroy(&actions);
+  return run;
+}
+
+void measure(benchmark::State& state, const std::vector<std::string>& argv, int expectedStatus,
+             const std::string& label) {
+  double cpu = 0;
+  for (auto _ : state) {
+    Run run = runProcess(argv);
+    if (run.status != expectedStatus) {
+      state.SkipWithError(("exit status " + std::to_string(run.status) + " of " + argv[0]).c_str());
+      return;
+    }
+    state.SetIterationTime(run.wallSeconds);
+    cpu += run.cpuSeconds;
+  }
+  state.counters["child_cpu_ms"] = benchmark::Counter(cpu * 1e3 / static_cast<double>(state.iterations()));
+  state.SetLabel(label);
+}
+
+void BM_ProcessTrue(benchmark::State& state) {
+  measure(state, {"/bin/true"}, 0, "the floor");
+}
+
+void BM_ProcessHelp(benchmark::State& state) {
+  measure(state, {kBin + "/velmora-cli", "--help"}, 0, "usage text");
+}
+
+void BM_ProcessTokenizeLong(benchmark::State& state) {
+  Scratch scratch;
+  const std::string xb = xbProgram(560);
+  fileutil::writeFile(scratch.path("p.xb"), xb);
+  measure(state,
+          {kBin + "/velmora-cli", "tokenize", scratch.path("p.xb"), "--program", scratch.path("p"), "--mem",
+           "IV254", "-v", "0"},
+          0, "560 XB lines of " + std::to_string(xb.size() / 1024) + " KB in the long format");
+}
+
+void BM_ProcessBuild(benchmark::State& state) {
+  Scratch scratch;
+  fileutil::writeFile(scratch.path("p.sxb"), sxbProgram(2000));
+  measure(state, {kBin + "/velmora-cli", "build", scratch.path("p.sxb"), "-v", "0"}, 0, "2000 SXB lines");
+}
+
+void BM_ProcessOvra(benchmark::State& state) {
+  Scratch scratch;
+  fileutil::writeFile(scratch.path("p.a99"), asmProgram(10000));
+  measure(state, {kBin + "/ovra", "-I" + scratch.path("p.a99"), "-L", "-S", "-s"}, 0,
+          "10000 lines with listing");
+}
+
+// A fixed number of runs per repetition keeps the whole program short; the
+// median of the repetitions is what run.sh shows.
+#define PROCESS_BENCHMARK(fn)                                                                       \
+  BENCHMARK(fn)->UseManualTime()->Iterations(10)->Repetitions(9)->ReportAggregatesOnly(true)->Unit( \
+      benchmark::kMillisecond)
+PROCESS_BENCHMARK(BM_ProcessTrue);
+PROCESS_BENCHMARK(BM_ProcessHelp);
+PROCESS_BENCHMARK(BM_ProcessTokenizeLong);
+PROCESS_BENCHMARK(BM_ProcessBuild);
+PROCESS_BENCHMARK(BM_ProcessOvra);
+
+}  // namespace
+
+BENCHMARK_MAIN();
