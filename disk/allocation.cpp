@@ -76,16 +76,21 @@ std::optional<std::vector<Cluster>> AllocationMap::findDataClusters(int sectors)
   for (const auto& [unit, count] : runs) {
     if (sectorsIn(unit, count) >= sectors) return std::vector<Cluster>{{unit * perUnit_, sectors}};
   }
+  // The largest runs first keep the pieces few (a descriptor holds 76);
+  // the chain then lists them in disk order.
+  auto bySize = runs;
+  std::stable_sort(bySize.begin(), bySize.end(),
+                   [](const auto& a, const auto& b) { return a.second > b.second; });
   int missing = sectors;
-  for (const auto& [unit, count] : runs) {
+  for (const auto& [unit, count] : bySize) {
     const int take = std::min(missing, sectorsIn(unit, count));
     clusters.push_back({unit * perUnit_, take});
     missing -= take;
     if (missing == 0) break;
   }
   if (missing > 0) return std::nullopt;
-  // Runs in the order found; the file's data keeps that order, so the chain
-  // reads them back the same way.
+  std::sort(clusters.begin(), clusters.end(),
+            [](const Cluster& a, const Cluster& b) { return a.firstSector < b.firstSector; });
   return clusters;
 }
 

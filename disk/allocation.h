@@ -33,8 +33,9 @@ class AllocationMap {
   int freeSectorCount() const;
   // A unit's worth of sectors for a descriptor: its first sector, or nullopt.
   std::optional<int> findDescriptorSector() const;
-  // Clusters holding `sectors` data sectors: one run where one is big
-  // enough, else the free runs in order; nullopt when there is too little room.
+  // Clusters holding `sectors` data sectors: the first run that is big
+  // enough, else pieces of the largest runs; nullopt when there is too little
+  // room.
   std::optional<std::vector<Cluster>> findDataClusters(int sectors) const;
   // The 200 bytes for sector 0.
   std::string bitmapBytes() const;

@@ -76,6 +76,18 @@ TEST(Allocation, OneRunWhereOneFitsElseThePiecesInOrder) {
   EXPECT_TRUE(map.usedSector(0)) << "the volume sectors are never freed";
 }
 
+TEST(Allocation, ScatteredSpaceIsTakenFromTheLargestRuns) {
+  AllocationMap map = AllocationMap::blank(Geometry{1, 40, 9});
+  for (int s = 34; s < 360; s += 2) map.useSectors(s, 1);  // single free sectors from 35 on
+  auto clusters = map.findDataClusters(40);
+  ASSERT_TRUE(clusters);
+  ASSERT_EQ(clusters->size(), 9u);
+  EXPECT_EQ((*clusters)[0].firstSector, 2);
+  EXPECT_EQ((*clusters)[0].sectors, 32);
+  EXPECT_EQ((*clusters)[1].firstSector, 35);
+  EXPECT_EQ((*clusters)[8].firstSector, 49);
+}
+
 TEST(Allocation, TwoSectorUnitsAllocateWholeUnits) {
   AllocationMap map = AllocationMap::blank(Geometry{2, 80, 18});
   map.useSectors(34, 3);  // units 17 and 18

@@ -94,34 +94,65 @@ void DiskImage::putSector(int n, std::string_view data) {
   bytes_.replace(static_cast<size_t>(n) * kSectorSize, kSectorSize, s);
 }
 
+std::string DiskImage::ownerName(int owner) const {
+  return owner == kVolume ? std::string("the volume sectors") : files_[owner].fd.name;
+}
+
+std::string DiskImage::indexEntryProblem(int entry, int pointer, const std::vector<int>& owner) const {
+  const int total = geometry_.totalSectors();
+  const std::string where = "entry " + std::to_string(entry) +
+                            " of the file descriptor index points to sector " + std::to_string(pointer);
+  if (pointer < 2 || pointer >= total)
+    return where + ", outside the disk's " + std::to_string(total) + " sectors";
+  if (!looksLikeName(sector(pointer))) return where + ", which holds no file descriptor";
+  if (owner[pointer] >= 0 && files_[owner[pointer]].descriptorSector == pointer)
+    return where + " a second time";
+  return {};
+}
+
+std::string DiskImage::claimSectors(const FileEntry& f, int self, std::vector<int>& owner) {
+  const int total = geometry_.totalSectors();
+  if (owner[f.descriptorSector] != kFree)
+    return "its descriptor sector " + std::to_string(f.descriptorSector) + " also belongs to " +
+           ownerName(owner[f.descriptorSector]);
+  owner[f.descriptorSector] = self;
+  allocation_.useSectors(f.descriptorSector, 1);
+  int held = 0;
+  for (size_t k = 0; k < f.fd.clusters.size(); ++k) {
+    const Cluster& c = f.fd.clusters[k];
+    if (c.firstSector < 2 || c.firstSector + c.sectors > total)
+      return "cluster " + std::to_string(k + 1) + " (sectors " + std::to_string(c.firstSector) + " to " +
+             std::to_string(c.firstSector + c.sectors - 1) + ") lies outside the disk's " +
+             std::to_string(total) + " sectors";
+    for (int s = c.firstSector; s < c.firstSector + c.sectors; ++s) {
+      if (owner[s] == self)
+        return "its cluster chain runs in a loop: sector " + std::to_string(s) + " comes twice";
+      if (owner[s] != kFree)
+        return "its sector " + std::to_string(s) + " also belongs to " + ownerName(owner[s]);
+      owner[s] = self;
+      allocation_.useSectors(s, 1);
+    }
+    held += c.sectors;
+  }
+  if (held != f.fd.sectors)
+    return "its descriptor gives " + std::to_string(f.fd.sectors) + " sectors, but its clusters hold " +
+           std::to_string(held);
+  return {};
+}
+
 void DiskImage::scan() {
   files_.clear();
   problems_.clear();
   allocation_ = AllocationMap(geometry_, sector(0));
-  const int total = geometry_.totalSectors();
-  std::vector<int> owner(static_cast<size_t>(total), kFree);
+  // Who holds each sector: a file's position in files_, the volume, or nobody.
+  std::vector<int> owner(static_cast<size_t>(geometry_.totalSectors()), kFree);
   owner[0] = owner[1] = kVolume;
-  auto ownerName = [&](int o) {
-    return o == kVolume ? std::string("the volume sectors") : files_[o].fd.name;
-  };
-
   const std::string_view index = sector(kIndexSector);
   for (int i = 0; i < kMaxFiles; ++i) {
     const int pointer = at(index, 2 * i) << 8 | at(index, 2 * i + 1);
     if (pointer == 0) break;
-    const std::string entry = "entry " + std::to_string(i + 1) + " of the file descriptor index";
-    if (pointer < 2 || pointer >= total) {
-      problems_.push_back(entry + " points to sector " + std::to_string(pointer) + ", outside the disk's " +
-                          std::to_string(total) + " sectors");
-      continue;
-    }
-    if (!looksLikeName(sector(pointer))) {
-      problems_.push_back(entry + " points to sector " + std::to_string(pointer) +
-                          ", which holds no file descriptor");
-      continue;
-    }
-    if (owner[pointer] >= 0 && files_[owner[pointer]].descriptorSector == pointer) {
-      problems_.push_back(entry + " points to sector " + std::to_string(pointer) + " a second time");
+    if (std::string problem = indexEntryProblem(i + 1, pointer, owner); !problem.empty()) {
+      problems_.push_back(problem);
       continue;
     }
     FileEntry f;
@@ -129,50 +160,15 @@ void DiskImage::scan() {
     f.fd = decodeDescriptor(sector(pointer), &f.damage);
     f.type = typeText(f.fd.flags, f.fd.recordLength);
     f.isProtected = (f.fd.flags & fiadheader::kFlagProtected) != 0;
-    const int self = static_cast<int>(files_.size());
-    if (owner[pointer] != kFree) {
-      f.damage = "its descriptor sector " + std::to_string(pointer) + " also belongs to " +
-                 ownerName(owner[pointer]);
-    } else {
-      owner[pointer] = self;
-      allocation_.useSectors(pointer, 1);
-    }
-    int held = 0;
-    for (size_t k = 0; k < f.fd.clusters.size() && f.damage.empty(); ++k) {
-      const Cluster& c = f.fd.clusters[k];
-      if (c.firstSector < 2 || c.firstSector + c.sectors > total) {
-        f.damage = "cluster " + std::to_string(k + 1) + " (sectors " + std::to_string(c.firstSector) +
-                   " to " + std::to_string(c.firstSector + c.sectors - 1) + ") lies outside the disk's " +
-                   std::to_string(total) + " sectors";
-        break;
-      }
-      for (int s = c.firstSector; s < c.firstSector + c.sectors; ++s) {
-        if (owner[s] == self) {
-          f.damage = "its cluster chain runs in a loop: sector " + std::to_string(s) + " comes twice";
-          break;
-        }
-        if (owner[s] != kFree) {
-          f.damage = "its sector " + std::to_string(s) + " also belongs to " + ownerName(owner[s]);
-          break;
-        }
-        owner[s] = self;
-        allocation_.useSectors(s, 1);
-      }
-      held += c.sectors;
-    }
-    if (f.damage.empty() && held != f.fd.sectors)
-      f.damage = "its descriptor gives " + std::to_string(f.fd.sectors) + " sectors, but its clusters hold " +
-                 std::to_string(held);
-    if (f.damage.empty()) {
-      if (f.fd.flags & fiadheader::kFlagProgram)
-        f.records = 0;
-      else if (f.fd.flags & fiadheader::kFlagVariable)
-        f.records = countVariableRecords(dataOf(bytes_, f.fd), f.fd.sectors);
-      else
-        f.records = f.fd.level3Records;
-    } else {
+    if (f.damage.empty()) f.damage = claimSectors(f, static_cast<int>(files_.size()), owner);
+    if (!f.damage.empty())
       problems_.push_back(f.fd.name + ": " + f.damage);
-    }
+    else if (f.fd.flags & fiadheader::kFlagProgram)
+      f.records = 0;
+    else if (f.fd.flags & fiadheader::kFlagVariable)
+      f.records = countVariableRecords(dataOf(bytes_, f.fd), f.fd.sectors);
+    else
+      f.records = f.fd.level3Records;
     files_.push_back(std::move(f));
   }
 }

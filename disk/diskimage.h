@@ -68,6 +68,12 @@ class DiskImage {
   // Reads the index and every descriptor into files_, problems_ and the
   // allocation map (which also marks every sector a file uses).
   void scan();
+  // The problem of an index entry, empty when it leads to a descriptor.
+  std::string indexEntryProblem(int entry, int pointer, const std::vector<int>& owner) const;
+  // Marks the sectors of a file as its own (`self`: its position in files_)
+  // and in use; the damage met on the way, empty for a sound file.
+  std::string claimSectors(const FileEntry& f, int self, std::vector<int>& owner);
+  std::string ownerName(int owner) const;
   bool refuseWhenDamaged(std::string* why) const;
   // Writes the bitmap and an index of these descriptor sectors sorted by
   // the names they hold, then scans again.

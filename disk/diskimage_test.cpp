@@ -231,6 +231,25 @@ TEST(DiskImage, FileSpreadOverTheHolesOfAFullDiskReadsBackWhole) {
   expectSortedIndex(*reread);
 }
 
+TEST(DiskImage, FileNeedingMoreThan76PiecesIsRefused) {
+  std::string image = testimages::formatted(1, 40, 9);
+  for (int s = 34; s < 360; s += 2) testimages::markUsed(image, s);  // 163 single free sectors
+  std::string why;
+  auto d = DiskImage::fromBytes(image, &why);
+  ASSERT_TRUE(d) << why;
+  // The descriptor takes sector 2; the run 3..33 and 75 singles hold 106.
+  EXPECT_TRUE(d->add(programFile("FITS", 106), "FITS", false, &why)) << why;
+  EXPECT_EQ(d->find("FITS")->fd.clusters.size(), 76u);
+  auto reread = DiskImage::fromBytes(d->bytes(), &why);
+  EXPECT_TRUE(reread->extract("FITS", &why).value_or(why) == programFile("FITS", 106));
+
+  d = DiskImage::fromBytes(image, &why);
+  const std::string before = d->bytes();
+  EXPECT_FALSE(d->add(programFile("SPREAD", 107), "SPREAD", false, &why));
+  EXPECT_EQ(why, "the free space is too scattered: SPREAD would need 77 pieces, a file can have 76");
+  EXPECT_TRUE(d->bytes() == before);
+}
+
 TEST(DiskImage, FullDiskSaysSoBeforeAnythingChanges) {
   DiskImage d = blankDisk();
   std::string why;
