@@ -13,8 +13,7 @@
 
 namespace utokenize {
 
-// Constant-initialized: nothing to build when the program starts.
-constinit std::array<TLine, kMaxLines + 1> PRG;
+std::array<TLine, kMaxLines + 1> PRG;
 int32_t MAXL = 0;
 uint16_t PSIZE = 0;
 bool TIBAS = false;
