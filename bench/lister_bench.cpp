@@ -18,14 +18,30 @@ std::string generateProgram(int lines) {
     const std::string v = "V" + std::to_string(i % 50);
     std::string stmt;
     switch (i % 8) {
-      case 0: stmt = v + "=" + v + "+1"; break;
-      case 1: stmt = "PRINT \"HI\";" + v; break;
-      case 2: stmt = "IF " + v + ">5 THEN " + std::to_string(nr + 20); break;
-      case 3: stmt = "CALL A ! M"; break;
-      case 4: stmt = "ON X GOSUB 100,110"; break;
-      case 5: stmt = "DATA 1,\"X\""; break;
-      case 6: stmt = "PRINT A: :B"; break;
-      default: stmt = "REM S"; break;
+      case 0:
+        stmt = v + "=" + v + "+1";
+        break;
+      case 1:
+        stmt = "PRINT \"HI\";" + v;
+        break;
+      case 2:
+        stmt = "IF " + v + ">5 THEN " + std::to_string(nr + 20);
+        break;
+      case 3:
+        stmt = "CALL A ! M";
+        break;
+      case 4:
+        stmt = "ON X GOSUB 100,110";
+        break;
+      case 5:
+        stmt = "DATA 1,\"X\"";
+        break;
+      case 6:
+        stmt = "PRINT A: :B";
+        break;
+      default:
+        stmt = "REM S";
+        break;
     }
     text += std::to_string(nr) + " " + stmt + "\n";
   }

@@ -61,21 +61,21 @@ void BM_TokenizeAndWrite(benchmark::State& state) {
 BENCHMARK(BM_TokenizeAndWrite)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 // Lines of about 40 characters with longer names, keywords of every length,
-// remarks and DATA: 560 of them make a 22 KB text, tokenized into the long
+// remarks and DATA: 560 of them make a 23 KB text, tokenized into the long
 // format with a log attached (as the command line and the window run it,
 // although they show nothing beyond level 2).
 std::string generateLongProgram(int lines) {
   static const char* const kStatements[] = {
       "PRINT \"SCORE: \";SCORE;\" LIVES: \";LIVES",
-      "CALL HCHAR(ROW,COL,42,10) :: CALL VCHAR(1,1,32,24)",
-      "IF SCORE>HIGHSCORE THEN HIGHSCORE=SCORE ELSE 1000",
+      "CALL HCHAR(ROW,COL,42,10)::CALL CLEAR",
+      "IF SCORE>HIGH THEN HIGH=SCORE ELSE 1000",
       "FOR INDEX=1 TO 100 STEP 2 :: NEXT INDEX",
-      "DISPLAY AT(12,1)SIZE(20):\"GAME OVER, PRESS KEY\"",
-      "CALL SPRITE(#1,65,2,ROW*8,COL*8) ! THE PLAYER",
+      "DISPLAY AT(12,1)SIZE(9):\"GAME OVER\"",
+      "CALL SPRITE(#1,65,2,ROW,COL)! PLAYER",
       "DATA 1,2,3,4,5,\"HELLO\",ABC,1.5E-3",
-      "ON KEY-47 GOSUB 2000,2100,2200,2300 :: RETURN",
+      "ON KEY-47 GOSUB 2000,2100,2200 :: RETURN",
       "A$=SEG$(NAME$,1,5)&CHR$(65)&STR$(SCORE)",
-      "REM THIS IS A LONG REMARK ABOUT THE LOOP",
+      "REM THE MAIN LOOP",
   };
   std::string text;
   for (int i = 0; i < lines; ++i) text += std::to_string(100 + 10 * i) + " " + kStatements[i % 10] + "\n";

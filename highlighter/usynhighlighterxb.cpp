@@ -15,6 +15,7 @@ const std::array<AttributeInfo, kAttributeCount> kAttributes = {{
 }};
 
 // Grouped by hash value; within a hash in the order they are compared.
+// clang-format off
 const std::array<KeywordEntry, kKeywordCount> kKeywords = {{
     {15, "def"}, {15, "if"}, {19, "and"}, {21, "of"}, {21, "at"}, {22, "go"},
     {22, "abs"}, {23, "in"}, {23, "end"}, {23, "asc"}, {23, "tab"}, {25, "pi"},
@@ -35,6 +36,7 @@ const std::array<KeywordEntry, kKeywordCount> kKeywords = {{
     {89, "option"}, {92, "relative"}, {92, "linput"}, {93, "internal"}, {96, "return"}, {100, "restore"},
     {100, "subexit"}, {105, "randomize"}, {106, "permanent"}, {113, "output"}, {123, "sequential"},
 }};
+// clang-format on
 
 namespace {
 

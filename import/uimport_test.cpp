@@ -163,16 +163,18 @@ TEST(UimportFile, TiProgramFilesAreListedFirst) {
   namespace fs = std::filesystem;
   const fs::path dir = fs::temp_directory_path() / ("uimport_ti_" + std::to_string(::getpid()));
   fs::create_directories(dir);
-  const std::string xb = (dir / "prog.xb").string(), prg = (dir / "prog").string(), mrg = (dir / "prog-M").string();
+  const std::string xb = (dir / "prog.xb").string(), prg = (dir / "prog").string(),
+                    mrg = (dir / "prog-M").string();
   ASSERT_TRUE(fileutil::writeFile(xb, "100 CALL CLEAR\n110 GOSUB 200\n120 GOTO 110\n200 RETURN\n"));
   ASSERT_EQ(utokenize::TOKENIZE(xb, prg, mrg, "", nullptr, "-mem=IV254 "), 0);
   const std::string expected =
       "  CALL CLEAR\n\nLABEL00110:\n  GOSUB LABEL00200\n  GOTO LABEL00110\n\nLABEL00200:\nRETURN\n";
   for (const std::string& file : {prg, mrg}) {
     Log log;
-    EXPECT_EQ(uimport::importXbFile(file, [&](int32_t level, const std::string& m) {
-                if (level <= 2) log.emplace_back(level, m);
-              }),
+    EXPECT_EQ(uimport::importXbFile(file,
+                                    [&](int32_t level, const std::string& m) {
+                                      if (level <= 2) log.emplace_back(level, m);
+                                    }),
               expected);
     ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(log[0].second.substr(0, 8 + file.size() + 9), "Import: " + file + " is a TI ");
@@ -182,9 +184,10 @@ TEST(UimportFile, TiProgramFilesAreListedFirst) {
   damaged[damaged.find('\x86')] = '\xAB';
   ASSERT_TRUE(fileutil::writeFile(mrg, damaged));
   Log log;
-  EXPECT_EQ(uimport::importXbFile(mrg, [&](int32_t level, const std::string& m) {
-              if (level == 0) log.emplace_back(level, m);
-            }),
+  EXPECT_EQ(uimport::importXbFile(mrg,
+                                  [&](int32_t level, const std::string& m) {
+                                    if (level == 0) log.emplace_back(level, m);
+                                  }),
             "  CALL CLEAR\n  GOSUB LABEL00200\n120\n\nLABEL00200:\nRETURN\n");
   EXPECT_EQ(log, (Log{{0, mrg + ": line 120: unknown token byte >AB"}}));
   fs::remove_all(dir);

@@ -40,6 +40,8 @@ Listing listProgramPath(const std::string& path) {
   return listProgramFile(*bytes, path);
 }
 
-bool isProgramFile(std::string_view bytes) { return readProgramFile(bytes).kind != ProgramKind::NotAProgram; }
+bool isProgramFile(std::string_view bytes) {
+  return readProgramFile(bytes).kind != ProgramKind::NotAProgram;
+}
 
 }  // namespace lister

@@ -16,7 +16,9 @@ constexpr uint8_t kFlagInternal = 0x02;
 constexpr uint8_t kFlagProtected = 0x08;
 constexpr uint8_t kFlagVariable = 0x80;
 
-uint8_t byteAt(std::string_view b, size_t at) { return static_cast<uint8_t>(b[at]); }
+uint8_t byteAt(std::string_view b, size_t at) {
+  return static_cast<uint8_t>(b[at]);
+}
 
 // Big-endian word; the caller has made sure both bytes exist.
 uint16_t wordAt(std::string_view b, size_t at) {
@@ -25,7 +27,8 @@ uint16_t wordAt(std::string_view b, size_t at) {
 
 std::string hexWord(uint16_t w) {
   static const char kDigits[] = "0123456789ABCDEF";
-  return std::string(">") + kDigits[w >> 12] + kDigits[(w >> 8) & 15] + kDigits[(w >> 4) & 15] + kDigits[w & 15];
+  return std::string(">") + kDigits[w >> 12] + kDigits[(w >> 8) & 15] + kDigits[(w >> 4) & 15] +
+         kDigits[w & 15];
 }
 
 // The header words of a memory image. The line-number table lies from
@@ -107,7 +110,8 @@ void readImage(std::string_view image, ProgramFile& out) {
       line.tokens = std::string(image.substr(at, end - at));
     } else {
       line.tokens = std::string(image.substr(at, length - 1));
-      if (byteAt(image, at + length - 1) != 0) out.errors.push_back(which + " does not end with its end mark");
+      if (byteAt(image, at + length - 1) != 0)
+        out.errors.push_back(which + " does not end with its end mark");
     }
     out.lines.push_back(std::move(line));
   }
@@ -161,7 +165,9 @@ std::optional<TokenLine> mergeLine(std::string_view record) {
   return TokenLine{wordAt(record, 0), std::string(record.substr(2, record.size() - 3))};
 }
 
-bool isMergeEnd(std::string_view record) { return record.size() == 2 && wordAt(record, 0) == 0xFFFF; }
+bool isMergeEnd(std::string_view record) {
+  return record.size() == 2 && wordAt(record, 0) == 0xFFFF;
+}
 
 void readMerge(std::string_view data, ProgramFile& out) {
   const std::vector<std::string_view> records = readRecords(data, out.errors);
@@ -218,7 +224,8 @@ bool isV9T9(std::string_view b) {
 void readBehindHeader(const Descriptor& d, std::string_view data, ProgramFile& out) {
   if (d.flags & kFlagProtected) out.warnings.push_back("the file is marked protected; listed anyway");
   // Sectors past the count in the header are not part of the file.
-  if (d.sectors > 0 && data.size() > size_t{d.sectors} * kSectorSize) data = data.substr(0, d.sectors * kSectorSize);
+  if (d.sectors > 0 && data.size() > size_t{d.sectors} * kSectorSize)
+    data = data.substr(0, d.sectors * kSectorSize);
   if (d.flags & kFlagProgram) {
     out.kind = ProgramKind::Image;
     readImage(data, out);
@@ -234,12 +241,13 @@ void readBehindHeader(const Descriptor& d, std::string_view data, ProgramFile& o
       else
         readMerge(data, out);
     } else {
-      out.errors.push_back(std::string("not a program: a ") + (internal ? "INTERNAL" : "DISPLAY") + " VARIABLE " +
-                           std::to_string(d.recordLength) + " data file");
+      out.errors.push_back(std::string("not a program: a ") + (internal ? "INTERNAL" : "DISPLAY") +
+                           " VARIABLE " + std::to_string(d.recordLength) + " data file");
     }
   } else {
-    out.errors.push_back(std::string("not a program: a ") + ((d.flags & kFlagInternal) ? "INTERNAL" : "DISPLAY") +
-                         " FIXED " + std::to_string(d.recordLength) + " data file");
+    out.errors.push_back(std::string("not a program: a ") +
+                         ((d.flags & kFlagInternal) ? "INTERNAL" : "DISPLAY") + " FIXED " +
+                         std::to_string(d.recordLength) + " data file");
   }
 }
 
@@ -249,7 +257,8 @@ ProgramFile readProgramFile(std::string_view bytes) {
   ProgramFile out;
   if (bytes.size() >= kHeaderSize && bytes.substr(0, 8) == std::string_view("\x07TIFILES", 8)) {
     out.container = Container::TIFiles;
-    readBehindHeader({byteAt(bytes, 10), byteAt(bytes, 13), wordAt(bytes, 8)}, bytes.substr(kHeaderSize), out);
+    readBehindHeader({byteAt(bytes, 10), byteAt(bytes, 13), wordAt(bytes, 8)}, bytes.substr(kHeaderSize),
+                     out);
   } else if (looksLikeImage(bytes)) {
     out.kind = ProgramKind::Image;
     readImage(bytes, out);
@@ -258,23 +267,29 @@ ProgramFile readProgramFile(std::string_view bytes) {
     readLong(bytes, out);
   } else if (isV9T9(bytes)) {
     out.container = Container::V9T9;
-    readBehindHeader({byteAt(bytes, 12), byteAt(bytes, 17), wordAt(bytes, 14)}, bytes.substr(kHeaderSize), out);
+    readBehindHeader({byteAt(bytes, 12), byteAt(bytes, 17), wordAt(bytes, 14)}, bytes.substr(kHeaderSize),
+                     out);
   } else if (looksLikeMerge(bytes)) {
     out.kind = ProgramKind::Merge;
     readMerge(bytes, out);
   } else {
-    out.errors.push_back("not a TI program: no TIFILES or V9T9 header, and neither a PROGRAM image nor a "
-                         "long or MERGE program");
+    out.errors.push_back(
+        "not a TI program: no TIFILES or V9T9 header, and neither a PROGRAM image nor a "
+        "long or MERGE program");
   }
   return out;
 }
 
 const char* kindName(ProgramKind kind) {
   switch (kind) {
-    case ProgramKind::Image: return "PROGRAM image";
-    case ProgramKind::Long: return "long program (INTERNAL VARIABLE 254)";
-    case ProgramKind::Merge: return "MERGE file (DISPLAY VARIABLE 163)";
-    case ProgramKind::NotAProgram: break;
+    case ProgramKind::Image:
+      return "PROGRAM image";
+    case ProgramKind::Long:
+      return "long program (INTERNAL VARIABLE 254)";
+    case ProgramKind::Merge:
+      return "MERGE file (DISPLAY VARIABLE 163)";
+    case ProgramKind::NotAProgram:
+      break;
   }
   return "not a program";
 }

@@ -32,7 +32,9 @@ std::string mergeFile(const std::string& text) {
   return utokenize::mergeFileBytes();
 }
 
-std::string withoutHeader(const std::string& file) { return file.substr(128); }
+std::string withoutHeader(const std::string& file) {
+  return file.substr(128);
+}
 
 // The same file behind a V9T9 header instead of the TIFILES one.
 std::string asV9T9(const std::string& file) {
@@ -41,7 +43,9 @@ std::string asV9T9(const std::string& file) {
   return fiadheader::headerBytes(fiadheader::v9t9FromTIFiles(h, {})) + file.substr(128);
 }
 
-void poke(std::string& s, size_t at, const std::string& hex) { s.replace(at, hex.size() / 3 + 1, bytes(hex)); }
+void poke(std::string& s, size_t at, const std::string& hex) {
+  s.replace(at, hex.size() / 3 + 1, bytes(hex));
+}
 
 TEST(ListProgramFile, EveryFormAndContainerListsTheProgram) {
   const std::string expected = "10 REM TEST\n20 PRINT \"HI\";A$ :: GOTO 10\n30 END\n";
@@ -77,7 +81,8 @@ TEST(ListProgramFile, DamagedAndForeignFiles) {
   std::string badCheck = prg;
   poke(badCheck, 128, "12 34");
   std::string protectedImage = prg;  // check word negated: saved PROTECTED
-  const uint16_t check = static_cast<uint16_t>(static_cast<uint8_t>(prg[128]) << 8 | static_cast<uint8_t>(prg[129]));
+  const uint16_t check =
+      static_cast<uint16_t>(static_cast<uint8_t>(prg[128]) << 8 | static_cast<uint8_t>(prg[129]));
   const uint16_t negated = static_cast<uint16_t>(-check);
   protectedImage[128] = static_cast<char>(negated >> 8);
   protectedImage[129] = static_cast<char>(negated & 0xFF);
@@ -110,7 +115,8 @@ TEST(ListProgramFile, DamagedAndForeignFiles) {
     const char* message;  // the first error; a "listed anyway" warning comes without errors
   } cases[] = {
       {"empty", "", ProgramKind::NotAProgram, "",
-       "F: not a TI program: no TIFILES or V9T9 header, and neither a PROGRAM image nor a long or MERGE program"},
+       "F: not a TI program: no TIFILES or V9T9 header, and neither a PROGRAM image nor a long or MERGE "
+       "program"},
       {"XB text", "100 PRINT \"HI\"\n110 END\n", ProgramKind::NotAProgram, "", nullptr},
       {"127 zero bytes", std::string(127, '\0'), ProgramKind::NotAProgram, "", nullptr},
       {"TIFILES header only", prg.substr(0, 128), ProgramKind::Image, "",
@@ -125,17 +131,20 @@ TEST(ListProgramFile, DamagedAndForeignFiles) {
        "F: line 30 has a length of 0"},
       {"cut short", cut, ProgramKind::Image, "20 PRINT \"HI\";\n30 END\n",
        "F: the program image is cut short: 30 of 46 bytes"},
-      {"protected", protectedImage, ProgramKind::Image, "10 REM TEST\n20 PRINT \"HI\";A$ :: GOTO 10\n30 END\n",
-       "F: the program is protected; listed anyway"},
-      {"protected flag", protectedFlag, ProgramKind::Image, "10 REM TEST\n20 PRINT \"HI\";A$ :: GOTO 10\n30 END\n",
+      {"protected", protectedImage, ProgramKind::Image,
+       "10 REM TEST\n20 PRINT \"HI\";A$ :: GOTO 10\n30 END\n", "F: the program is protected; listed anyway"},
+      {"protected flag", protectedFlag, ProgramKind::Image,
+       "10 REM TEST\n20 PRINT \"HI\";A$ :: GOTO 10\n30 END\n",
        "F: the file is marked protected; listed anyway"},
-      {"MERGE without end", notEnded, ProgramKind::Merge, "10 REM TEST\n20 PRINT \"HI\";A$ :: GOTO 10\n30 END\n",
+      {"MERGE without end", notEnded, ProgramKind::Merge,
+       "10 REM TEST\n20 PRINT \"HI\";A$ :: GOTO 10\n30 END\n",
        "F: a record of 2 bytes is not a program line"},
       {"MERGE bad record", badRecord, ProgramKind::Merge, "20 PRINT \"HI\";A$ :: GOTO 10\n30 END\n",
        "F: a record of 9 bytes is not a program line"},
       {"long without its header record", notLong, ProgramKind::Long, "",
        "F: the first record is not the header of a long program"},
-      {"DISPLAY FIXED 80", dataFile, ProgramKind::NotAProgram, "", "F: not a program: a DISPLAY FIXED 80 data file"},
+      {"DISPLAY FIXED 80", dataFile, ProgramKind::NotAProgram, "",
+       "F: not a program: a DISPLAY FIXED 80 data file"},
       {"DISPLAY VARIABLE 80", dv80, ProgramKind::NotAProgram, "",
        "F: not a program: a DISPLAY VARIABLE 80 data file"},
   };
@@ -176,7 +185,8 @@ TEST(ListProgramFile, LinesTooLongToReadBackAreReported) {
 // Every prefix of a good file, and every single-byte change of it, is read
 // without a crash and without reading past the buffer.
 TEST(ListProgramFile, EveryPrefixAndByteChangeIsSafe) {
-  for (const std::string& file : {programFile(kProgram), programFile(kProgram, "IV254"), mergeFile(kProgram)}) {
+  for (const std::string& file :
+       {programFile(kProgram), programFile(kProgram, "IV254"), mergeFile(kProgram)}) {
     for (size_t n = 0; n <= file.size(); ++n) lister::listProgramFile(file.substr(0, n), "F");
     for (size_t at = 0; at < 128 + 64 && at < file.size(); ++at) {
       for (int v : {0x00, 0x01, 0x7F, 0x80, 0xC7, 0xFE, 0xFF}) {

@@ -24,12 +24,15 @@ enum class Piece {
   Symbol,        // any other operator or punctuation
 };
 
-bool wordLike(Piece p) { return p == Piece::Word || p == Piece::Keyword || p == Piece::Statement; }
+bool wordLike(Piece p) {
+  return p == Piece::Word || p == Piece::Keyword || p == Piece::Statement;
+}
 
 // Keywords that begin or structure a statement; the TI puts a blank after
 // them even before punctuation ("INPUT ,", "PRINT :", "USING \"##\"").
 bool isStatementKeyword(uint8_t token) {
-  return (token >= 0x81 && token <= 0xB2 && token != kTokDoubleColon && token != kTokBang) || token == kTokUsing;
+  return (token >= 0x81 && token <= 0xB2 && token != kTokDoubleColon && token != kTokBang) ||
+         token == kTokUsing;
 }
 
 bool needsBlank(Piece prev, Piece next) {
@@ -104,8 +107,8 @@ LineText listTokens(std::string_view t) {
     }
     if (b == kTokQuoted || b == kTokUnquoted) {
       if (i + 1 >= t.size() || i + 2 + static_cast<uint8_t>(t[i + 1]) > t.size())
-        return {std::move(w.text()), std::string(b == kTokQuoted ? "a string" : "a value") +
-                                         " runs past the end of the line"};
+        return {std::move(w.text()),
+                std::string(b == kTokQuoted ? "a string" : "a value") + " runs past the end of the line"};
       const std::string_view value = t.substr(i + 2, static_cast<uint8_t>(t[i + 1]));
       if (b == kTokQuoted)
         w.put(Piece::String, quoted(value));

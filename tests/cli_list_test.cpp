@@ -20,7 +20,8 @@ TEST_F(CliList, ListingWhatTheBuildWroteTokenizesToTheSameFiles) {
   auto program = runProgram("velmora-cli", {"list", path("demo")});
   ASSERT_EQ(program.status, 0) << program.err;
   EXPECT_EQ(program.err, "");
-  EXPECT_NE(program.out.find("\n160 SCORE=0 :: MISSED=0 :: QUIT=0 :: X=14\n"), std::string::npos) << program.out;
+  EXPECT_NE(program.out.find("\n160 SCORE=0 :: MISSED=0 :: QUIT=0 :: X=14\n"), std::string::npos)
+      << program.out;
   auto merge = runProgram("velmora-cli", {"list", path("demo-M"), "-o", path("merge.xb")});
   ASSERT_EQ(merge.status, 0) << merge.err;
   EXPECT_EQ(merge.out, "");
@@ -44,7 +45,8 @@ TEST_F(CliList, ListingWhatTheBuildWroteTokenizesToTheSameFiles) {
 
 TEST_F(CliList, ExitStatusTellsDamagedForeignAndUnreadableFiles) {
   write("p.xb", "10 PRINT \"HI\"\n20 GOTO 10\n");
-  ASSERT_EQ(runProgram("velmora-cli", {"tokenize", path("p.xb"), "--program", path("p"), "-v", "0"}).status, 0);
+  ASSERT_EQ(runProgram("velmora-cli", {"tokenize", path("p.xb"), "--program", path("p"), "-v", "0"}).status,
+            0);
   const std::string good = fileutil::readFile(path("p")).value_or("");
   std::string damaged = good;
   damaged[damaged.find('\x86')] = '\xAB';  // GOTO becomes a byte with no keyword
@@ -59,7 +61,10 @@ TEST_F(CliList, ExitStatusTellsDamagedForeignAndUnreadableFiles) {
     std::string err;  // a part of standard error
   } cases[] = {
       {{"list", path("p")}, 0, "10 PRINT \"HI\"\n20 GOTO 10\n", ""},
-      {{"list", path("damaged")}, 1, "10 PRINT \"HI\"\n20\n", path("damaged") + ": line 20: unknown token byte >AB"},
+      {{"list", path("damaged")},
+       1,
+       "10 PRINT \"HI\"\n20\n",
+       path("damaged") + ": line 20: unknown token byte >AB"},
       {{"list", path("text.xb")}, 1, "", path("text.xb") + ": not a TI program"},
       {{"list", path("none")}, 2, "", path("none") + " cannot be opened"},
       {{"list", path("folder")}, 2, "", path("folder") + " is not a regular file"},

@@ -113,8 +113,12 @@ int32_t GETTOKEN(std::string_view word) {
   return -1;
 }
 
-const char* keywordOf(uint8_t token) { return lookup().byToken[token]; }
+const char* keywordOf(uint8_t token) {
+  return lookup().byToken[token];
+}
 
-bool isSeparator(char c) { return kIsSeparator[static_cast<uint8_t>(c)]; }
+bool isSeparator(char c) {
+  return kIsSeparator[static_cast<uint8_t>(c)];
+}
 
 }  // namespace utokenize

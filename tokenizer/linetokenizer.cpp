@@ -154,7 +154,7 @@ std::string previousWord(AtomList& atoms, int k) {
 
 // REM starts a remark, unless it is the name of a subprogram (CALL REM).
 bool startsRemark(AtomList& atoms, int k) {
-  if (strutil::upper(atoms[k]) != "REM") return false;
+  if (!strutil::equalsNoCase(atoms[k], "REM")) return false;
   const std::string before = previousWord(atoms, k);
   return before != "CALL" && before != "SUB";
 }

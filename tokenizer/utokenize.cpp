@@ -46,9 +46,14 @@ int32_t refuseClashingOutputs(const std::string& xbFile, const std::string& prog
     const char* error;
     std::vector<std::pair<const std::string*, const char*>> others;
   } steps[] = {
-      {mergeFile, 30, "Error writing MERGE-File ",
+      {mergeFile,
+       30,
+       "Error writing MERGE-File ",
        {{&xbFile, "the XB text file"}, {&xrefFile, "the X-Ref file"}, {&programFile, "the PROGRAM-File"}}},
-      {programFile, 40, "Error writing PROGRAM-File ", {{&xbFile, "the XB text file"}, {&xrefFile, "the X-Ref file"}}},
+      {programFile,
+       40,
+       "Error writing PROGRAM-File ",
+       {{&xbFile, "the XB text file"}, {&xrefFile, "the X-Ref file"}}},
       {xrefFile, 50, "Error writing variable X-Ref file ", {{&xbFile, "the XB text file"}}},
   };
   for (const auto& step : steps) {

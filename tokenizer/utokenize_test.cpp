@@ -321,10 +321,14 @@ TEST_F(TokenizeFiles, OutputsNeverOverwriteInputsOrEachOther) {
     int32_t rc;
     std::string error, reason;
   } cases[] = {
-      {xb, mrg, vxr, 40, "Error writing PROGRAM-File " + xb, xb + " is also the XB text file; nothing is written"},
-      {link, mrg, vxr, 40, "Error writing PROGRAM-File " + link, link + " is also the XB text file; nothing is written"},
-      {prg, vxr, vxr, 30, "Error writing MERGE-File " + vxr, vxr + " is also the X-Ref file; nothing is written"},
-      {prg, prg, vxr, 30, "Error writing MERGE-File " + prg, prg + " is also the PROGRAM-File; nothing is written"},
+      {xb, mrg, vxr, 40, "Error writing PROGRAM-File " + xb,
+       xb + " is also the XB text file; nothing is written"},
+      {link, mrg, vxr, 40, "Error writing PROGRAM-File " + link,
+       link + " is also the XB text file; nothing is written"},
+      {prg, vxr, vxr, 30, "Error writing MERGE-File " + vxr,
+       vxr + " is also the X-Ref file; nothing is written"},
+      {prg, prg, vxr, 30, "Error writing MERGE-File " + prg,
+       prg + " is also the PROGRAM-File; nothing is written"},
       {prg, mrg, xb, 50, "Error writing variable X-Ref file " + xb,
        xb + " is also the XB text file; nothing is written"},
   };
