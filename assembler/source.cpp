@@ -1,7 +1,6 @@
 #include "source.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "paths.h"
 #include "strutil.h"
