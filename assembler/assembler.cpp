@@ -111,7 +111,11 @@ void unknownMnemonic(Assembler& a) {
 }  // namespace
 
 void processLine(Assembler& a, const std::string& line) {
-  a.st = Statement{};
+  a.st.label.clear();
+  a.st.mnemonic.clear();
+  a.st.operand.clear();
+  a.st.labelSymbol = nullptr;
+  a.st.labelExternal = false;
   a.st.text = line;
   if (line.empty() || line[0] == '*') {
     if (a.pass2()) a.listing.comment(a.lineNumber(), line);
@@ -126,10 +130,7 @@ void processLine(Assembler& a, const std::string& line) {
     if (a.pass2()) a.listing.statement(a.lineNumber(), std::nullopt, std::nullopt, line);
     return;
   }
-  Fields f = splitFields(line, takesGeneralOperand);
-  a.st.label = std::move(f.label);
-  a.st.mnemonic = std::move(f.mnemonic);
-  a.st.operand = std::move(f.operand);
+  splitFields(line, takesGeneralOperand, a.st);
   const Operation* op = findOperation(a.st.mnemonic);
   if (!a.st.label.empty()) defineLabel(a, op);
   if (a.st.mnemonic.empty()) {

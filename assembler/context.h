@@ -24,9 +24,9 @@ struct FatalStop {
 };
 
 // The statement being assembled.
-struct Statement {
-  std::string_view text;  // the line as read, kept by the pass while the statement runs
-  std::string label, mnemonic, operand;
+// The fields keep their storage from line to line.
+struct Statement : Fields {
+  std::string_view text;          // the line as read, kept by the pass while the statement runs
   Symbol* labelSymbol = nullptr;  // the label's record when it was accepted
   bool labelExternal = false;     // the label names a REF symbol
 };

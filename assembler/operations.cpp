@@ -1,6 +1,5 @@
 #include "operations.h"
 
-#include <algorithm>
 #include <array>
 #include <iterator>
 #include <string_view>
@@ -395,8 +394,8 @@ void encode(Assembler& a, uint16_t opcode, Format format, const std::string& ope
 namespace {
 
 // Every mnemonic has at most four characters, so with its length it packs into
-// one number; the table sorted by that number is built at compile time and
-// searched by bisection.
+// one number. The numbers go into an open-addressed hash table that is built
+// at compile time.
 constexpr size_t kMaxMnemonic = 4;
 
 constexpr uint64_t packMnemonic(std::string_view m) {
@@ -405,37 +404,49 @@ constexpr uint64_t packMnemonic(std::string_view m) {
   return key;
 }
 
-struct OperationKey {
-  uint64_t key;
-  const Operation* op;
+struct OperationSlot {
+  uint64_t key = 0;  // 0: empty (a packed mnemonic holds its length)
+  const Operation* op = nullptr;
 };
 
-constexpr auto kOperationIndex = [] {
-  std::array<OperationKey, std::size(kOperations)> index{};
-  for (size_t i = 0; i < index.size(); ++i)
-    index[i] = {packMnemonic(kOperations[i].mnemonic), &kOperations[i]};
-  std::sort(index.begin(), index.end(),
-            [](const OperationKey& x, const OperationKey& y) { return x.key < y.key; });
-  return index;
+constexpr size_t kSlotBits = 8;
+constexpr size_t kSlots = size_t{1} << kSlotBits;  // over twice the operations: short probes
+static_assert(std::size(kOperations) * 2 < kSlots);
+
+constexpr size_t slotOf(uint64_t key) {
+  return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - kSlotBits));
+}
+
+constexpr auto kOperationSlots = [] {
+  std::array<OperationSlot, kSlots> slots{};
+  for (const Operation& op : kOperations) {
+    uint64_t key = packMnemonic(op.mnemonic);
+    size_t i = slotOf(key);
+    while (slots[i].key != 0) i = (i + 1) % kSlots;
+    slots[i] = {key, &op};
+  }
+  return slots;
 }();
 
-constexpr bool keysAreDistinct() {
-  for (size_t i = 0; i < kOperationIndex.size(); ++i) {
-    if (std::string_view(kOperationIndex[i].op->mnemonic).size() > kMaxMnemonic) return false;
-    if (i > 0 && kOperationIndex[i - 1].key == kOperationIndex[i].key) return false;
+constexpr bool mnemonicsFitTheirKeys() {
+  for (size_t i = 0; i < std::size(kOperations); ++i) {
+    std::string_view m = kOperations[i].mnemonic;
+    if (m.empty() || m.size() > kMaxMnemonic) return false;
+    for (size_t j = 0; j < i; ++j)
+      if (m == kOperations[j].mnemonic) return false;
   }
   return true;
 }
-static_assert(keysAreDistinct(), "every mnemonic has one to four characters and a key of its own");
+static_assert(mnemonicsFitTheirKeys(), "every mnemonic has one to four characters and appears once");
 
 }  // namespace
 
 const Operation* findOperation(std::string_view mnemonic) {
   if (mnemonic.empty() || mnemonic.size() > kMaxMnemonic) return nullptr;
   uint64_t key = packMnemonic(mnemonic);
-  auto it = std::lower_bound(kOperationIndex.begin(), kOperationIndex.end(), key,
-                             [](const OperationKey& e, uint64_t k) { return e.key < k; });
-  return it != kOperationIndex.end() && it->key == key ? it->op : nullptr;
+  for (size_t i = slotOf(key); kOperationSlots[i].key != 0; i = (i + 1) % kSlots)
+    if (kOperationSlots[i].key == key) return kOperationSlots[i].op;
+  return nullptr;
 }
 
 bool takesGeneralOperand(std::string_view mnemonic) {

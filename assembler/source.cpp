@@ -1,7 +1,6 @@
 #include "source.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "paths.h"
 #include "strutil.h"
@@ -113,18 +112,20 @@ void assignUpperOutsideQuotes(std::string& out, std::string_view s) {
 }
 }  // namespace
 
-Fields splitFields(std::string_view line, bool (*starOperand)(std::string_view)) {
-  Fields f;
+// The fields are assigned, not rebuilt, so their storage serves every line.
+void splitFields(std::string_view line, bool (*starOperand)(std::string_view), Fields& f) {
+  f.label.clear();
+  f.mnemonic.clear();
+  f.operand.clear();
   size_t pos = 0;
   if (!line.empty() && !isBlank(line[0])) assignUpper(f.label, scanField(line, pos, false));
   skipBlanks(line, pos);
-  if (pos >= line.size() || line[pos] == '*') return f;
+  if (pos >= line.size() || line[pos] == '*') return;
   assignUpper(f.mnemonic, scanField(line, pos, false));
   skipBlanks(line, pos);
-  if (pos >= line.size()) return f;
-  if (line[pos] == '*' && !(starOperand && starOperand(f.mnemonic))) return f;
+  if (pos >= line.size()) return;
+  if (line[pos] == '*' && !(starOperand && starOperand(f.mnemonic))) return;
   assignUpperOutsideQuotes(f.operand, scanField(line, pos, f.mnemonic == "COPY"));
-  return f;
 }
 
 int Conditionals::push(bool condition) {

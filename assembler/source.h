@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,7 +62,12 @@ struct Fields {
 // An operand that begins with "*" is a comment unless starOperand(mnemonic)
 // says the operation takes general operands. Label and mnemonic are made
 // upper case, the operand outside quotes.
-Fields splitFields(std::string_view line, bool (*starOperand)(std::string_view));
+void splitFields(std::string_view line, bool (*starOperand)(std::string_view), Fields& out);
+inline Fields splitFields(std::string_view line, bool (*starOperand)(std::string_view)) {
+  Fields f;
+  splitFields(line, starOperand, f);
+  return f;
+}
 
 // Conditional assembly: up to 10 levels of #if/#ifdef/#ifndef.
 class Conditionals {

@@ -14,27 +14,28 @@ auto lowerBound(const std::vector<std::unique_ptr<Symbol>>& t, const std::string
 }
 }  // namespace
 
-Symbol* SymbolTable::find(const std::string& name) const {
-  auto it = lowerBound(table_, name);
-  if (it != table_.end() && (*it)->name == name) return it->get();
-  return nullptr;
+Symbol* SymbolTable::find(std::string_view name) const {
+  auto it = index_.find(name);
+  return it == index_.end() ? nullptr : it->second;
 }
 
 SymbolTable::Enter SymbolTable::enter(const std::string& name, Symbol** out) {
-  auto it = lowerBound(table_, name);
-  if (it != table_.end() && (*it)->name == name) {
-    if (out) *out = it->get();
+  if (Symbol* existing = find(name)) {
+    if (out) *out = existing;
     return Enter::kExists;
   }
   if (out) *out = nullptr;
   if (table_.size() >= static_cast<size_t>(kMaxSymbols)) return Enter::kFull;
   try {
+    auto it = lowerBound(table_, name);
     size_t index = static_cast<size_t>(it - table_.begin());
     std::unique_ptr<Symbol> record = makeRecord();
     if (!record) return Enter::kNoMemory;
     record->name = name;
     Symbol* raw = record.get();
     table_.insert(table_.begin() + static_cast<std::ptrdiff_t>(index), std::move(record));
+    // The key views the record's own name, which lives as long as the record.
+    index_.emplace(raw->name, raw);
     if (out) *out = raw;
     return Enter::kCreated;
   } catch (const std::bad_alloc&) {
@@ -42,7 +43,9 @@ SymbolTable::Enter SymbolTable::enter(const std::string& name, Symbol** out) {
   }
 }
 
-bool isNameChar(char c) { return isLetter(c) || isDigit(c) || c == '#' || c == '$' || c == '_'; }
+bool isNameChar(char c) {
+  return isLetter(c) || isDigit(c) || c == '#' || c == '$' || c == '_';
+}
 
 int checkName(const std::string& text, std::string& name, size_t* length) {
   name.clear();

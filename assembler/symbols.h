@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace ovra {
@@ -21,7 +23,7 @@ enum SymbolFlag : uint8_t {
   kEquate = 0x08,     // defined by EQU
   kMovedEven = 0x10,  // label raised to the next even address
   kDef = 0x20,
-  kExternal = 0x40,   // named in REF
+  kExternal = 0x40,  // named in REF
   kDxop = 0x80,
 };
 
@@ -40,10 +42,13 @@ class SymbolTable {
  public:
   enum class Enter { kCreated, kExists, kFull, kNoMemory };
 
-  Symbol* find(const std::string& name) const;
+  Symbol* find(std::string_view name) const;
   // Creates the name when it is new; an existing name is left as it is.
   Enter enter(const std::string& name, Symbol** out = nullptr);
-  void clear() { table_.clear(); }
+  void clear() {
+    table_.clear();
+    index_.clear();
+  }
   bool empty() const { return table_.empty(); }
   size_t size() const { return table_.size(); }
   const std::vector<std::unique_ptr<Symbol>>& all() const { return table_; }
@@ -53,6 +58,8 @@ class SymbolTable {
 
  private:
   std::vector<std::unique_ptr<Symbol>> table_;
+  // Finds a name without the bisection over the sorted table; names never change.
+  std::unordered_map<std::string_view, Symbol*> index_;
 };
 
 // Checks the name at the start of text. Returns 0, 5 (syntax) or 14 (more than

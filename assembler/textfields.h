@@ -2,8 +2,10 @@
 // without going through printf: the listing of a long source is mostly these.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace ovra {
@@ -13,7 +15,9 @@ namespace ovra {
 class LineBuilder {
  public:
   LineBuilder& text(std::string_view s) {
-    for (char c : s) push(c);
+    size_t n = std::min(s.size(), sizeof buffer_ - size_);
+    std::memcpy(buffer_ + size_, s.data(), n);
+    size_ += n;
     return *this;
   }
   LineBuilder& ch(char c) {
@@ -21,7 +25,9 @@ class LineBuilder {
     return *this;
   }
   LineBuilder& blanks(size_t n) {
-    while (n-- > 0) push(' ');
+    n = std::min(n, sizeof buffer_ - size_);
+    std::memset(buffer_ + size_, ' ', n);
+    size_ += n;
     return *this;
   }
   // "%04X"
@@ -51,14 +57,14 @@ class LineBuilder {
   }
   // "%.60s": at most the first n characters, ending at a NUL byte as C text does.
   LineBuilder& cut(std::string_view s, size_t n) {
-    for (size_t i = 0; i < s.size() && i < n && s[i] != '\0'; ++i) push(s[i]);
-    return *this;
+    s = s.substr(0, n);
+    return text(s.substr(0, std::min(s.size(), s.find('\0'))));
   }
   // "%-*.*s": exactly width characters, cut or padded with blanks.
   LineBuilder& padded(std::string_view s, size_t width) {
-    size_t i = 0;
-    for (; i < s.size() && i < width && s[i] != '\0'; ++i) push(s[i]);
-    return blanks(width - i);
+    s = s.substr(0, width);
+    s = s.substr(0, std::min(s.size(), s.find('\0')));
+    return text(s).blanks(width - s.size());
   }
 
   size_t size() const { return size_; }
