@@ -247,6 +247,8 @@ QVariant DiskFolderModel::data(const QModelIndex& index, int role) const {
 
 Qt::ItemFlags DiskFolderModel::flags(const QModelIndex& index) const {
   if (isDiskEntry(index)) return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+  // The file-system side marks every file as childless; an image is not.
+  if (isDiskImage(index)) return QIdentityProxyModel::flags(index) & ~Qt::ItemNeverHasChildren;
   return QIdentityProxyModel::flags(index);
 }
 

@@ -206,6 +206,9 @@ class ProgramsAndDisksTest : public QObject {
     QVERIFY(boxes_.isEmpty());
     const QModelIndex folder = form.DirModel->index(image);
     QVERIFY(form.DirModel->isDir(folder));
+    // A tree view draws no expander for an item flagged as childless.
+    QVERIFY(!(form.DirModel->flags(folder) & Qt::ItemNeverHasChildren));
+    QVERIFY(form.DirModel->hasChildren(folder));
     QCOMPARE(form.DirModel->rowCount(folder), 2);
     QCOMPARE(form.DirModel->index(0, 0, folder).data().toString(), QString("GAME"));
     QCOMPARE(form.DirModel->index(1, 0, folder).data().toString(), QString("NOTES"));
@@ -310,6 +313,23 @@ class ProgramsAndDisksTest : public QObject {
     QCOMPARE(readBytes(image), bytes);
     QVERIFY(utifilesedit::DIRTY);
     QCOMPARE(form.MemoTiFile->toPlainText(), QString("CHANGED"));
+    form.hide();
+  }
+
+  void screenshot() {
+    const QString shots = qEnvironmentVariable("VELMORA_SCREENSHOT_DIR");
+    if (shots.isEmpty()) QSKIP("VELMORA_SCREENSHOT_DIR not set");
+    const QString image = makeDisk("games.dsk");
+    TFormTiFiles form;
+    script(form);
+    form.resize(900, 480);
+    form.show();
+    form.DirTreeView->setRootIndex(form.DirModel->index(dir_.path()));
+    pick(form, image);
+    pick(form, image + "/GAME");
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTest::qWait(300);
+    QVERIFY(form.grab().save(shots + "/tifiles-disk.png"));
     form.hide();
   }
 };
