@@ -59,11 +59,17 @@ QString DiskFolderModel::tiNameOf(const QModelIndex& index) const {
   return e ? e->name : QString();
 }
 
+// One key per image, however its path was written.
+QString DiskFolderModel::diskKey(const QString& imagePath) {
+  return QDir::cleanPath(QFileInfo(imagePath).absoluteFilePath());
+}
+
 DiskFolderModel::Disk* DiskFolderModel::diskFor(const QString& imagePath) const {
-  auto& slot = disks_[imagePath];
+  const QString key = diskKey(imagePath);
+  auto& slot = disks_[key];
   if (!slot) {
     slot = std::make_unique<Disk>();
-    slot->path = imagePath;
+    slot->path = key;
   }
   if (!slot->read) readCatalog(*slot);
   return slot.get();
@@ -97,10 +103,10 @@ void DiskFolderModel::readCatalog(Disk& disk) const {
 }
 
 QString DiskFolderModel::refreshDisk(const QString& imagePath, bool force) {
-  auto it = disks_.find(imagePath);
+  auto it = disks_.find(diskKey(imagePath));
   if (it == disks_.end() || !it->second->read) return diskFor(imagePath)->error;
   Disk& disk = *it->second;
-  const QFileInfo info(imagePath);
+  const QFileInfo info(disk.path);
   if (!force && info.lastModified() == disk.modified && info.size() == disk.size) return disk.error;
   // The old entries go first, so that no index points at an entry that is gone.
   const QModelIndex parent = imageIndex(disk);
@@ -130,7 +136,7 @@ QModelIndex DiskFolderModel::index(const QString& path, int column) const {
   const QFileInfo info(path);
   const QString folder = info.path();
   if (isDiskImagePath(folder) && QFileInfo(folder).isFile()) {
-    const Disk* disk = diskFor(QFileInfo(folder).absoluteFilePath());
+    const Disk* disk = diskFor(folder);
     for (const auto& e : disk->entries) {
       if (e->name == info.fileName()) return index(e->row, column, imageIndex(*disk));
     }

@@ -80,6 +80,7 @@ class DiskFolderModel : public QIdentityProxyModel {
     std::vector<std::unique_ptr<Entry>> entries;
   };
 
+  static QString diskKey(const QString& imagePath);
   // The disk of an image path, its catalog read on first use.
   Disk* diskFor(const QString& imagePath) const;
   void readCatalog(Disk& disk) const;
