@@ -13,13 +13,20 @@
 #include <QVBoxLayout>
 #include <stdexcept>
 
+#include "common/fileutil.h"
+#include "common/strutil.h"
 #include "import/uimport.h"
+#include "lister/lister.h"
 
 namespace {
 
 // The editor keeps its text as Latin-1 bytes; the import works on the same.
-QString qs(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
-std::string ss(const QString& s) { return s.toLatin1().toStdString(); }
+QString qs(const std::string& s) {
+  return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
+}
+std::string ss(const QString& s) {
+  return s.toLatin1().toStdString();
+}
 
 template <typename W>
 W* named(W* widget, const char* name) {
@@ -40,7 +47,8 @@ TFormImport::TFormImport(QWidget* parent) : QDialog(parent) {
     dialog.setObjectName("OpenDialogImport");
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDefaultSuffix("xb");
-    dialog.setNameFilters({"Extended BASIC (*.xb *.XB *.txt *.TXT)", "All files (*)"});
+    dialog.setNameFilters(
+        {"Extended BASIC (*.xb *.XB *.txt *.TXT)", "TI PROGRAM, long or MERGE files (*)", "All files (*)"});
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
     return dialog.selectedFiles().first();
   };
@@ -104,13 +112,30 @@ bool TFormImport::loadFile(const QString& path) {
   try {
     lines = uimport::loadXbFile(path.toLocal8Bit().toStdString());
   } catch (const std::exception& e) {
-    if (messageBox) messageBox(this, QMessageBox::Critical, "Error", QString::fromLocal8Bit(e.what()), QMessageBox::Ok);
+    if (messageBox)
+      messageBox(this, QMessageBox::Critical, "Error", QString::fromLocal8Bit(e.what()), QMessageBox::Ok);
     return false;
   }
   lines_ = std::move(lines);
   showText();
   showLabels();
+  tellListingFaults(path);
   return true;
+}
+
+void TFormImport::tellListingFaults(const QString& path) {
+  // The import lists a TI program file before converting it; what was wrong
+  // with the program is told here as well as in the log.
+  const std::string name = path.toLocal8Bit().toStdString();
+  const std::optional<std::string> bytes = fileutil::readFile(name);
+  if (!bytes || !lister::isProgramFile(*bytes) || !messageBox) return;
+  const lister::Listing listing = lister::listProgramFile(*bytes, name);
+  std::vector<std::string> notes = listing.errors;
+  notes.insert(notes.end(), listing.warnings.begin(), listing.warnings.end());
+  if (notes.empty()) return;
+  const bool damaged = !listing.errors.empty();
+  messageBox(this, damaged ? QMessageBox::Critical : QMessageBox::Warning, damaged ? "Error" : "Warning",
+             QString::fromLocal8Bit(strutil::join(notes, "\n")), QMessageBox::Ok);
 }
 
 int TFormImport::exec() {
@@ -127,9 +152,13 @@ std::optional<QString> TFormImport::execImport() {
   return sxbText();
 }
 
-QString TFormImport::sxbText() const { return qs(uimport::joinLines(uimport::transferToSxb(lines_))); }
+QString TFormImport::sxbText() const {
+  return qs(uimport::joinLines(uimport::transferToSxb(lines_)));
+}
 
-void TFormImport::reject() { done(kMrCancel); }
+void TFormImport::reject() {
+  done(kMrCancel);
+}
 
 void TFormImport::showText() {
   QString text;

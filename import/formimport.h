@@ -40,8 +40,11 @@ class TFormImport : public QDialog {
   // The lines for the SXB editor made from the text as it stands now.
   QString sxbText() const;
 
-  // Reads and converts the file into the text and the label list. A file that
-  // cannot be read is reported in an "Error" box; returns false then.
+  // Reads and converts the file into the text and the label list. A TI
+  // PROGRAM, long or MERGE file is listed first; the faults of a damaged one
+  // are shown in an "Error" box (a protected one in a "Warning" box) and
+  // what could be listed is imported. A file that cannot be read is
+  // reported in an "Error" box; returns false then.
   bool loadFile(const QString& path);
 
   // What the dialog asks of the desktop. Tests replace them.
@@ -70,6 +73,7 @@ class TFormImport : public QDialog {
  private:
   void showText();
   void showLabels();
+  void tellListingFaults(const QString& path);
   void takeNewLabels();
   // Selects the row's label definition in the text; false when there is none.
   bool showLabelInText(int row);

@@ -15,6 +15,7 @@
 #include "import/uimport.h"
 #include "common/fileutil.h"
 #include "common/strutil.h"
+#include "tokenizer/utokenize.h"
 #include "translator/usxb2xb.h"
 
 namespace {
@@ -83,7 +84,8 @@ class FormImportTest : public QObject {
 
   static QStringList column(const QTableWidget* t, int c) {
     QStringList out;
-    for (int r = 0; r < t->rowCount(); ++r) out << (t->item(r, c) ? t->item(r, c)->text() : QString("<none>"));
+    for (int r = 0; r < t->rowCount(); ++r)
+      out << (t->item(r, c) ? t->item(r, c)->text() : QString("<none>"));
     return out;
   }
 
@@ -119,12 +121,13 @@ class FormImportTest : public QObject {
     TFormImport form;
     script(form);
     whenShown(form, [&] {
-      QCOMPARE(form.xbtext->toPlainText(),
-               QString("100 CALL CLEAR\n110 K=1\n120 PRINT \"GOTO 110\"\n\nLABEL00130:\n"
-                       "130 ON K GOTO LABEL00150, LABEL00170\n140 GOTO LABEL00190\n\nLABEL00150:\n"
-                       "150 GOSUB LABEL00200\n160 GOTO LABEL00130\n\nLABEL00170:\n"
-                       "170 IF K=2 THEN LABEL00190 ELSE LABEL00180\n\nLABEL00180:\n180 K=2 :: GOTO LABEL00130\n"
-                       "\nLABEL00190:\n190 END\n\nLABEL00200:\n200 PRINT \"SUB\"\n210 RETURN"));
+      QCOMPARE(
+          form.xbtext->toPlainText(),
+          QString("100 CALL CLEAR\n110 K=1\n120 PRINT \"GOTO 110\"\n\nLABEL00130:\n"
+                  "130 ON K GOTO LABEL00150, LABEL00170\n140 GOTO LABEL00190\n\nLABEL00150:\n"
+                  "150 GOSUB LABEL00200\n160 GOTO LABEL00130\n\nLABEL00170:\n"
+                  "170 IF K=2 THEN LABEL00190 ELSE LABEL00180\n\nLABEL00180:\n180 K=2 :: GOTO LABEL00130\n"
+                  "\nLABEL00190:\n190 END\n\nLABEL00200:\n200 PRINT \"SUB\"\n210 RETURN"));
       QTableWidget* list = form.ValueListEditor1;
       QCOMPARE(column(list, 0), QStringList({"LABEL00130", "LABEL00150", "LABEL00170", "LABEL00180",
                                              "LABEL00190", "LABEL00200"}));
@@ -141,12 +144,14 @@ class FormImportTest : public QObject {
     QVERIFY(boxes_.isEmpty());
     QVERIFY(sxb.has_value());
     QVERIFY(!form.isVisible());
-    QCOMPARE(*sxb, QString("  CALL CLEAR\n  K=1\n  PRINT \"GOTO 110\"\n\nMENU:\n  ON K GOTO LABEL00150, LABEL00170\n"
-                           "  GOTO LABEL00190\n\nLABEL00150:\n  GOSUB SHOWIT\n  GOTO MENU\n\nLABEL00170:\n"
-                           "  IF K=2 THEN LABEL00190 ELSE LABEL00180\n\nLABEL00180:\n  K=2 :: GOTO MENU\n"
-                           "\nLABEL00190:\nEND\n\nSHOWIT:\n  PRINT \"SUB\"\nRETURN\n"));
-    QCOMPARE(column(form.ValueListEditor1, 0), QStringList({"MENU", "LABEL00150", "LABEL00170", "LABEL00180",
-                                                            "LABEL00190", "SHOWIT"}));
+    QCOMPARE(
+        *sxb,
+        QString("  CALL CLEAR\n  K=1\n  PRINT \"GOTO 110\"\n\nMENU:\n  ON K GOTO LABEL00150, LABEL00170\n"
+                "  GOTO LABEL00190\n\nLABEL00150:\n  GOSUB SHOWIT\n  GOTO MENU\n\nLABEL00170:\n"
+                "  IF K=2 THEN LABEL00190 ELSE LABEL00180\n\nLABEL00180:\n  K=2 :: GOTO MENU\n"
+                "\nLABEL00190:\nEND\n\nSHOWIT:\n  PRINT \"SUB\"\nRETURN\n"));
+    QCOMPARE(column(form.ValueListEditor1, 0),
+             QStringList({"MENU", "LABEL00150", "LABEL00170", "LABEL00180", "LABEL00190", "SHOWIT"}));
     QCOMPARE(column(form.ValueListEditor1, 1), QStringList({"", "", "", "", "", ""}));
 
     // Back through the translator with the program's own numbering.
@@ -154,16 +159,81 @@ class FormImportTest : public QObject {
     const QString xbPath = dir_.filePath("back.xb");
     usxb2xb::setStdLibPath(dir_.filePath("StdLib.xblib").toStdString());
     QStringList errors;
-    usxb2xb::SXBTOXB(sxbPath.toStdString(), xbPath.toStdString(), 100, 10, 20000, 30000,
-                     [&](int32_t level, const std::string& m) {
-                       if (level <= 1) errors << QString::fromStdString(m);
-                     },
-                     "", "", "");
+    usxb2xb::SXBTOXB(
+        sxbPath.toStdString(), xbPath.toStdString(), 100, 10, 20000, 30000,
+        [&](int32_t level, const std::string& m) {
+          if (level <= 1) errors << QString::fromStdString(m);
+        },
+        "", "", "");
     usxb2xb::setStdLibPath("");
     QCOMPARE(errors, QStringList());
-    const std::vector<std::string> back = strutil::splitLines(fileutil::readFile(xbPath.toStdString()).value_or(""));
+    const std::vector<std::string> back =
+        strutil::splitLines(fileutil::readFile(xbPath.toStdString()).value_or(""));
     QCOMPARE(QString::fromStdString(strutil::join(back, "\n")),
              QString::fromStdString(strutil::join(strutil::splitLines(kProgram), "\n")));
+  }
+
+  // A PROGRAM image, a long program and a MERGE file made by our tokenizer
+  // import exactly like the XB text they were made from; a damaged one says
+  // what is wrong and imports what could be listed.
+  void tiProgramFilesAreListedThenImported() {
+    const char listed[] =
+        "100 CALL CLEAR\n"
+        "110 K=1\n"
+        "120 PRINT \"GOTO 110\"\n"
+        "130 ON K GOTO 150,170\n"
+        "140 GOTO 190\n"
+        "150 GOSUB 200\n"
+        "160 GOTO 130\n"
+        "170 IF K=2 THEN 190 ELSE 180\n"
+        "180 K=2 :: GOTO 130\n"
+        "190 END\n"
+        "200 PRINT \"SUB\"\n"
+        "210 RETURN\n";
+    const QString xb = write("listed.xb", listed);
+    chosen_ = xb;
+    TFormImport form;
+    script(form);
+    QVERIFY(form.FormShow());
+    const QString text = form.xbtext->toPlainText();
+    const QStringList labels = column(form.ValueListEditor1, 0);
+    const QString sxb = form.sxbText();
+    QVERIFY(text.contains("LABEL00130:\n130 ON K GOTO LABEL00150"));
+
+    for (const char* options : {"-mem=AUTO ", "-mem=IV254 "}) {
+      QStringList log;
+      const int32_t result = utokenize::TOKENIZE(
+          xb.toStdString(), dir_.filePath("PROG").toStdString(), dir_.filePath("PROG-M").toStdString(), "",
+          [&](int32_t level, const std::string& m) {
+            if (level <= 1) log << QString::fromStdString(m);
+          },
+          options);
+      QVERIFY2(result == 0, qPrintable(log.join('\n')));
+      for (const char* file : {"PROG", "PROG-M"}) {
+        const QString what = QString("%1 %2").arg(options, file);
+        chosen_ = dir_.filePath(file);
+        boxes_.clear();
+        form.xbtext->clear();
+        QVERIFY2(form.FormShow(), qPrintable(what));
+        QVERIFY2(boxes_.isEmpty(), qPrintable(what));
+        QCOMPARE(form.xbtext->toPlainText(), text);
+        QCOMPARE(column(form.ValueListEditor1, 0), labels);
+        QCOMPARE(form.sxbText(), sxb);
+      }
+    }
+
+    // The MERGE file cut short: the lines before the cut are imported.
+    const std::string whole = fileutil::readFile(dir_.filePath("PROG-M").toStdString()).value_or("");
+    QCOMPARE(whole.size(), size_t(128 + 256));
+    chosen_ = write("CUT", QByteArray::fromStdString(whole.substr(0, 128 + 40)));
+    boxes_.clear();
+    QVERIFY(form.FormShow());
+    QCOMPARE(boxes_.size(), 1);
+    QCOMPARE(boxes_[0].title, QString("Error"));
+    QVERIFY2(boxes_[0].text.startsWith(chosen_), qPrintable(boxes_[0].text));
+    QVERIFY2(form.xbtext->toPlainText().startsWith("100 CALL CLEAR\n110 K=1\n"),
+             qPrintable(form.xbtext->toPlainText()));
+    QVERIFY(!form.xbtext->toPlainText().contains("210 RETURN"));
   }
 
   void applyRenamesInTheTextAndKeepsTheDialogOpen() {

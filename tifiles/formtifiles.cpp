@@ -22,7 +22,11 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "common/fileutil.h"
 #include "common/strutil.h"
+#include "disk/diskfile.h"
+#include "lister/lister.h"
+#include "tifiles/diskfoldermodel.h"
 #include "tifiles/latin1text.h"
 #include "tifiles/udskshortcut.h"
 
@@ -33,6 +37,10 @@ namespace {
 const char* const kBinaryNote =
     "Some records hold bytes that are not text (a MERGE file or binary data): the records are shown in hex, "
     "one per line, and cannot be edited here. Saving keeps every byte.";
+const char* const kListingNote =
+    "This is a program file (%1), shown as its Extended BASIC listing. The listing is read-only and Save is "
+    "off: the program file is never changed here.";
+const char* const kListingNotSaved = "Error: a program listing is shown; program files are not saved here.";
 
 template <typename W>
 W* named(W* widget, const QString& name) {
@@ -106,7 +114,7 @@ TFormTiFiles::TFormTiFiles(QWidget* parent, TFormDSKx* dskx) : QDialog(parent) {
   layout->addLayout(top);
 
   auto* splitter = new QSplitter(Qt::Horizontal, this);
-  DirModel = named(new QFileSystemModel(this), "DirModel");
+  DirModel = named(new DiskFolderModel(this), "DirModel");
   DirModel->setFilter(QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot);
   DirModel->setRootPath(QDir::rootPath());
   DirTreeView = named(new QTreeView(splitter), "DirTreeView");
@@ -175,6 +183,10 @@ TFormTiFiles::TFormTiFiles(QWidget* parent, TFormDSKx* dskx) : QDialog(parent) {
   LabelBinary->setWordWrap(true);
   LabelBinary->hide();
   rightLayout->addWidget(LabelBinary);
+  LabelListing = named(new QLabel(right), "LabelListing");
+  LabelListing->setWordWrap(true);
+  LabelListing->hide();
+  rightLayout->addWidget(LabelListing);
   splitter->addWidget(right);
   splitter->setStretchFactor(0, 1);
   splitter->setStretchFactor(1, 2);
@@ -190,6 +202,7 @@ TFormTiFiles::TFormTiFiles(QWidget* parent, TFormDSKx* dskx) : QDialog(parent) {
   connect(DirTreeView, &QTreeView::activated, this, &TFormTiFiles::DirTreeViewClick);
   connect(bbSave, &QPushButton::clicked, this, &TFormTiFiles::bbSaveClick);
   connect(bbExit, &QPushButton::clicked, this, &QDialog::reject);
+  connect(bbNew, &QPushButton::clicked, this, &TFormTiFiles::leaveListing);
   connect(cbProtected, &QCheckBox::toggled, this, &TFormTiFiles::cbProtectedChange);
   connect(MemoTiFile, &QPlainTextEdit::textChanged, this, &TFormTiFiles::MemoTiFileChange);
 
@@ -268,7 +281,16 @@ QString TFormTiFiles::treePath() const {
 
 void TFormTiFiles::DirTreeViewClick() {
   const QString path = treePath();
+  const QModelIndex current = DirTreeView->currentIndex();
+  if (DirModel->isDiskImage(current)) {
+    diskImageClicked(current);
+    return;
+  }
   if (path.isEmpty() || QFileInfo(path).isDir()) return;
+  // Taken now: saving into a disk image reads its catalog again.
+  const bool diskEntry = DirModel->isDiskEntry(current);
+  const QString image = DirModel->imagePathOf(current);
+  const QString tiName = DirModel->tiNameOf(current);
   if (ute::DIRTY) {
     const QMessageBox::StandardButton answer =
         messageBox ? messageBox(this, QMessageBox::Question, ute::kTitleFileChanged, ute::kAskSaveChanges,
@@ -277,13 +299,26 @@ void TFormTiFiles::DirTreeViewClick() {
     // Changes that could not be saved stay in the window.
     if (answer == QMessageBox::Yes && !bbSaveClick()) return;
   }
+  if (diskEntry) {
+    if (openDiskFile(image, tiName)) DirTreeView->setCurrentIndex(DirModel->index(path));
+    return;
+  }
   openFile(path);
 }
 
 bool TFormTiFiles::openFile(const QString& path) {
+  if (QFileInfo(path).isFile()) {
+    const std::optional<std::string> bytes = fileutil::readFile(pathBytes(path));
+    if (bytes && showProgramListing(*bytes, path)) {
+      diskImage_.clear();
+      return true;
+    }
+  }
   const ute::LoadResult r = ute::LOADTIFILE(pathBytes(path));
   if (!r.Message.empty()) showError(r.Message);
   if (!r.Loaded) return false;
+  leaveListing();
+  diskImage_.clear();
   showFields(r.Fields);
   // Records that are not text are shown in hex and cannot be edited, so
   // that no byte of them changes by a save.
@@ -338,6 +373,11 @@ ute::TiFileFields TFormTiFiles::fields() const {
 }
 
 bool TFormTiFiles::bbSaveClick() {
+  if (listing_) {
+    showError(kListingNotSaved);
+    return false;
+  }
+  if (savesIntoDisk()) return saveIntoDisk();
   const ute::SaveResult r =
       ute::SAVETIFILE(fields(), binary_ ? records_ : latin1text::memoRecords(ss(memoText())));
   if (!r.Saved) {
@@ -351,7 +391,7 @@ bool TFormTiFiles::bbSaveClick() {
 }
 
 void TFormTiFiles::cbProtectedChange() {
-  MemoTiFile->setReadOnly(cbProtected->isChecked() || binary_);
+  MemoTiFile->setReadOnly(cbProtected->isChecked() || binary_ || listing_);
 }
 
 QString TFormTiFiles::memoText() const {
@@ -369,4 +409,129 @@ void TFormTiFiles::MemoTiFileChange() {
 
 void TFormTiFiles::showError(const std::string& message) {
   if (messageBox) messageBox(this, QMessageBox::Critical, ute::kTitleError, qs(message), QMessageBox::Ok);
+}
+
+bool TFormTiFiles::showProgramListing(const std::string& bytes, const QString& shownPath) {
+  if (!lister::isProgramFile(bytes)) return false;
+  const lister::Listing listing = lister::listProgramFile(bytes, pathBytes(shownPath));
+
+  // The header's fields when there is one; a program stored raw has only its name.
+  const fiadheader::FiadFile fiad = fiadheader::readFiad(bytes, pathBytes(shownPath));
+  ute::TiFileFields f;
+  if (fiad.Error.empty()) {
+    f = ute::fieldsFromHeader(
+        fiad.Header,
+        fiad.Kind == fiadheader::FiadKind::V9T9 ? ute::HeaderLayout::V9T9 : ute::HeaderLayout::TIFiles,
+        pathBytes(shownPath));
+  } else {
+    f.TiFileName = ss(QFileInfo(shownPath).fileName().left(static_cast<int>(ute::kTiNameMax)).toUpper());
+    f.HostPath = pathBytes(shownPath);
+    f.NumSec = static_cast<int32_t>((bytes.size() + 255) / 256);
+    f.Variable = listing.kind != lister::ProgramKind::Image;
+  }
+  showFields(f);
+
+  std::string text = listing.text;
+  if (!text.empty() && text.back() == '\n') text.pop_back();
+  listing_ = true;
+  binary_ = false;
+  records_.clear();
+  {
+    const QSignalBlocker blocker(MemoTiFile);
+    MemoTiFile->setPlainText(qs(latin1text::latin1ToUtf8(text)));
+  }
+  LabelBinary->hide();
+  LabelListing->setText(QString(kListingNote).arg(qs(lister::kindName(listing.kind))));
+  LabelListing->show();
+  bbSave->setEnabled(false);
+  cbProtectedChange();
+  ute::DIRTY = false;
+
+  // A damaged program is listed as far as it can be; what is wrong is told.
+  std::vector<std::string> notes = listing.errors;
+  notes.insert(notes.end(), listing.warnings.begin(), listing.warnings.end());
+  if (!notes.empty() && messageBox) {
+    messageBox(this, listing.errors.empty() ? QMessageBox::Warning : QMessageBox::Critical,
+               listing.errors.empty() ? "Warning" : ute::kTitleError,
+               qs(latin1text::latin1ToUtf8(strutil::join(notes, "\n"))), QMessageBox::Ok);
+  }
+  return true;
+}
+
+void TFormTiFiles::leaveListing() {
+  if (!listing_) return;
+  listing_ = false;
+  LabelListing->hide();
+  bbSave->setEnabled(true);
+  cbProtectedChange();
+}
+
+void TFormTiFiles::diskImageClicked(const QModelIndex& index) {
+  const QString why = DirModel->refreshDisk(DirModel->filePath(index));
+  if (!why.isEmpty()) {
+    showError(ss(why));
+    return;
+  }
+  DirTreeView->expand(index);
+}
+
+bool TFormTiFiles::openDiskFile(const QString& imagePath, const QString& tiName) {
+  std::string why;
+  const std::optional<std::string> bytes =
+      disk::readFileFromImage(pathBytes(imagePath), tiName.toLatin1().toStdString(), &why);
+  if (!bytes) {
+    showError(why);
+    return false;
+  }
+  const QString shown = imagePath + "/" + tiName;
+  if (showProgramListing(*bytes, shown)) {
+    diskImage_ = imagePath;
+    diskName_ = tiName;
+    return true;
+  }
+  // Loaded through a host copy, so that the data file is read and checked
+  // exactly like any other.
+  const QString copy = diskScratch_.filePath("disk-file");
+  if (!diskScratch_.isValid() || !fileutil::writeFile(pathBytes(copy), *bytes)) {
+    showError("Error: cannot make a working copy of " + ss(shown));
+    return false;
+  }
+  if (!openFile(copy)) return false;
+  diskImage_ = imagePath;
+  diskName_ = tiName;
+  edTiFileNameWin->setText(shown);
+  return true;
+}
+
+bool TFormTiFiles::savesIntoDisk() const {
+  return !diskImage_.isEmpty() && edTiFileNameWin->text() == diskImage_ + "/" + diskName_;
+}
+
+bool TFormTiFiles::saveIntoDisk() {
+  // The name field names the file on the disk: the same name replaces the
+  // file, another one puts a new file beside it.
+  QString name = EdTiFileName->text().trimmed().toUpper();
+  if (name.isEmpty()) name = diskName_;
+  ute::TiFileFields f = fields();
+  const QString copy = diskScratch_.filePath("disk-file");
+  f.HostPath = pathBytes(copy);
+  const ute::SaveResult r = ute::SAVETIFILE(f, binary_ ? records_ : latin1text::memoRecords(ss(memoText())));
+  std::string why;
+  std::optional<std::string> bytes;
+  if (r.Saved) bytes = fileutil::readFile(pathBytes(copy), &why);
+  if (!r.Saved || !bytes ||
+      !disk::writeFileToImage(pathBytes(diskImage_), name.toLatin1().toStdString(), *bytes, &why)) {
+    // The changes are still unsaved, and the image is as it was.
+    showError(r.Saved ? why : r.Message);
+    ute::DIRTY = true;
+    return false;
+  }
+  showFields(r.Fields);
+  diskName_ = name;
+  edTiFileNameWin->setText(diskImage_ + "/" + diskName_);
+  DirModel->refreshDisk(diskImage_, true);
+  const QModelIndex saved = DirModel->index(diskImage_ + "/" + diskName_);
+  if (saved.isValid()) DirTreeView->setCurrentIndex(saved);
+  ute::DIRTY = false;
+  return true;
 }

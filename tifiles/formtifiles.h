@@ -2,6 +2,11 @@
 // DISPLAY FIXED file, its header fields, its records as lines of text, and
 // Save with a TIFILES or V9T9 header and a ".bak" copy of the old file.
 //
+// A PROGRAM, long or MERGE file is shown as its XB listing, read-only, and
+// Save is off while it is shown: the window never writes such a file. A
+// disk image (".dsk") is a folder of the tree; its files are opened from
+// and saved back into the image.
+//
 // The main window owns the four disk shortcuts (its settings file keeps
 // them): it hands them in with setShortcuts() before exec() and takes them
 // back with shortcuts() afterwards. setMemoFontSize() passes the font size
@@ -12,14 +17,15 @@
 #include <QDialog>
 #include <QMessageBox>
 #include <QString>
+#include <QTemporaryDir>
 #include <array>
 #include <functional>
 
+#include "tifiles/diskfoldermodel.h"
 #include "tifiles/utifilesedit.h"
 
 class QCheckBox;
 class QComboBox;
-class QFileSystemModel;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -57,7 +63,7 @@ class TFormTiFiles : public QDialog {
   std::function<int(QDialog* dialog)> execDialog;
 
   TFormDSKx* FormDSKx;
-  QFileSystemModel* DirModel;
+  DiskFolderModel* DirModel;
   QTreeView* DirTreeView;
   std::array<QPushButton*, 4> bbDSK;
   QPushButton* bbSave;
@@ -74,7 +80,16 @@ class TFormTiFiles : public QDialog {
   QLineEdit* edTiFileNameWin;
   QComboBox* cbTiFilesV9T9;
   QPlainTextEdit* MemoTiFile;
-  QLabel* LabelBinary;  // the note shown while the records are in hex
+  QLabel* LabelBinary;   // the note shown while the records are in hex
+  QLabel* LabelListing;  // the note shown while a program is listed
+
+  // Opens a file of a disk image; a failure is shown in an "Error" box and
+  // leaves the window as it was. Saving then writes into the image.
+  bool openDiskFile(const QString& imagePath, const QString& tiName);
+  // True while a program listing is shown (read-only, not saved).
+  bool showsListing() const { return listing_; }
+  // The image the shown file came from; empty for a host file.
+  QString diskImage() const { return diskImage_; }
 
  public slots:
   void FormShow();
@@ -97,6 +112,19 @@ class TFormTiFiles : public QDialog {
   void showFields(const utifilesedit::TiFileFields& f);
   void showError(const std::string& message);
   QString memoText() const;
+  // Shows `bytes` as a program listing when they are a TI program file;
+  // false (nothing changed) for any other file. `shownPath` names the file.
+  bool showProgramListing(const std::string& bytes, const QString& shownPath);
+  void leaveListing();
+  // A click on a disk image in the tree: its catalog, or why it cannot be read.
+  void diskImageClicked(const QModelIndex& index);
+  // Save of a file opened from a disk image while its path is still shown.
+  bool savesIntoDisk() const;
+  bool saveIntoDisk();
+  bool listing_ = false;
+  QString diskImage_;
+  QString diskName_;
+  QTemporaryDir diskScratch_;         // a disk file is edited as a host file here
   std::vector<std::string> records_;  // as loaded
   bool binary_ = false;               // records_ hold bytes that are not text
 

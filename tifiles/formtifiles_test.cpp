@@ -206,14 +206,14 @@ class FormTiFilesTest : public QObject {
 
   // Saving a file unedited gives it back byte for byte: a blank-padded name,
   // bytes after the end mark of the last sector. Records that are not text
-  // (NUL, 0xA0, 0xFF, as in a MERGE file) are shown in hex and read-only.
+  // (NUL, 0xA0, 0xFF) are shown in hex and read-only.
   void unchangedFilesAreSavedByteForByte() {
     QByteArray name = "NOTES     ";
     QByteArray text = tifilesHeader(1, 0x80, 3, 12, 80, name) + sectors(QByteArray("\x0A"
                                                                                    "FIRST LINE"
                                                                                    "\xFF"
                                                                                    "\x07GARBAGE"));
-    QByteArray binary = tifilesHeader(1, 0x80, 3, 11, 163, "MERGED") +
+    QByteArray binary = tifilesHeader(1, 0x80, 3, 11, 80, "MERGED") +
                         sectors(QByteArray("\x08\x00\x64\xA0\x20\xFF\xC8\x00\x00\xFF", 10));
     for (const QByteArray& original : {text, binary}) {
       const bool hex = original == binary;
@@ -307,7 +307,6 @@ class FormTiFilesTest : public QObject {
     const QString good =
         write("GOOD", tifilesHeader(1, 0x80, 3, 4, 80, "GOOD") + sectors(QByteArray("\x02"
                                                                                     "OK\xFF")));
-    const QString program = write("PROG", tifilesHeader(1, 0x01, 0, 0, 0, "PROG") + sectors("\xAA\xBB"));
     const QString internal = write("INT", tifilesHeader(1, 0x82, 3, 4, 80, "INT") + sectors("\x02XY\xFF"));
     const QString shortFile = write("SHORT", QByteArray(100, 'x'));
     const QString plain = write("PLAIN.TXT", QByteArray(300, 'x'));
@@ -316,7 +315,6 @@ class FormTiFilesTest : public QObject {
     form.show();
     pick(form, good);
     const QList<QPair<QString, QString>> cases = {
-        {program, "Error: " + program + " is a program file"},
         {internal, "Error: Internal format not supported yet."},
         {shortFile, "Error: Unknown file format."},
         {plain, "Error: " + plain + " has no TIFILES or V9T9 header."},

@@ -80,6 +80,10 @@ void TProjectTab::buildFiles() {
   EdFilePrj = edit(GroupBox1, "EdFilePrj", "Project File associated with the SXB-Program");
   EdFileVXR = edit(GroupBox1, "EdFileVXR", nullptr);
   EdFileCSet = edit(GroupBox1, "EdFileCSet", nullptr);
+  EdFileDisk = edit(GroupBox1, "EdFileDisk",
+                    "Optional disk image (.dsk): every build also puts the program and the MERGE file on it, "
+                    "replacing older versions. Empty for none.");
+  EdFileDisk->setPlaceholderText("none");
   for (QLineEdit* readOnly : {EdFileSXB, EdFilePrj}) {
     readOnly->setReadOnly(true);
     QPalette p = readOnly->palette();
@@ -99,7 +103,7 @@ void TProjectTab::buildFiles() {
       {"Structured XB ", EdFileSXB, nullptr},    {"Extended Basic Text", EdFileXBtxt, nullptr},
       {"Extended Basic Token", EdFileXB, cbtkn}, {"Extended Basic Merge", EdFileXBM, cbMrg},
       {"Velmora Project", EdFilePrj, nullptr},   {"Variable X-Ref", EdFileVXR, nullptr},
-      {"Char Definitions", EdFileCSet, nullptr}};
+      {"Char Definitions", EdFileCSet, nullptr}, {"Disk Image", EdFileDisk, nullptr}};
   int r = 0;
   for (const Row& row : rows) {
     files->addWidget(new QLabel(row.label, GroupBox1), r, 0);
@@ -241,6 +245,7 @@ uproject::TProject TProjectTab::projectFromFields() const {
   p.FileMerge = ss(EdFileXBM->text());
   p.FileVXRef = ss(EdFileVXR->text());
   p.FileCharSet = ss(EdFileCSet->text());
+  p.FileDisk = strutil::trim(ss(EdFileDisk->text()));
   p.BuildToken = cbtkn->isChecked();
   p.BuildMerge = cbMrg->isChecked();
   p.LineStart = ss(MaskEdit1->text());
@@ -275,6 +280,7 @@ void TProjectTab::fieldsFromProject(const uproject::TProject& p) {
   EdFileXBM->setText(qs(p.FileMerge));
   EdFileVXR->setText(qs(p.FileVXRef));
   EdFileCSet->setText(qs(p.FileCharSet));
+  EdFileDisk->setText(qs(p.FileDisk));
   cbtkn->setChecked(p.BuildToken);
   cbMrg->setChecked(p.BuildMerge);
   MaskEdit1->setText(qs(p.LineStart));
@@ -318,8 +324,8 @@ void TProjectTab::showDerivedNames(const QString& sourcePath) {
 }
 
 void TProjectTab::clearForNewText() {
-  for (QLineEdit* field :
-       {EdFileSXB, EdFilePrj, EdFileXBtxt, EdFileXB, EdFileXBM, EdFileVXR, EdFileCSet, EdFileLib, EdCommand})
+  for (QLineEdit* field : {EdFileSXB, EdFilePrj, EdFileXBtxt, EdFileXB, EdFileXBM, EdFileVXR, EdFileCSet,
+                           EdFileDisk, EdFileLib, EdCommand})
     field->clear();
   loadedCommand.clear();
   cbExt->setCurrentIndex(0);

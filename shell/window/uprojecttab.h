@@ -59,6 +59,8 @@ class TProjectTab : public QWidget {
 
   QGroupBox *GroupBox1, *GroupBox4, *GroupBoxLibraries, *GroupBoxPostProcess, *GroupBoxIntegration;
   QLineEdit *EdFileSXB, *EdFileXBtxt, *EdFileXB, *EdFileXBM, *EdFilePrj, *EdFileVXR, *EdFileCSet;
+  // Optional: the disk image a build also puts the program and MERGE file on.
+  QLineEdit* EdFileDisk;
   QCheckBox *cbtkn, *cbMrg;
   QLineEdit *MaskEdit1, *MaskEdit2, *MaskEdit3, *MaskEdit4;
   QSlider* TrackBarVerbose;
