@@ -8,6 +8,7 @@
 
 #include "common/fileutil.h"
 #include "common/strutil.h"
+#include "common/ulog.h"
 #include "tokenizer/runlog.h"
 
 namespace utokenize {
@@ -73,7 +74,15 @@ int32_t refuseClashingOutputs(const std::string& xbFile, const std::string& prog
 int32_t TOKENIZE(const std::string& xbFile, const std::string& programFile,
                  const std::string& mergeFile, const std::string& xrefFile, TLOGPROC log,
                  const std::string& options) {
-  WRITELOG = std::move(log);
+  // Errors the conversion logs without failing a step (an unresolved
+  // label, say) still mean the program is wrong: they are counted here, so
+  // that the files of the last good build are not replaced by it.
+  static int32_t errorsLogged;
+  errorsLogged = 0;
+  WRITELOG = [log = std::move(log)](int32_t level, const std::string& message) {
+    if (level == 0 || ulog::isErrorMessage(message)) ++errorsLogged;
+    if (log) log(level, message);
+  };
   IV254 = false;
   MEMBASE = "AUTO";
   int32_t rc = 0;
@@ -124,6 +133,10 @@ int32_t TOKENIZE(const std::string& xbFile, const std::string& programFile,
     }
   }
   say(WRITELOG, 3, "");
+  if (rc == 0 && errorsLogged > 0) {
+    say(WRITELOG, 2, "No file written: the program has errors; the files of the last good build stay.");
+    rc = 21;
+  }
 
   if (!mergeFile.empty() && rc == 0) {
     say(WRITELOG, 2, "Writing MERGE-File   " + mergeFile);

@@ -20,7 +20,8 @@ namespace utokenize {
 // Options, blank-separated and case-insensitive: "-mem=<base>" (AUTO, IV254,
 // FILES(0)..FILES(3)) and "-TiBas". Returns 0, or the code of the first
 // failing step: 10/11 XB text, 13/14 cross-reference read, 20 conversion,
-// 30 MERGE, 40 PROGRAM, 50 cross-reference write.
+// 21 the conversion logged errors (no file is written, so the files of the
+// last good build stay), 30 MERGE, 40 PROGRAM, 50 cross-reference write.
 int32_t TOKENIZE(const std::string& xbFile, const std::string& programFile,
                  const std::string& mergeFile, const std::string& xrefFile, TLOGPROC log,
                  const std::string& options);

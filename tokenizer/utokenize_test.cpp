@@ -241,6 +241,18 @@ TEST_F(Tokenize, FailingStepsGiveTheirReturnCodes) {
   }
 }
 
+// An error the conversion logs without failing (a jump to a name the
+// translator left behind) means the program is wrong: the files of the last
+// good build stay as they are.
+TEST_F(Tokenize, ErrorsDuringConversionKeepTheLastGoodFiles) {
+  for (const char* name : {"prog.prg", "prog.mrg", "prog.vxr"}) ASSERT_TRUE(fileutil::writeFile(path(name), "good"));
+  EXPECT_EQ(run("10 GOTO NOWHERE :: PRINT\n20 END\n"), 21);
+  EXPECT_TRUE(log.has(3, "ERROR: Unresolved Label in <10 GOTO NOWHERE :: PRINT>"));
+  for (const char* name : {"prog.prg", "prog.mrg", "prog.vxr"}) EXPECT_EQ(read(name), "good") << name;
+  EXPECT_EQ(run("10 GOTO 20\n20 END\n"), 0);
+  EXPECT_NE(read("prog.prg"), "good");
+}
+
 TEST_F(Tokenize, StrangeLinesAreWarningsOnly) {
   EXPECT_EQ(run("10 PRINT\nPRINT\n20 END\n"), 0);
   EXPECT_TRUE(log.has(1, "Line 2is strange [PRINT]"));

@@ -10,6 +10,7 @@
 #include "htmlexport/uhtmlexport.h"
 #include "shell/window/udialogs.h"
 #include "shell/window/umain.h"
+#include "shell/window/uprojecttab.h"
 
 namespace uhtmlexportmenu {
 
@@ -71,7 +72,7 @@ void MnHTMLXBClick(TForm1* form) {
   }
   if (!text.endsWith('\n')) text += '\n';
   exportPage(form, std::string(text.constData(), static_cast<size_t>(text.size())),
-             ss(form->EdFileXBtxt->text()), "Save XB text as HTML");
+             ss(form->ProjectTab->EdFileXBtxt->text()), "Save XB text as HTML");
 }
 
 }  // namespace uhtmlexportmenu
