@@ -19,12 +19,24 @@ QString gClipboard;  // the clipboard of scripted mode
 
 }  // namespace
 
-void setScripted(bool scripted) { gScripted = scripted; }
-bool scripted() { return gScripted; }
-void queueButton(QMessageBox::StandardButton button) { gButtons.append(button); }
-void queueFileName(const QString& path) { gFileNames.append(path); }
-void setFormHook(std::function<int(QDialog*)> hook) { gFormHook = std::move(hook); }
-const QList<Shown>& shown() { return gShown; }
+void setScripted(bool scripted) {
+  gScripted = scripted;
+}
+bool scripted() {
+  return gScripted;
+}
+void queueButton(QMessageBox::StandardButton button) {
+  gButtons.append(button);
+}
+void queueFileName(const QString& path) {
+  gFileNames.append(path);
+}
+void setFormHook(std::function<int(QDialog*)> hook) {
+  gFormHook = std::move(hook);
+}
+const QList<Shown>& shown() {
+  return gShown;
+}
 void clearShown() {
   gShown.clear();
   gButtons.clear();
@@ -39,7 +51,8 @@ QMessageBox::StandardButton message(QWidget* parent, QMessageBox::Icon icon, con
     if (!gButtons.isEmpty()) return gButtons.takeFirst();
     if (defaultButton != QMessageBox::NoButton) return defaultButton;
     for (int b = QMessageBox::FirstButton; b <= QMessageBox::LastButton; b <<= 1) {
-      if (buttons.testFlag(static_cast<QMessageBox::StandardButton>(b))) return static_cast<QMessageBox::StandardButton>(b);
+      if (buttons.testFlag(static_cast<QMessageBox::StandardButton>(b)))
+        return static_cast<QMessageBox::StandardButton>(b);
     }
     return QMessageBox::NoButton;
   }
@@ -105,6 +118,8 @@ void setClipboardText(const QString& text) {
   QApplication::clipboard()->setText(text);
 }
 
-QString clipboardText() { return gScripted ? gClipboard : QApplication::clipboard()->text(); }
+QString clipboardText() {
+  return gScripted ? gClipboard : QApplication::clipboard()->text();
+}
 
 }  // namespace udialogs

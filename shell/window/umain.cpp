@@ -56,6 +56,7 @@
 #include "shell/window/udialogs.h"
 #include "shell/window/ueditorsetup.h"
 #include "shell/window/uintpanel.h"
+#include "shell/window/ulogview.h"
 #include "shell/window/uprojecttab.h"
 #include "shell/window/ustatuspanels.h"
 #include "shell/window/uforms.h"
@@ -193,10 +194,12 @@ void TForm1::buildMenu() {
   MenuSave = addItem(MenuFile, "MenuSave", "Save", "Ctrl+S");
   MenuSaveAs = addItem(MenuFile, "MenuSaveAs", "Save As...", "Ctrl+Shift+S");
   MenuExit = addItem(MenuFile, "MenuExit", "Exit", "Ctrl+E");
+  MenuExit->setShortcuts({QKeySequence("Ctrl+E"), QKeySequence(QKeySequence::Quit)});
 
   MnEdit = named(bar->addMenu("Edit"), "MnEdit");
   MnFind = addItem(MnEdit, "MnFind", "Find", "Ctrl+F");
   MnFindNext = addItem(MnEdit, "MnFindNext", "Find Next", "F3");
+  MnFindPrev = addItem(MnEdit, "MnFindPrev", "Find Previous", "Shift+F3");
   MnReplace = addItem(MnEdit, "MnReplace", "Replace", "Ctrl+R");
   MnRepIdent = addItem(MnEdit, "MnRepIdent", "Replace Identifier");
   MnEdit->addSeparator()->setObjectName("MnEditSplit2");
@@ -205,8 +208,17 @@ void TForm1::buildMenu() {
   MnComment = addItem(MnEdit, "MnComment", "Toggle Comment", "Ctrl+T");
   MenuUndo = addItem(MnEdit, "MenuUndo", "Undo");
   MnEdit->addSeparator()->setObjectName("MnEditSplit1");
+  MnNextProblem = addItem(MnEdit, "MnNextProblem", "Next Problem", "F8");
+  MnPrevProblem = addItem(MnEdit, "MnPrevProblem", "Previous Problem", "Shift+F8");
   MenuPref = addItem(MnEdit, "MenuPref", "Preferences");
   MnSpecial = addItem(MnEdit, "MnSpecial", "Special Function");
+
+  MnView = named(bar->addMenu("View"), "MnView");
+  MnShowWhitespace = addItem(MnView, "MnShowWhitespace", "Show Whitespace");
+  MnShowWhitespace->setCheckable(true);
+  connect(MnShowWhitespace, &QAction::toggled, this, [this](bool on) {
+    SynEdit1->setWhitespaceVisibility(on ? QsciScintilla::WsVisible : QsciScintilla::WsInvisible);
+  });
 
   MnUtil = named(bar->addMenu("Util"), "MnUtil");
   MnHexBin = addItem(MnUtil, "MnHexBin", "Hex to BIN$");
@@ -240,8 +252,11 @@ void TForm1::buildMenu() {
   wire(MenuExit, &TForm1::MenuExitClick);
   wire(MenuUndo, &TForm1::MenuUndoClick);
   wire(MenuPref, &TForm1::MenuPrefClick);
+  wire(MnNextProblem, &TForm1::MnNextProblemClick);
+  wire(MnPrevProblem, &TForm1::MnPrevProblemClick);
   wire(MnFind, &TForm1::MnFindClick);
   wire(MnFindNext, &TForm1::FindDialog1Find);
+  wire(MnFindPrev, &TForm1::MnFindPrevClick);
   wire(MnReplace, &TForm1::MnReplaceClick);
   wire(MnRepIdent, &TForm1::MnRepIdentClick);
   wire(MnHighlight, &TForm1::MnHighlightClick);
@@ -284,7 +299,8 @@ void TForm1::buildTabs() {
   TabSheet3 = named(new QWidget(), "TabSheet3");
   auto* l3 = new QVBoxLayout(TabSheet3);
   l3->setContentsMargins(0, 0, 0, 0);
-  Log = named(new QPlainTextEdit(TabSheet3), "Log");
+  Log = named(new TLogView(TabSheet3), "Log");
+  connect(Log, &TLogView::sourceLineRequested, this, [this](int line) { goToSourceLine(line); });
   Log->setReadOnly(true);
   Log->setLineWrapMode(QPlainTextEdit::NoWrap);
   Log->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -550,6 +566,23 @@ void TForm1::MenuItemLogSaveClick() {
   udialogs::showMessage(this, "Velmora", "Logfile " + path + " written.");
 }
 
+void TForm1::MnNextProblemClick() {
+  if (!Log->goToProblem(true)) Status->showMessage("No errors or warnings in the log.");
+}
+
+void TForm1::MnPrevProblemClick() {
+  if (!Log->goToProblem(false)) Status->showMessage("No errors or warnings in the log.");
+}
+
+void TForm1::goToSourceLine(int line) {
+  if (line < 1 || line > SynEdit1->lines()) return;
+  PageControl1->setCurrentWidget(TabSheet1);
+  const int length = SynEdit1->text(line - 1).remove('\n').remove('\r').length();
+  SynEdit1->setSelection(line - 1, 0, line - 1, length);
+  SynEdit1->ensureLineVisible(line - 1);
+  SynEdit1->setFocus();
+}
+
 void TForm1::MenuItemLogClearClick() {
   Log->clear();
   log_.resetCounts();
@@ -673,7 +706,17 @@ void TForm1::summarize(const ubuild::BuildSummary& summary) {
   if (summary.showIntegrationPanel) PanelInt->setFocus();
   Status->showBuildTime(QLocale::system().toString(QDateTime::currentDateTime(), QLocale::ShortFormat));
   StatusBar1Resize();
-  if (!summary.attention.empty()) udialogs::error(this, "Attention", qs(summary.attention));
+  ueditorsetup::showProblemMarks(SynEdit1, Log->problemLines());
+  // The counts are in the status bar; a box only for errors, and only when
+  // the user asked for one in Preferences.
+  if (summary.errors > 0) {
+    Status->showMessage("Build failed", true);
+  } else {
+    Status->showMessage(summary.warnings > 0 ? QString("Build finished with warnings")
+                                             : QString("Build finished"));
+  }
+  if (summary.errors > 0 && !summary.attention.empty() && uwincore::readErrorBox(PREFS))
+    udialogs::error(this, "Attention", qs(summary.attention));
 }
 
 void TForm1::pause(int milliseconds) {

@@ -39,6 +39,7 @@ class TProjectTab;
 class TStatusPanels;
 class TIntegrationPanel;
 class TSourceFiles;
+class TLogView;
 
 class TForm1 : public QMainWindow {
   Q_OBJECT
@@ -88,6 +89,8 @@ class TForm1 : public QMainWindow {
   void MnFindClick();
   void FindDialog1Find();
   void FindDialog1Close();
+  // Shift+F3: the search text before the selection in the source.
+  void MnFindPrevClick();
   void MnReplaceClick();
   void ReplaceDialog1Replace();
   void MnRepIdentClick();
@@ -106,6 +109,11 @@ class TForm1 : public QMainWindow {
   void MenuHelpAboutClick();
   void MenuItemLogSaveClick();
   void MenuItemLogClearClick();
+  // F8 / Shift+F8: the next or previous error or warning of the log.
+  void MnNextProblemClick();
+  void MnPrevProblemClick();
+  // Shows the SXB tab with `line` (counted from 1) selected.
+  void goToSourceLine(int line);
   void PageControl1Change(int index);
   void TrackBarVerboseChange(int position);
   void FilesDropped(const QStringList& files);
@@ -149,7 +157,7 @@ class TForm1 : public QMainWindow {
   QsciScintilla* SynEdit1;
   TSynXBSyn* SynXBSyn1;
   QPlainTextEdit* xb;
-  QPlainTextEdit* Log;
+  TLogView* Log;
   QMenu* PopupMenuLog;
   QAction *MenuItemLogSave, *MenuItemLogClear;
   TIntegrationPanel* PanelInt;
@@ -167,6 +175,9 @@ class TForm1 : public QMainWindow {
   // Menu
   QMenu *MenuFile, *MnEdit, *MnUtil, *MenuExport, *MenuHelp;
   QAction *MenuNew, *MenuOpen, *MenuImport, *MenuSave, *MenuSaveAs, *MenuExit;
+  QAction *MnNextProblem, *MnPrevProblem;
+  QAction *MnFindPrev, *MnShowWhitespace;
+  QMenu* MnView;
   QAction *MnFind, *MnFindNext, *MnReplace, *MnRepIdent, *MnHighlight, *MnBeauty, *MnComment, *MenuUndo,
       *MenuPref, *MnSpecial;
   QAction *MnHexBin, *MnTiFilesEdit;

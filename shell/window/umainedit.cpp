@@ -30,7 +30,9 @@
 #include "shell/window/ufinddialog.h"
 #include "shell/window/uforms.h"
 #include "shell/window/umain.h"
+#include "shell/window/ulogview.h"
 #include "shell/window/uprojecttab.h"
+#include "shell/window/ustatuspanels.h"
 
 namespace {
 
@@ -134,7 +136,7 @@ void TForm1::setUpEditing() {
           [this] { guarded([this] { ReplaceDialog1Replace(); }); });
 
   // A found text stays visible while the find dialog has the focus.
-  for (QPlainTextEdit* view : {xb, Log}) {
+  for (QPlainTextEdit* view : {xb, static_cast<QPlainTextEdit*>(Log)}) {
     QPalette p = view->palette();
     p.setColor(QPalette::Inactive, QPalette::Highlight, p.color(QPalette::Active, QPalette::Highlight));
     p.setColor(QPalette::Inactive, QPalette::HighlightedText,
@@ -293,14 +295,28 @@ void TForm1::FindDialog1Find() {
   const int tab = PageControl1->currentIndex();
   const std::string search = ss(FindDialog1->findText());
   const bool matchCase = FindDialog1->cbMatchCase->isChecked();
+  // A search that reaches the end goes on from the top once, and says so;
+  // one that finds nothing says that too.
+  auto findWrapping = [&](const std::string& text) {
+    const bool fromTop = FINDPOS <= 1;
+    ufind::TextMatch m = ufind::findInText(text, search, matchCase);
+    if (!m.found && !fromTop && !search.empty()) {
+      m = ufind::findInText(text, search, matchCase);
+      if (m.found) Status->showMessage("Search wrapped to the top.");
+    } else {
+      Status->showMessage(QString());
+    }
+    if (!m.found && !search.empty()) Status->showMessage("\"" + qs(search) + "\" not found.");
+    return m;
+  };
   if (tab == kTabSxb) {
-    ufind::TextMatch m = ufind::findInText(ss(SynEdit1->text()), search, matchCase);
+    ufind::TextMatch m = findWrapping(ss(SynEdit1->text()));
     if (!m.found) return;
     long start = static_cast<long>(m.start - 1);
     SynEdit1->SendScintilla(QsciScintilla::SCI_SETSEL, start, start + static_cast<long>(m.length));
   } else if (tab == kTabXb || tab == kTabLog) {
-    QPlainTextEdit* view = tab == kTabXb ? xb : Log;
-    ufind::TextMatch m = ufind::findInText(ss(view->toPlainText()), search, matchCase);
+    QPlainTextEdit* view = tab == kTabXb ? xb : static_cast<QPlainTextEdit*>(Log);
+    ufind::TextMatch m = findWrapping(ss(view->toPlainText()));
     if (!m.found) return;
     QTextCursor cursor = view->textCursor();
     cursor.setPosition(static_cast<int>(m.start - 1));
@@ -320,6 +336,26 @@ void TForm1::FindDialog1Find() {
     // A title cannot become the current cell; the next search goes on after it.
     if (m.found && m.row > 0) SGvar->setCurrentCell(static_cast<int>(m.row) - 1, static_cast<int>(m.col));
   }
+}
+
+void TForm1::MnFindPrevClick() {
+  // Backwards from the selection in the source, wrapping to the end once.
+  const QString search = FindDialog1->findText();
+  if (search.isEmpty() || PageControl1->currentIndex() != kTabSxb) return;
+  const Qt::CaseSensitivity cs =
+      FindDialog1->cbMatchCase->isChecked() ? Qt::CaseSensitive : Qt::CaseInsensitive;
+  const QString text = SynEdit1->text();
+  const long selStart = SynEdit1->SendScintilla(QsciScintilla::SCI_GETSELECTIONSTART);
+  qsizetype at = selStart > 0 ? text.lastIndexOf(search, static_cast<qsizetype>(selStart) - 1, cs) : -1;
+  Status->showMessage(QString());
+  if (at < 0) {
+    at = text.lastIndexOf(search, -1, cs);
+    Status->showMessage(at < 0 ? "\"" + search + "\" not found." : QString("Search wrapped to the end."));
+    if (at < 0) return;
+  }
+  SynEdit1->SendScintilla(QsciScintilla::SCI_SETSEL, static_cast<long>(at),
+                          static_cast<long>(at + search.size()));
+  FINDPOS = static_cast<int32_t>(at) + 2;
 }
 
 void TForm1::FindDialog1Close() {
@@ -367,9 +403,17 @@ void TForm1::ReplaceDialog1Replace() {
     if (o.findNext) from = SynEdit1->SendScintilla(QsciScintilla::SCI_GETSELECTIONEND);
     if (!o.replace) {
       long at = searchFrom(from);
+      if (at < 0 && from > 0) {
+        at = searchFrom(0);
+        Status->showMessage(at >= 0 ? QString("Search wrapped to the top.") : QString());
+      } else {
+        Status->showMessage(QString());
+      }
       if (at >= 0)
         SynEdit1->SendScintilla(QsciScintilla::SCI_SETSEL, at,
                                 SynEdit1->SendScintilla(QsciScintilla::SCI_GETTARGETEND));
+      else
+        Status->showMessage("\"" + search + "\" not found.");
       return;
     }
     SynEdit1->beginUndoAction();
@@ -382,6 +426,7 @@ void TForm1::ReplaceDialog1Replace() {
     }
     SynEdit1->endUndoAction();
     if (end >= 0) SynEdit1->SendScintilla(QsciScintilla::SCI_GOTOPOS, static_cast<unsigned long>(end));
+    Status->showMessage(end >= 0 ? QString() : "\"" + search + "\" not found.");
   } else if (tab == kTabXb) {
     QString text = xb->toPlainText();
     QByteArray bytes = text.toLatin1();

@@ -73,12 +73,15 @@ struct TPrefSettings {
   std::string Delay = "20";
   int32_t Device = 3;
   bool Mem32k = true;
+  bool ErrorBox = false;  // a box after a build with errors
 };
 TPrefSettings readPrefs(const TSettingsFile& file);
 bool readMem32k(const TSettingsFile& file);
+bool readErrorBox(const TSettingsFile& file);
 
 // Written when the Preferences dialog closes.
-void writePrefs(TSettingsFile& file, int32_t fontSize, const TPrefSettings& prefs, const std::string& assPath);
+void writePrefs(TSettingsFile& file, int32_t fontSize, const TPrefSettings& prefs,
+                const std::string& assPath);
 // Written when the window closes.
 void writeShutdown(TSettingsFile& file, int32_t left, int32_t top, int32_t height, int32_t width,
                    const std::array<TDataDsk, 4>& dataDsk);
@@ -89,7 +92,8 @@ std::string readWebsite(const TSettingsFile& file);
 
 // ---- Choices ------------------------------------------------------------
 
-inline const std::array<const char*, 4> kTargets = {"None", "Classic99", "Class Name <ID>", "Window Title <ID>"};
+inline const std::array<const char*, 4> kTargets = {"None", "Classic99", "Class Name <ID>",
+                                                    "Window Title <ID>"};
 // "DSK1" to "DSK9", "TIPI", "SCS1" to "SCS3", "WDS1" to "WDS3", "HDX1" to "HDX3", "IDE1" to "IDE3".
 const std::vector<std::string>& deviceChoices();
 constexpr int32_t kDefaultDevice = 3;

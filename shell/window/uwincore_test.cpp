@@ -53,10 +53,10 @@ TEST(Gauge, Examples) {
 }
 
 TEST(Gauge, FilledWidthHasASliverAndNeverPassesTheFrame) {
-  EXPECT_EQ(computeGauge(800, 0, true).Filled, 3);          // sliver
-  EXPECT_EQ(computeGauge(800, 400, true).Filled, 3);        // round(1.96) = 2 -> 3
-  EXPECT_EQ(computeGauge(800, 12244, true).Filled, 60);     // half the memory
-  EXPECT_EQ(computeGauge(800, 30000, true).Filled, 120);    // limited to B
+  EXPECT_EQ(computeGauge(800, 0, true).Filled, 3);        // sliver
+  EXPECT_EQ(computeGauge(800, 400, true).Filled, 3);      // round(1.96) = 2 -> 3
+  EXPECT_EQ(computeGauge(800, 12244, true).Filled, 60);   // half the memory
+  EXPECT_EQ(computeGauge(800, 30000, true).Filled, 120);  // limited to B
   EXPECT_EQ(computeGauge(800, 24488, false).Filled, 120);
 }
 
@@ -155,7 +155,8 @@ TEST(SettingsPath, BesideTheProgramWhenWritableElseInHome) {
   if (geteuid() != 0) {  // root may write anywhere
     fs::create_directories(dir / "ro");
     chmod((dir / "ro").c_str(), 0555);
-    EXPECT_EQ(settingsPath((dir / "ro" / "velmora").string(), "/home/u"), "/home/u/.config/velmora/velmora.ini");
+    EXPECT_EQ(settingsPath((dir / "ro" / "velmora").string(), "/home/u"),
+              "/home/u/.config/velmora/velmora.ini");
     chmod((dir / "ro").c_str(), 0755);
   }
 }
