@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QUrl>
 
@@ -71,13 +72,23 @@ void error(QWidget* parent, const QString& title, const QString& text) {
   message(parent, QMessageBox::Critical, title, text);
 }
 
+namespace {
+std::function<QString()> gStartFolder;
+}
+
+void setStartFolder(std::function<QString()> folder) {
+  gStartFolder = std::move(folder);
+}
+
 QString fileDialog(QWidget* parent, const QString& title, const QString& filter, const QString& defaultSuffix,
                    bool forSaving) {
+  QString folder = gStartFolder ? gStartFolder() : QString();
+  if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
   if (gScripted) {
-    gShown.append({forSaving ? Kind::SaveFile : Kind::OpenFile, title, filter});
+    gShown.append({forSaving ? Kind::SaveFile : Kind::OpenFile, title, filter, QMessageBox::NoIcon, folder});
     return gFileNames.isEmpty() ? QString() : gFileNames.takeFirst();
   }
-  QFileDialog dialog(parent, title, QString(), filter);
+  QFileDialog dialog(parent, title, folder, filter);
   dialog.setDefaultSuffix(defaultSuffix);
   dialog.setAcceptMode(forSaving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(forSaving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);

@@ -114,8 +114,8 @@ void reportException(const char* what) {
 TForm1::TForm1(const QString& settingsFile, const QStringList& arguments, const QString& programDir,
                QWidget* parent)
     : QMainWindow(parent),
-      log_([this](int32_t,
-                  const std::string& line) { Log->appendPlainText(QString::fromLatin1(line.c_str())); },
+      log_([this](int32_t level,
+                  const std::string& line) { Log->appendLine(level, QString::fromLatin1(line.c_str())); },
            3),
       programDir_(programDir) {
   Form1 = this;
@@ -136,6 +136,7 @@ TForm1::TForm1(const QString& settingsFile, const QStringList& arguments, const 
   // 1. The settings file, open until the window closes.
   PREFS.open(ss(settingsFile));
   uwincore::TStartupSettings start = uwincore::readStartup(PREFS);
+  fillRecentMenu();
   // 2. Font size of the editor, the XB view and the log.
   FONTSIZE = start.FontSize;
   applyFontSize();
@@ -193,8 +194,9 @@ void TForm1::buildMenu() {
   MenuImport = addItem(MenuFile, "MenuImport", "Import");
   MenuSave = addItem(MenuFile, "MenuSave", "Save", "Ctrl+S");
   MenuSaveAs = addItem(MenuFile, "MenuSaveAs", "Save As...", "Ctrl+Shift+S");
+  MenuRecent = named(MenuFile->addMenu("Recent Files"), "MenuRecent");
   MenuExit = addItem(MenuFile, "MenuExit", "Exit", "Ctrl+E");
-  MenuExit->setShortcuts({QKeySequence("Ctrl+E"), QKeySequence(QKeySequence::Quit)});
+  MenuExit->setShortcuts({QKeySequence("Ctrl+E"), QKeySequence("Ctrl+Q")});
 
   MnEdit = named(bar->addMenu("Edit"), "MnEdit");
   MnFind = addItem(MnEdit, "MnFind", "Find", "Ctrl+F");
@@ -407,6 +409,10 @@ void TForm1::setUpParts() {
     loadVarTable(false);
   };
   Files->afterNewText = [this] { UPDATEAUTOCOMPLETE(); };
+  Files->onNamed = [this](const QString& path) { rememberRecent(path); };
+  // File dialogs start in the open project's folder, else the home folder.
+  udialogs::setStartFolder(
+      [this] { return SXBFILE.isEmpty() ? QString() : QFileInfo(SXBFILE).absolutePath(); });
 }
 
 void TForm1::applyFontSize() {
@@ -574,6 +580,10 @@ void TForm1::MnPrevProblemClick() {
   if (!Log->goToProblem(false)) Status->showMessage("No errors or warnings in the log.");
 }
 
+void TForm1::markProblems() {
+  ueditorsetup::showProblemMarks(SynEdit1, Log->problemLines());
+}
+
 void TForm1::goToSourceLine(int line) {
   if (line < 1 || line > SynEdit1->lines()) return;
   PageControl1->setCurrentWidget(TabSheet1);
@@ -634,6 +644,38 @@ void TForm1::MenuNewClick() {
 
 void TForm1::MenuSaveAsClick() {
   Files->saveAs();
+}
+
+QStringList TForm1::recentFiles() const {
+  QStringList list;
+  if (PREFS.isOpen())
+    for (const std::string& path : uwincore::readRecent(PREFS)) list << qs(path);
+  return list;
+}
+
+void TForm1::rememberRecent(const QString& path) {
+  if (!PREFS.isOpen()) return;
+  const QString absolute = QFileInfo(path).absoluteFilePath();
+  uwincore::writeRecent(PREFS, uwincore::withRecent(uwincore::readRecent(PREFS), ss(absolute)));
+  fillRecentMenu();
+}
+
+void TForm1::fillRecentMenu() {
+  MenuRecent->clear();
+  const QStringList recent = recentFiles();
+  for (int i = 0; i < recent.size(); ++i) {
+    QAction* item = MenuRecent->addAction(QString("&%1 %2").arg((i + 1) % 10).arg(recent[i]));
+    item->setObjectName(QString("MenuRecent%1").arg(i));
+    const QString path = recent[i];
+    connect(item, &QAction::triggered, this, [this, path] { guarded([&] { openRecent(path); }); });
+  }
+  MenuRecent->setEnabled(!recent.isEmpty());
+}
+
+void TForm1::openRecent(const QString& path) {
+  // A file that is gone is only reported; nothing is replaced.
+  if (QFileInfo(path).isFile() && !Files->prepareToReplace()) return;
+  if (Files->LOADFILE(path)) PageControl1->setCurrentIndex(0);
 }
 
 void TForm1::MenuImportClick() {
@@ -706,7 +748,7 @@ void TForm1::summarize(const ubuild::BuildSummary& summary) {
   if (summary.showIntegrationPanel) PanelInt->setFocus();
   Status->showBuildTime(QLocale::system().toString(QDateTime::currentDateTime(), QLocale::ShortFormat));
   StatusBar1Resize();
-  ueditorsetup::showProblemMarks(SynEdit1, Log->problemLines());
+  markProblems();
   // The counts are in the status bar; a box only for errors, and only when
   // the user asked for one in Preferences.
   if (summary.errors > 0) {

@@ -83,6 +83,10 @@ class TForm1 : public QMainWindow {
   void MenuImportClick();
   void MenuSaveClick();
   void MenuSaveAsClick();
+  // File / Recent Files.
+  void openRecent(const QString& path);
+  void rememberRecent(const QString& path);
+  QStringList recentFiles() const;
   void MenuExitClick();
   void MenuUndoClick();
   void MenuPrefClick();
@@ -114,6 +118,8 @@ class TForm1 : public QMainWindow {
   void MnPrevProblemClick();
   // Shows the SXB tab with `line` (counted from 1) selected.
   void goToSourceLine(int line);
+  // Gutter marks on the source lines the log's errors and warnings name.
+  void markProblems();
   void PageControl1Change(int index);
   void TrackBarVerboseChange(int position);
   void FilesDropped(const QStringList& files);
@@ -145,6 +151,8 @@ class TForm1 : public QMainWindow {
   // Replaces the word before the caret by what `entry` stands for.
   void SynCompletion1CodeCompletion(const QString& entry);
   const QStringList& completionEntries() const { return completion_; }
+  // The entries the pop-up showed last.
+  const QStringList& completionShown() const { return completionShown_; }
 
   // Runs a command the way a menu item does: an exception ends the command
   // and is shown in the "Error" box.
@@ -178,6 +186,7 @@ class TForm1 : public QMainWindow {
   QAction *MnNextProblem, *MnPrevProblem;
   QAction *MnFindPrev, *MnShowWhitespace;
   QMenu* MnView;
+  QMenu* MenuRecent;
   QAction *MnFind, *MnFindNext, *MnReplace, *MnRepIdent, *MnHighlight, *MnBeauty, *MnComment, *MenuUndo,
       *MenuPref, *MnSpecial;
   QAction *MnHexBin, *MnTiFilesEdit;
@@ -197,6 +206,7 @@ class TForm1 : public QMainWindow {
   void buildTabs();
   void setUpEditor();
   void setUpParts();
+  void fillRecentMenu();
   void applyFontSize();
   void FormShow();
   void fillContext(ubuild::BuildContext& ctx);
@@ -232,6 +242,8 @@ class TForm1 : public QMainWindow {
   bool validating_ = false;
   QString highlighted_;
   QStringList completion_;
+  QStringList completionShown_;
+  void showCompletion(bool takeSingle);
 };
 
 extern TForm1* Form1;

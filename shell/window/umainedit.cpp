@@ -27,6 +27,7 @@
 #include "common/strutil.h"
 #include "shell/ubuild.h"
 #include "shell/window/udialogs.h"
+#include "shell/window/ucompletioncontext.h"
 #include "shell/window/ufinddialog.h"
 #include "shell/window/uforms.h"
 #include "shell/window/umain.h"
@@ -175,6 +176,10 @@ void TForm1::setUpEditing() {
             SynEdit1->SendScintilla(QsciScintilla::SCI_AUTOCCANCEL);
             guarded([&] { SynCompletion1CodeCompletion(entry); });
           });
+  // While the list is open it narrows with every character typed.
+  connect(SynEdit1, &QsciScintillaBase::SCN_CHARADDED, this, [this](int) {
+    if (SynEdit1->SendScintilla(QsciScintilla::SCI_AUTOCACTIVE)) guarded([this] { showCompletion(false); });
+  });
   // Until the first rebuild the list holds the form's own entries.
   completion_.clear();
   for (const std::string& entry : uautocomplete::designTimeEntries()) completion_ << qs(entry);
@@ -558,21 +563,43 @@ int TForm1::completionWordStart(const QByteArray& line, int caret) const {
 }
 
 void TForm1::SynCompletion1Execute() {
+  showCompletion(true);
+}
+
+void TForm1::showCompletion(bool takeSingle) {
   int lineNr = 0, index = 0;
   SynEdit1->getCursorPosition(&lineNr, &index);
   QByteArray line = withoutLineEnd(SynEdit1->text(lineNr).toLatin1());
   int start = completionWordStart(line, index);
   QString word = QString::fromLatin1(line.mid(start, index - start));
-  QStringList matching;
-  for (const QString& entry : completion_) {
-    if (entry.startsWith(word, Qt::CaseInsensitive)) matching << entry;
+  // The list, with the SUBs and labels of the text as it is now, narrowed
+  // to what fits the place: subprograms after CALL, labels after a jump.
+  uautocomplete::CompletionList all;
+  for (const QString& entry : completion_) all.add(ss(entry));
+  // From the text as it is now: its SUBs and labels, not its CALLs (which
+  // may be unfinished words like the one being typed), and not the line
+  // being typed.
+  std::vector<std::string> lines = editorLines(), definitions;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (static_cast<int>(i) != lineNr && !strutil::startsWithNoCase(strutil::trim(lines[i]), "CALL "))
+      definitions.push_back(lines[i]);
   }
-  // A single matching entry is taken at once.
-  if (!word.isEmpty() && matching.size() == 1) {
-    SynCompletion1CodeCompletion(matching.first());
+  uautocomplete::readLibLines(definitions, all);
+  const auto place = ucompletioncontext::placeOf(
+      std::string_view(line.constData(), static_cast<size_t>(line.size())), static_cast<size_t>(start));
+  completionShown_.clear();
+  for (const std::string& entry : ucompletioncontext::entriesFor(all.entries(), place, ss(word)))
+    completionShown_ << qs(entry);
+  if (completionShown_.isEmpty()) {
+    SynEdit1->SendScintilla(QsciScintilla::SCI_AUTOCCANCEL);
     return;
   }
-  QByteArray list = completion_.join('\n').toLatin1();
+  // A single matching entry is taken at once.
+  if (takeSingle && !word.isEmpty() && completionShown_.size() == 1) {
+    SynCompletion1CodeCompletion(completionShown_.first());
+    return;
+  }
+  QByteArray list = completionShown_.join('\n').toLatin1();
   SynEdit1->SendScintilla(QsciScintilla::SCI_AUTOCSHOW, static_cast<unsigned long>(index - start),
                           list.constData());
 }

@@ -110,6 +110,28 @@ bool readMem32k(const TSettingsFile& file) {
   return file.readBool("Environment", "Mem32k", true);
 }
 
+std::vector<std::string> readRecent(const TSettingsFile& file) {
+  std::vector<std::string> recent;
+  for (size_t i = 0; i < kRecentMax; ++i) {
+    std::string path = file.readText("Recent", ("File" + std::to_string(i)).c_str(), "");
+    if (!path.empty()) recent.push_back(path);
+  }
+  return recent;
+}
+
+void writeRecent(TSettingsFile& file, const std::vector<std::string>& recent) {
+  for (size_t i = 0; i < kRecentMax; ++i)
+    file.writeText("Recent", ("File" + std::to_string(i)).c_str(), i < recent.size() ? recent[i] : "");
+  file.flush();
+}
+
+std::vector<std::string> withRecent(std::vector<std::string> recent, const std::string& path) {
+  std::erase(recent, path);
+  recent.insert(recent.begin(), path);
+  if (recent.size() > kRecentMax) recent.resize(kRecentMax);
+  return recent;
+}
+
 bool readErrorBox(const TSettingsFile& file) {
   return file.isOpen() && file.readBool("Environment", "ErrorBox", false);
 }

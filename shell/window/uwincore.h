@@ -86,6 +86,13 @@ void writePrefs(TSettingsFile& file, int32_t fontSize, const TPrefSettings& pref
 void writeShutdown(TSettingsFile& file, int32_t left, int32_t top, int32_t height, int32_t width,
                    const std::array<TDataDsk, 4>& dataDsk);
 
+// File / Recent Files: the last sources opened or saved, newest first.
+constexpr size_t kRecentMax = 10;
+std::vector<std::string> readRecent(const TSettingsFile& file);
+void writeRecent(TSettingsFile& file, const std::vector<std::string>& recent);
+// `recent` with `path` in front, once, at most kRecentMax entries.
+std::vector<std::string> withRecent(std::vector<std::string> recent, const std::string& path);
+
 // Where "Website" goes; kept in the settings so a user can change it.
 constexpr const char* kWebsiteDefault = "https://velmora.example.org/";
 std::string readWebsite(const TSettingsFile& file);

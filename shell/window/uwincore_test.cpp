@@ -1,6 +1,8 @@
 #include "shell/window/uwincore.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -77,6 +79,18 @@ TEST(Choices, DevicesAndVerbosityNames) {
   EXPECT_EQ(verbosityName(0), "Error");
   EXPECT_EQ(verbosityName(5), "Unbelievable Verbose");
   EXPECT_EQ(verbosityName(6), "");
+}
+
+TEST(RecentFiles, NewestFirstOnceAndAtMostTen) {
+  std::vector<std::string> recent;
+  for (int i = 0; i < 12; ++i) recent = withRecent(recent, "/p/" + std::to_string(i) + ".sxb");
+  ASSERT_EQ(recent.size(), kRecentMax);
+  EXPECT_EQ(recent.front(), "/p/11.sxb");
+  EXPECT_EQ(recent.back(), "/p/2.sxb");
+  recent = withRecent(recent, "/p/5.sxb");
+  EXPECT_EQ(recent.front(), "/p/5.sxb");
+  EXPECT_EQ(std::count(recent.begin(), recent.end(), "/p/5.sxb"), 1);
+  EXPECT_EQ(recent.size(), kRecentMax);
 }
 
 TEST(SettingsFile, MissingFileGivesEveryDefault) {
