@@ -74,7 +74,8 @@ class TFormTiFiles : public QDialog {
   QLineEdit* edTiFileNameWin;
   QComboBox* cbTiFilesV9T9;
   QPlainTextEdit* MemoTiFile;
-  QLabel* LabelBinary;  // the note shown while the records are in hex
+  QLineEdit* EdTreePath;  // the tree's folder
+  QLabel* LabelBinary;    // the note shown while the records are in hex
 
  public slots:
   void FormShow();
@@ -86,6 +87,8 @@ class TFormTiFiles : public QDialog {
   void DirTreeViewClick();
   // Saves the text with the header fields; true when the file was written.
   bool bbSaveClick();
+  // Starts a new, empty DISPLAY VARIABLE 80 file in the tree's folder.
+  void bbNewClick();
   void cbProtectedChange();
   void MemoTiFileChange();
 

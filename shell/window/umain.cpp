@@ -706,6 +706,8 @@ void TForm1::MnHexBinClick() {
 void TForm1::MnTiFilesEditClick() {
   // The disk shortcuts belong to the main window; the editor borrows them.
   FormTiFiles->setShortcuts(DATADSK);
+  // The tree starts at the project's folder.
+  if (!SXBFILE.isEmpty()) FormTiFiles->setTreePath(QFileInfo(SXBFILE).absolutePath());
   udialogs::execForm(FormTiFiles);
   DATADSK = FormTiFiles->shortcuts();
 }
