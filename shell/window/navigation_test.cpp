@@ -162,6 +162,15 @@ class NavigationTest : public QObject {
     QCOMPARE(Form1->SynEdit1->text(2), QString("  CALL SPGET("));
   }
 
+  void blocksFold() {
+    Form1->SynEdit1->setText("REPEAT\n  X=X+1\nUNTIL X>3\nPRINT X\n");
+    QTRY_VERIFY(Form1->SynEdit1->SendScintilla(QsciScintilla::SCI_GETFOLDLEVEL, 0UL) & 0x2000);
+    QCOMPARE(Form1->SynEdit1->SendScintilla(QsciScintilla::SCI_GETFOLDLEVEL, 1UL), 0x401L);
+    QCOMPARE(Form1->SynEdit1->SendScintilla(QsciScintilla::SCI_GETFOLDLEVEL, 3UL), 0x400L);
+    Form1->SynEdit1->foldLine(0);
+    QVERIFY(!Form1->SynEdit1->SendScintilla(QsciScintilla::SCI_GETLINEVISIBLE, 1UL));
+  }
+
   void recentFilesRememberTheLastSources() {
     const QString first = source("first.sxb", "PRINT 1\n"), second = source("second.sxb", "PRINT 2\n");
     QVERIFY(Form1->LOADFILE(first));

@@ -55,6 +55,7 @@
 #include "shell/window/uabout.h"
 #include "shell/window/udialogs.h"
 #include "shell/window/ueditorsetup.h"
+#include "shell/window/ufolding.h"
 #include "shell/window/uintpanel.h"
 #include "shell/window/ulogview.h"
 #include "shell/window/uprojecttab.h"
@@ -380,7 +381,14 @@ void TForm1::setUpEditor() {
 
   connect(ed, &QsciScintilla::cursorPositionChanged, this, [this] { UPDATESTATUSEDIT(); });
   connect(ed, &QsciScintilla::selectionChanged, this, [this] { UPDATESTATUSEDIT(); });
-  connect(ed, &QsciScintilla::textChanged, this, [this] { UPDATESTATUSEDIT(); });
+  connect(ed, &QsciScintilla::textChanged, this, [this] {
+    UPDATESTATUSEDIT();
+    // Fold levels follow the text once the event loop is idle again.
+    if (!foldingDue_) {
+      foldingDue_ = true;
+      QTimer::singleShot(0, this, [this] { updateFolding(); });
+    }
+  });
   connect(ed, &QsciScintillaBase::SCN_MODIFIED, this,
           [this](int position, int type, const char*, int, int linesAdded, int, int, int, int, int) {
             ueditorsetup::markChangedLines(SynEdit1, position, type, linesAdded);
@@ -578,6 +586,15 @@ void TForm1::MnNextProblemClick() {
 
 void TForm1::MnPrevProblemClick() {
   if (!Log->goToProblem(false)) Status->showMessage("No errors or warnings in the log.");
+}
+
+void TForm1::updateFolding() {
+  foldingDue_ = false;
+  const std::vector<int> levels = ufolding::foldLevels(Files->editorLines());
+  const int count = std::min(static_cast<int>(levels.size()), SynEdit1->lines());
+  for (int line = 0; line < count; ++line)
+    SynEdit1->SendScintilla(QsciScintilla::SCI_SETFOLDLEVEL, static_cast<unsigned long>(line),
+                            static_cast<long>(levels[static_cast<size_t>(line)]));
 }
 
 void TForm1::markProblems() {

@@ -120,6 +120,8 @@ class TForm1 : public QMainWindow {
   void goToSourceLine(int line);
   // Gutter marks on the source lines the log's errors and warnings name.
   void markProblems();
+  // Fold marks for the blocks and comment runs of the text.
+  void updateFolding();
   void PageControl1Change(int index);
   void TrackBarVerboseChange(int position);
   void FilesDropped(const QStringList& files);
@@ -236,6 +238,7 @@ class TForm1 : public QMainWindow {
   bool shownOnce_ = false;
   bool closed_ = false;
   bool autoSaveFailed_ = false;
+  bool foldingDue_ = false;
   int currentTab_ = 0;
   int sortColumn_ = -1;
   Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
