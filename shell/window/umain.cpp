@@ -294,7 +294,10 @@ void TForm1::buildTabs() {
   xb = named(new QPlainTextEdit(TabSheet2), "xb");
   xb->setReadOnly(true);
   xb->setLineWrapMode(QPlainTextEdit::NoWrap);
-  xb->setStyleSheet("QPlainTextEdit { background: white; }");
+  // White under a light colour scheme; a dark one keeps its own colours so
+  // that the text stays readable.
+  if (palette().color(QPalette::Base).lightness() >= 128)
+    xb->setStyleSheet("QPlainTextEdit { background: white; }");
   xb->viewport()->installEventFilter(this);
   l2->addWidget(xb);
   PageControl1->addTab(TabSheet2, "XB");
