@@ -112,6 +112,14 @@ TFormTiFiles::TFormTiFiles(QWidget* parent, TFormDSKx* dskx) : QDialog(parent) {
   top->addWidget(bbSave);
   top->addWidget(bbExit);
   layout->addLayout(top);
+  // The folder shown in the tree; a folder typed here is opened.
+  EdTreePath = named(new QLineEdit(this), "EdTreePath");
+  EdTreePath->setToolTip("Folder");
+  layout->addWidget(EdTreePath);
+  connect(EdTreePath, &QLineEdit::returnPressed, this, [this] {
+    if (!setTreePath(EdTreePath->text()))
+      showError("Error: " + ss(EdTreePath->text()) + " is not a directory.");
+  });
 
   auto* splitter = new QSplitter(Qt::Horizontal, this);
   DirModel = named(new DiskFolderModel(this), "DirModel");
@@ -201,6 +209,7 @@ TFormTiFiles::TFormTiFiles(QWidget* parent, TFormDSKx* dskx) : QDialog(parent) {
   connect(DirTreeView, &QTreeView::clicked, this, &TFormTiFiles::DirTreeViewClick);
   connect(DirTreeView, &QTreeView::activated, this, &TFormTiFiles::DirTreeViewClick);
   connect(bbSave, &QPushButton::clicked, this, &TFormTiFiles::bbSaveClick);
+  connect(bbNew, &QPushButton::clicked, this, &TFormTiFiles::bbNewClick);
   connect(bbExit, &QPushButton::clicked, this, &QDialog::reject);
   connect(bbNew, &QPushButton::clicked, this, &TFormTiFiles::leaveListing);
   connect(cbProtected, &QCheckBox::toggled, this, &TFormTiFiles::cbProtectedChange);
@@ -272,7 +281,36 @@ bool TFormTiFiles::setTreePath(const QString& dir) {
   DirTreeView->setCurrentIndex(index);
   DirTreeView->expand(index);
   DirTreeView->scrollTo(index);
+  EdTreePath->setText(dir);
   return true;
+}
+
+void TFormTiFiles::bbNewClick() {
+  if (ute::DIRTY) {
+    const QMessageBox::StandardButton answer =
+        messageBox ? messageBox(this, QMessageBox::Question, ute::kTitleFileChanged, ute::kAskSaveChanges,
+                                QMessageBox::Yes | QMessageBox::No)
+                   : QMessageBox::No;
+    if (answer == QMessageBox::Yes && !bbSaveClick()) return;
+  }
+  // A new DISPLAY VARIABLE 80 file in the folder of the tree.
+  ute::resetState();
+  ute::TiFileFields f;
+  f.TiFileName = "NEWFILE";
+  QString folder = treePath();
+  if (!folder.isEmpty() && !QFileInfo(folder).isDir()) folder = QFileInfo(folder).absolutePath();
+  f.HostPath = pathBytes(QDir(folder.isEmpty() ? QDir::homePath() : folder).filePath("NEWFILE"));
+  showFields(f);
+  records_.clear();
+  binary_ = false;
+  LabelBinary->hide();
+  {
+    const QSignalBlocker blocker(MemoTiFile);
+    MemoTiFile->clear();
+  }
+  cbProtectedChange();
+  ute::DIRTY = false;
+  MemoTiFile->setFocus();
 }
 
 QString TFormTiFiles::treePath() const {

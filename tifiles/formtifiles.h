@@ -80,6 +80,7 @@ class TFormTiFiles : public QDialog {
   QLineEdit* edTiFileNameWin;
   QComboBox* cbTiFilesV9T9;
   QPlainTextEdit* MemoTiFile;
+  QLineEdit* EdTreePath;  // the tree's folder
   QLabel* LabelBinary;   // the note shown while the records are in hex
   QLabel* LabelListing;  // the note shown while a program is listed
 
@@ -101,6 +102,8 @@ class TFormTiFiles : public QDialog {
   void DirTreeViewClick();
   // Saves the text with the header fields; true when the file was written.
   bool bbSaveClick();
+  // Starts a new, empty DISPLAY VARIABLE 80 file in the tree's folder.
+  void bbNewClick();
   void cbProtectedChange();
   void MemoTiFileChange();
 

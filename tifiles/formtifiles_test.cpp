@@ -240,6 +240,26 @@ class FormTiFilesTest : public QObject {
     }
   }
 
+  // "New" starts an empty DISPLAY VARIABLE 80 file in the tree's folder.
+  void newStartsADv80File() {
+    TFormTiFiles form;
+    script(form);
+    form.show();
+    QVERIFY(form.setTreePath(dir_.path()));
+    QCOMPARE(form.EdTreePath->text(), dir_.path());
+    QTest::mouseClick(form.bbNew, Qt::LeftButton);
+    QCOMPARE(form.cbRecLen->currentText(), QString("80"));
+    QCOMPARE(form.cbTiFilesOrg->currentText(), QString("Variable"));
+    QCOMPARE(form.edTiFileNameWin->text(), dir_.filePath("NEWFILE"));
+    QVERIFY(form.MemoTiFile->toPlainText().isEmpty() && !form.MemoTiFile->isReadOnly());
+    form.MemoTiFile->setPlainText("HELLO\n");
+    QTest::mouseClick(form.bbSave, Qt::LeftButton);
+    QVERIFY(boxes_.isEmpty());
+    QCOMPARE(readAll(dir_.filePath("NEWFILE")),
+             tifilesHeader(1, 0x80, 3, 7, 80, "NEWFILE") + sectors(QByteArray("\x05HELLO\x00\xFF", 8)));
+    form.hide();
+  }
+
   void pickingAnotherFileAsksAboutUnsavedChanges() {
     const QByteArray a = tifilesHeader(1, 0x80, 3, 4, 80, "A") + sectors(QByteArray("\x02"
                                                                                     "AA\xFF"));

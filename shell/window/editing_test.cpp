@@ -256,11 +256,15 @@ class EditingTest : public QObject {
     findNext();
     QCOMPARE(selectionStart(), 16L);
     QCOMPARE(selected(), QString("GOTO"));
-    findNext();  // nothing more: silent, and the next search starts over
-    QCOMPARE(ufind::FINDPOS, 1);
-    findNext();
+    findNext();  // nothing more: the search goes on from the top and says so
     QCOMPARE(selectionStart(), 0L);
+    QCOMPARE(Form1->Status->message(), QString("Search wrapped to the top."));
     QVERIFY(messages().isEmpty());
+    Form1->FindDialog1->EdFindText->setText("gosub");
+    findNext();
+    QCOMPARE(Form1->Status->message(), QString("\"gosub\" not found."));
+    QCOMPARE(selectionStart(), 0L);
+    Form1->FindDialog1->EdFindText->setText("goto");
     // With match case only the exact spelling is found.
     Form1->FindDialog1->cbMatchCase->setChecked(true);
     Form1->FindDialog1->EdFindText->setText("GOTO");

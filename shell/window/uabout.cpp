@@ -8,9 +8,12 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "shell/window/uwincore.h"
+
 TFormAbout* FormAbout = nullptr;
 
-TFormAbout::TFormAbout(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowTitleHint) {
+TFormAbout::TFormAbout(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowTitleHint) {
   setObjectName("FormAbout");
   setWindowTitle("About");
   setModal(true);
@@ -36,9 +39,10 @@ TFormAbout::TFormAbout(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Windo
   texts->addWidget(LAuthor);
   top->addLayout(texts);
   layout->addLayout(top);
-  EdContact = new QLineEdit("velmora@example.org", this);
+  // Plain text the user can select and copy, not an edit field.
+  EdContact = new QLabel(QString("velmora@example.org   ") + uwincore::kWebsiteDefault, this);
   EdContact->setObjectName("EdContact");
-  EdContact->setReadOnly(true);
+  EdContact->setTextInteractionFlags(Qt::TextSelectableByMouse);
   layout->addWidget(EdContact);
   LVersion = new QLabel(this);
   LVersion->setObjectName("LVersion");

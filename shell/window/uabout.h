@@ -16,7 +16,7 @@ class TFormAbout : public QDialog {
   QLabel* Image1;
   QLabel* LName;
   QLabel* LAuthor;
-  QLineEdit* EdContact;
+  QLabel* EdContact;
   QLabel* LVersion;
   QPushButton* ButtonOK;
 

@@ -25,15 +25,17 @@ bool TVelmoraApplication::notify(QObject* receiver, QEvent* event) {
 }
 
 QString defaultSettingsFile() {
-  return QString::fromStdString(
-      uwincore::settingsPath(QCoreApplication::applicationFilePath().toStdString(), QDir::homePath().toStdString()));
+  return QString::fromStdString(uwincore::settingsPath(QCoreApplication::applicationFilePath().toStdString(),
+                                                       QDir::homePath().toStdString()));
 }
 
 // Boxes, file choices and the clipboard of the side tools go through the
 // one dialog layer, so tests answer them the same way as the main window's.
 void routeThroughDialogLayer() {
   auto message = [](QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text,
-                    QMessageBox::StandardButtons buttons) { return udialogs::message(parent, icon, title, text, buttons); };
+                    QMessageBox::StandardButtons buttons) {
+    return udialogs::message(parent, icon, title, text, buttons);
+  };
   FormImport->messageBox = message;
   FormImport->chooseFile = [](QWidget* parent, const QString& title) {
     return udialogs::fileDialog(parent, title, "Extended Basic (*.xb *.txt);;All files (*)", "xb", false);

@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QUrl>
 
 namespace udialogs {
@@ -20,12 +22,24 @@ QString gClipboard;  // the clipboard of scripted mode
 
 }  // namespace
 
-void setScripted(bool scripted) { gScripted = scripted; }
-bool scripted() { return gScripted; }
-void queueButton(QMessageBox::StandardButton button) { gButtons.append(button); }
-void queueFileName(const QString& path) { gFileNames.append(path); }
-void setFormHook(std::function<int(QDialog*)> hook) { gFormHook = std::move(hook); }
-const QList<Shown>& shown() { return gShown; }
+void setScripted(bool scripted) {
+  gScripted = scripted;
+}
+bool scripted() {
+  return gScripted;
+}
+void queueButton(QMessageBox::StandardButton button) {
+  gButtons.append(button);
+}
+void queueFileName(const QString& path) {
+  gFileNames.append(path);
+}
+void setFormHook(std::function<int(QDialog*)> hook) {
+  gFormHook = std::move(hook);
+}
+const QList<Shown>& shown() {
+  return gShown;
+}
 void clearShown() {
   gShown.clear();
   gButtons.clear();
@@ -40,7 +54,8 @@ QMessageBox::StandardButton message(QWidget* parent, QMessageBox::Icon icon, con
     if (!gButtons.isEmpty()) return gButtons.takeFirst();
     if (defaultButton != QMessageBox::NoButton) return defaultButton;
     for (int b = QMessageBox::FirstButton; b <= QMessageBox::LastButton; b <<= 1) {
-      if (buttons.testFlag(static_cast<QMessageBox::StandardButton>(b))) return static_cast<QMessageBox::StandardButton>(b);
+      if (buttons.testFlag(static_cast<QMessageBox::StandardButton>(b)))
+        return static_cast<QMessageBox::StandardButton>(b);
     }
     return QMessageBox::NoButton;
   }
@@ -72,13 +87,26 @@ void error(QWidget* parent, const QString& title, const QString& text) {
   message(parent, QMessageBox::Critical, title, text);
 }
 
+namespace {
+std::function<QString()> gStartFolder;
+}
+
+void setStartFolder(std::function<QString()> folder) {
+  gStartFolder = std::move(folder);
+}
+
 QString fileDialog(QWidget* parent, const QString& title, const QString& filter, const QString& defaultSuffix,
                    bool forSaving, const QString& start) {
+  // The folder offered first: the caller's choice, else the open project's
+  // folder, else the home folder, never the program's own folder.
+  QString folder = start;
+  if (folder.isEmpty() && gStartFolder) folder = gStartFolder();
+  if (folder.isEmpty() || !QFileInfo(folder).absoluteDir().exists()) folder = QDir::homePath();
   if (gScripted) {
-    gShown.append({forSaving ? Kind::SaveFile : Kind::OpenFile, title, filter});
+    gShown.append({forSaving ? Kind::SaveFile : Kind::OpenFile, title, filter, QMessageBox::NoIcon, folder});
     return gFileNames.isEmpty() ? QString() : gFileNames.takeFirst();
   }
-  QFileDialog dialog(parent, title, start, filter);
+  QFileDialog dialog(parent, title, folder, filter);
   dialog.setDefaultSuffix(defaultSuffix);
   dialog.setAcceptMode(forSaving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(forSaving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
@@ -119,6 +147,8 @@ void setClipboardText(const QString& text) {
   QApplication::clipboard()->setText(text);
 }
 
-QString clipboardText() { return gScripted ? gClipboard : QApplication::clipboard()->text(); }
+QString clipboardText() {
+  return gScripted ? gClipboard : QApplication::clipboard()->text();
+}
 
 }  // namespace udialogs

@@ -21,6 +21,7 @@ struct Shown {
   QString title;
   QString text;  // message text, file filter or address
   QMessageBox::Icon icon = QMessageBox::NoIcon;
+  QString folder;  // where a file dialog starts
 };
 
 // Scripted mode: nothing is shown. Message boxes take the next queued button
@@ -46,6 +47,10 @@ bool choose(QWidget* parent, const QString& title, const QString& text, const QS
 void showMessage(QWidget* parent, const QString& title, const QString& text);
 void warning(QWidget* parent, const QString& title, const QString& text);
 void error(QWidget* parent, const QString& title, const QString& text);
+
+// Where file dialogs start: the folder this gives (the open project's), else
+// the home folder; never the program's own folder.
+void setStartFolder(std::function<QString()> folder);
 
 // The name picked, or empty when the dialog was cancelled. `forSaving`
 // allows names of files that do not exist yet; `start` is the folder or file

@@ -1,5 +1,7 @@
 #include "shell/window/ueditorsetup.h"
 
+#include <Qsci/qscicommand.h>
+#include <Qsci/qscicommandset.h>
 #include <Qsci/qsciscintilla.h>
 
 #include <QFontDatabase>
@@ -13,6 +15,8 @@ namespace {
 // Marker numbers of the change bar.
 constexpr int kMarkModified = 1;
 constexpr int kMarkSaved = 2;
+constexpr int kMarkError = 3;
+constexpr int kMarkWarning = 4;
 constexpr int kMarginNumbers = 0;
 constexpr int kMarginMarks = 1;
 constexpr int kMarginChanges = 2;
@@ -37,7 +41,7 @@ void setUpSourceEditor(QsciScintilla* ed, const QColor& marginColour) {
   ed->setIndentationsUseTabs(false);
   ed->setTabIndents(true);
   ed->setBackspaceUnindents(true);
-  ed->setWhitespaceVisibility(QsciScintilla::WsVisible);
+  ed->setWhitespaceVisibility(QsciScintilla::WsInvisible);  // View / Show Whitespace
   ed->setEdgeMode(QsciScintilla::EdgeLine);
   ed->setEdgeColumn(140);
   ed->setBraceMatching(QsciScintilla::SloppyBraceMatch);
@@ -61,12 +65,40 @@ void setUpSourceEditor(QsciScintilla* ed, const QColor& marginColour) {
   ed->setMarkerBackgroundColor(QColor(0x80, 0x00, 0x80), kMarkModified);
   ed->markerDefine(QsciScintilla::FullRectangle, kMarkSaved);
   ed->setMarkerBackgroundColor(QColor(0x00, 0x80, 0x00), kMarkSaved);
+  ed->markerDefine(QsciScintilla::Circle, kMarkError);
+  ed->setMarkerBackgroundColor(QColor(0xE0, 0x20, 0x20), kMarkError);
+  ed->setMarkerForegroundColor(QColor(0xE0, 0x20, 0x20), kMarkError);
+  ed->markerDefine(QsciScintilla::Circle, kMarkWarning);
+  ed->setMarkerBackgroundColor(QColor(0xE0, 0x80, 0x00), kMarkWarning);
+  ed->setMarkerForegroundColor(QColor(0xE0, 0x80, 0x00), kMarkWarning);
   ed->setFolding(QsciScintilla::BoxedTreeFoldStyle, kMarginFold);
   ed->setFoldMarginColors(QColor(Qt::lightGray), QColor(Qt::lightGray));
-  // The window's own commands keep their shortcuts inside the editor.
-  for (char key : {'B', 'E', 'F', 'N', 'O', 'R', 'S', 'T', 'U'}) {
+  // The window's own commands keep their shortcuts inside the editor: the
+  // editor neither runs its own command for them nor claims the key.
+  for (char key : {'B', 'E', 'F', 'N', 'O', 'Q', 'R', 'S', 'T', 'U'}) {
     ed->SendScintilla(QsciScintilla::SCI_CLEARCMDKEY,
                       static_cast<unsigned long>(key + (QsciScintilla::SCMOD_CTRL << 16)));
+  }
+  const int windowKeys[] = {Qt::CTRL | Qt::Key_B,
+                            Qt::CTRL | Qt::Key_E,
+                            Qt::CTRL | Qt::Key_F,
+                            Qt::CTRL | Qt::Key_N,
+                            Qt::CTRL | Qt::Key_O,
+                            Qt::CTRL | Qt::Key_Q,
+                            Qt::CTRL | Qt::Key_R,
+                            Qt::CTRL | Qt::Key_S,
+                            Qt::CTRL | Qt::Key_T,
+                            Qt::CTRL | Qt::Key_U,
+                            Qt::CTRL | Qt::SHIFT | Qt::Key_S,
+                            Qt::Key_F3,
+                            Qt::SHIFT | Qt::Key_F3,
+                            Qt::Key_F8,
+                            Qt::SHIFT | Qt::Key_F8};
+  for (QsciCommand* command : ed->standardCommands()->commands()) {
+    for (int key : windowKeys) {
+      if (command->key() == key) command->setKey(0);
+      if (command->alternateKey() == key) command->setAlternateKey(0);
+    }
   }
 }
 
@@ -94,6 +126,19 @@ void markLinesSaved(QsciScintilla* ed) {
 void clearChangeMarks(QsciScintilla* ed) {
   ed->markerDeleteAll(kMarkModified);
   ed->markerDeleteAll(kMarkSaved);
+}
+
+void showProblemMarks(QsciScintilla* ed, const std::vector<std::pair<int, int>>& problems) {
+  ed->markerDeleteAll(kMarkError);
+  ed->markerDeleteAll(kMarkWarning);
+  for (const auto& [level, line] : problems) {
+    if (line >= 1 && line <= ed->lines()) ed->markerAdd(line - 1, level == 0 ? kMarkError : kMarkWarning);
+  }
+}
+
+int problemMarksOn(QsciScintilla* ed, int line) {
+  const unsigned marks = ed->markersAtLine(line);
+  return ((marks >> kMarkError) & 1) | (((marks >> kMarkWarning) & 1) << 1);
 }
 
 }  // namespace ueditorsetup

@@ -5,6 +5,8 @@
 
 #include <QColor>
 #include <QFont>
+#include <utility>
+#include <vector>
 
 class QsciScintilla;
 
@@ -22,5 +24,11 @@ void markChangedLines(QsciScintilla* editor, int position, int modificationType,
 // After a save every changed line becomes a saved one.
 void markLinesSaved(QsciScintilla* editor);
 void clearChangeMarks(QsciScintilla* editor);
+
+// Gutter marks on the lines with problems after a build: (level, line)
+// pairs, level 0 an error and 1 a warning, lines counted from 1.
+void showProblemMarks(QsciScintilla* editor, const std::vector<std::pair<int, int>>& problems);
+// The marks on `line` (counted from 0) as a bit set of (1 << level).
+int problemMarksOn(QsciScintilla* editor, int line);
 
 }  // namespace ueditorsetup

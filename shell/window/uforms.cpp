@@ -4,4 +4,3 @@ TFormImport* FormImport = nullptr;
 TFormHex2Bin* FormHex2Bin = nullptr;
 TFormTiFiles* FormTiFiles = nullptr;
 TFormDSKx* FormDSKx = nullptr;
-

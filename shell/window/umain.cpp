@@ -55,8 +55,10 @@
 #include "shell/window/uabout.h"
 #include "shell/window/udialogs.h"
 #include "shell/window/ueditorsetup.h"
+#include "shell/window/ufolding.h"
 #include "shell/window/uintpanel.h"
 #include "shell/window/uposttrust.h"
+#include "shell/window/ulogview.h"
 #include "shell/window/uprojecttab.h"
 #include "shell/window/ustatuspanels.h"
 #include "shell/window/uforms.h"
@@ -116,8 +118,8 @@ void reportException(const char* what) {
 TForm1::TForm1(const QString& settingsFile, const QStringList& arguments, const QString& programDir,
                QWidget* parent)
     : QMainWindow(parent),
-      log_([this](int32_t,
-                  const std::string& line) { Log->appendPlainText(QString::fromLatin1(line.c_str())); },
+      log_([this](int32_t level,
+                  const std::string& line) { Log->appendLine(level, QString::fromLatin1(line.c_str())); },
            3),
       programDir_(programDir) {
   Form1 = this;
@@ -138,6 +140,7 @@ TForm1::TForm1(const QString& settingsFile, const QStringList& arguments, const 
   // 1. The settings file, open until the window closes.
   PREFS.open(ss(settingsFile));
   uwincore::TStartupSettings start = uwincore::readStartup(PREFS);
+  fillRecentMenu();
   // 2. Font size of the editor, the XB view and the log.
   FONTSIZE = start.FontSize;
   applyFontSize();
@@ -195,11 +198,14 @@ void TForm1::buildMenu() {
   MenuImport = addItem(MenuFile, "MenuImport", "Import");
   MenuSave = addItem(MenuFile, "MenuSave", "Save", "Ctrl+S");
   MenuSaveAs = addItem(MenuFile, "MenuSaveAs", "Save As...", "Ctrl+Shift+S");
+  MenuRecent = named(MenuFile->addMenu("Recent Files"), "MenuRecent");
   MenuExit = addItem(MenuFile, "MenuExit", "Exit", "Ctrl+E");
+  MenuExit->setShortcuts({QKeySequence("Ctrl+E"), QKeySequence("Ctrl+Q")});
 
   MnEdit = named(bar->addMenu("Edit"), "MnEdit");
   MnFind = addItem(MnEdit, "MnFind", "Find", "Ctrl+F");
   MnFindNext = addItem(MnEdit, "MnFindNext", "Find Next", "F3");
+  MnFindPrev = addItem(MnEdit, "MnFindPrev", "Find Previous", "Shift+F3");
   MnReplace = addItem(MnEdit, "MnReplace", "Replace", "Ctrl+R");
   MnRepIdent = addItem(MnEdit, "MnRepIdent", "Replace Identifier");
   MnEdit->addSeparator()->setObjectName("MnEditSplit2");
@@ -208,8 +214,17 @@ void TForm1::buildMenu() {
   MnComment = addItem(MnEdit, "MnComment", "Toggle Comment", "Ctrl+T");
   MenuUndo = addItem(MnEdit, "MenuUndo", "Undo");
   MnEdit->addSeparator()->setObjectName("MnEditSplit1");
+  MnNextProblem = addItem(MnEdit, "MnNextProblem", "Next Problem", "F8");
+  MnPrevProblem = addItem(MnEdit, "MnPrevProblem", "Previous Problem", "Shift+F8");
   MenuPref = addItem(MnEdit, "MenuPref", "Preferences");
   MnSpecial = addItem(MnEdit, "MnSpecial", "Special Function");
+
+  MnView = named(bar->addMenu("View"), "MnView");
+  MnShowWhitespace = addItem(MnView, "MnShowWhitespace", "Show Whitespace");
+  MnShowWhitespace->setCheckable(true);
+  connect(MnShowWhitespace, &QAction::toggled, this, [this](bool on) {
+    SynEdit1->setWhitespaceVisibility(on ? QsciScintilla::WsVisible : QsciScintilla::WsInvisible);
+  });
 
   MnUtil = named(bar->addMenu("Util"), "MnUtil");
   MnHexBin = addItem(MnUtil, "MnHexBin", "Hex to BIN$");
@@ -243,8 +258,11 @@ void TForm1::buildMenu() {
   wire(MenuExit, &TForm1::MenuExitClick);
   wire(MenuUndo, &TForm1::MenuUndoClick);
   wire(MenuPref, &TForm1::MenuPrefClick);
+  wire(MnNextProblem, &TForm1::MnNextProblemClick);
+  wire(MnPrevProblem, &TForm1::MnPrevProblemClick);
   wire(MnFind, &TForm1::MnFindClick);
   wire(MnFindNext, &TForm1::FindDialog1Find);
+  wire(MnFindPrev, &TForm1::MnFindPrevClick);
   wire(MnReplace, &TForm1::MnReplaceClick);
   wire(MnRepIdent, &TForm1::MnRepIdentClick);
   wire(MnHighlight, &TForm1::MnHighlightClick);
@@ -279,7 +297,10 @@ void TForm1::buildTabs() {
   xb = named(new QPlainTextEdit(TabSheet2), "xb");
   xb->setReadOnly(true);
   xb->setLineWrapMode(QPlainTextEdit::NoWrap);
-  xb->setStyleSheet("QPlainTextEdit { background: white; }");
+  // White under a light colour scheme; a dark one keeps its own colours so
+  // that the text stays readable.
+  if (palette().color(QPalette::Base).lightness() >= 128)
+    xb->setStyleSheet("QPlainTextEdit { background: white; }");
   xb->viewport()->installEventFilter(this);
   l2->addWidget(xb);
   PageControl1->addTab(TabSheet2, "XB");
@@ -287,7 +308,8 @@ void TForm1::buildTabs() {
   TabSheet3 = named(new QWidget(), "TabSheet3");
   auto* l3 = new QVBoxLayout(TabSheet3);
   l3->setContentsMargins(0, 0, 0, 0);
-  Log = named(new QPlainTextEdit(TabSheet3), "Log");
+  Log = named(new TLogView(TabSheet3), "Log");
+  connect(Log, &TLogView::sourceLineRequested, this, [this](int line) { goToSourceLine(line); });
   Log->setReadOnly(true);
   Log->setLineWrapMode(QPlainTextEdit::NoWrap);
   Log->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -365,7 +387,14 @@ void TForm1::setUpEditor() {
 
   connect(ed, &QsciScintilla::cursorPositionChanged, this, [this] { UPDATESTATUSEDIT(); });
   connect(ed, &QsciScintilla::selectionChanged, this, [this] { UPDATESTATUSEDIT(); });
-  connect(ed, &QsciScintilla::textChanged, this, [this] { UPDATESTATUSEDIT(); });
+  connect(ed, &QsciScintilla::textChanged, this, [this] {
+    UPDATESTATUSEDIT();
+    // Fold levels follow the text once the event loop is idle again.
+    if (!foldingDue_) {
+      foldingDue_ = true;
+      QTimer::singleShot(0, this, [this] { updateFolding(); });
+    }
+  });
   connect(ed, &QsciScintillaBase::SCN_MODIFIED, this,
           [this](int position, int type, const char*, int, int linesAdded, int, int, int, int, int) {
             ueditorsetup::markChangedLines(SynEdit1, position, type, linesAdded);
@@ -395,6 +424,10 @@ void TForm1::setUpParts() {
     loadVarTable(false);
   };
   Files->afterNewText = [this] { UPDATEAUTOCOMPLETE(); };
+  Files->onNamed = [this](const QString& path) { rememberRecent(path); };
+  // File dialogs start in the open project's folder, else the home folder.
+  udialogs::setStartFolder(
+      [this] { return SXBFILE.isEmpty() ? QString() : QFileInfo(SXBFILE).absolutePath(); });
 }
 
 void TForm1::applyFontSize() {
@@ -554,6 +587,36 @@ void TForm1::MenuItemLogSaveClick() {
   udialogs::showMessage(this, "Velmora", "Logfile " + path + " written.");
 }
 
+void TForm1::MnNextProblemClick() {
+  if (!Log->goToProblem(true)) Status->showMessage("No errors or warnings in the log.");
+}
+
+void TForm1::MnPrevProblemClick() {
+  if (!Log->goToProblem(false)) Status->showMessage("No errors or warnings in the log.");
+}
+
+void TForm1::updateFolding() {
+  foldingDue_ = false;
+  const std::vector<int> levels = ufolding::foldLevels(Files->editorLines());
+  const int count = std::min(static_cast<int>(levels.size()), SynEdit1->lines());
+  for (int line = 0; line < count; ++line)
+    SynEdit1->SendScintilla(QsciScintilla::SCI_SETFOLDLEVEL, static_cast<unsigned long>(line),
+                            static_cast<long>(levels[static_cast<size_t>(line)]));
+}
+
+void TForm1::markProblems() {
+  ueditorsetup::showProblemMarks(SynEdit1, Log->problemLines());
+}
+
+void TForm1::goToSourceLine(int line) {
+  if (line < 1 || line > SynEdit1->lines()) return;
+  PageControl1->setCurrentWidget(TabSheet1);
+  const int length = SynEdit1->text(line - 1).remove('\n').remove('\r').length();
+  SynEdit1->setSelection(line - 1, 0, line - 1, length);
+  SynEdit1->ensureLineVisible(line - 1);
+  SynEdit1->setFocus();
+}
+
 void TForm1::MenuItemLogClearClick() {
   Log->clear();
   log_.resetCounts();
@@ -607,6 +670,38 @@ void TForm1::MenuSaveAsClick() {
   Files->saveAs();
 }
 
+QStringList TForm1::recentFiles() const {
+  QStringList list;
+  if (PREFS.isOpen())
+    for (const std::string& path : uwincore::readRecent(PREFS)) list << qs(path);
+  return list;
+}
+
+void TForm1::rememberRecent(const QString& path) {
+  if (!PREFS.isOpen()) return;
+  const QString absolute = QFileInfo(path).absoluteFilePath();
+  uwincore::writeRecent(PREFS, uwincore::withRecent(uwincore::readRecent(PREFS), ss(absolute)));
+  fillRecentMenu();
+}
+
+void TForm1::fillRecentMenu() {
+  MenuRecent->clear();
+  const QStringList recent = recentFiles();
+  for (int i = 0; i < recent.size(); ++i) {
+    QAction* item = MenuRecent->addAction(QString("&%1 %2").arg((i + 1) % 10).arg(recent[i]));
+    item->setObjectName(QString("MenuRecent%1").arg(i));
+    const QString path = recent[i];
+    connect(item, &QAction::triggered, this, [this, path] { guarded([&] { openRecent(path); }); });
+  }
+  MenuRecent->setEnabled(!recent.isEmpty());
+}
+
+void TForm1::openRecent(const QString& path) {
+  // A file that is gone is only reported; nothing is replaced.
+  if (QFileInfo(path).isFile() && !Files->prepareToReplace()) return;
+  if (Files->LOADFILE(path)) PageControl1->setCurrentIndex(0);
+}
+
 void TForm1::MenuImportClick() {
   uimport::REGISTERDBG(log_.proc());
   // The dialog's own exec starts with the file choice, so it is not routed
@@ -635,6 +730,8 @@ void TForm1::MnHexBinClick() {
 void TForm1::MnTiFilesEditClick() {
   // The disk shortcuts belong to the main window; the editor borrows them.
   FormTiFiles->setShortcuts(DATADSK);
+  // The tree starts at the project's folder.
+  if (!SXBFILE.isEmpty()) FormTiFiles->setTreePath(QFileInfo(SXBFILE).absolutePath());
   udialogs::execForm(FormTiFiles);
   DATADSK = FormTiFiles->shortcuts();
 }
@@ -680,7 +777,17 @@ void TForm1::summarize(const ubuild::BuildSummary& summary) {
   if (summary.showIntegrationPanel) PanelInt->setFocus();
   Status->showBuildTime(QLocale::system().toString(QDateTime::currentDateTime(), QLocale::ShortFormat));
   StatusBar1Resize();
-  if (!summary.attention.empty()) udialogs::error(this, "Attention", qs(summary.attention));
+  markProblems();
+  // The counts are in the status bar; a box only for errors, and only when
+  // the user asked for one in Preferences.
+  if (summary.errors > 0) {
+    Status->showMessage("Build failed", true);
+  } else {
+    Status->showMessage(summary.warnings > 0 ? QString("Build finished with warnings")
+                                             : QString("Build finished"));
+  }
+  if (summary.errors > 0 && !summary.attention.empty() && uwincore::readErrorBox(PREFS))
+    udialogs::error(this, "Attention", qs(summary.attention));
 }
 
 void TForm1::pause(int milliseconds) {

@@ -41,6 +41,7 @@ class TStatusPanels;
 class TPostProcessingTrust;
 class TIntegrationPanel;
 class TSourceFiles;
+class TLogView;
 
 class TForm1 : public QMainWindow {
   Q_OBJECT
@@ -84,12 +85,18 @@ class TForm1 : public QMainWindow {
   void MenuImportClick();
   void MenuSaveClick();
   void MenuSaveAsClick();
+  // File / Recent Files.
+  void openRecent(const QString& path);
+  void rememberRecent(const QString& path);
+  QStringList recentFiles() const;
   void MenuExitClick();
   void MenuUndoClick();
   void MenuPrefClick();
   void MnFindClick();
   void FindDialog1Find();
   void FindDialog1Close();
+  // Shift+F3: the search text before the selection in the source.
+  void MnFindPrevClick();
   void MnReplaceClick();
   void ReplaceDialog1Replace();
   void MnRepIdentClick();
@@ -108,6 +115,15 @@ class TForm1 : public QMainWindow {
   void MenuHelpAboutClick();
   void MenuItemLogSaveClick();
   void MenuItemLogClearClick();
+  // F8 / Shift+F8: the next or previous error or warning of the log.
+  void MnNextProblemClick();
+  void MnPrevProblemClick();
+  // Shows the SXB tab with `line` (counted from 1) selected.
+  void goToSourceLine(int line);
+  // Gutter marks on the source lines the log's errors and warnings name.
+  void markProblems();
+  // Fold marks for the blocks and comment runs of the text.
+  void updateFolding();
   void PageControl1Change(int index);
   void TrackBarVerboseChange(int position);
   void FilesDropped(const QStringList& files);
@@ -139,6 +155,8 @@ class TForm1 : public QMainWindow {
   // Replaces the word before the caret by what `entry` stands for.
   void SynCompletion1CodeCompletion(const QString& entry);
   const QStringList& completionEntries() const { return completion_; }
+  // The entries the pop-up showed last.
+  const QStringList& completionShown() const { return completionShown_; }
 
   // Runs a command the way a menu item does: an exception ends the command
   // and is shown in the "Error" box.
@@ -151,7 +169,7 @@ class TForm1 : public QMainWindow {
   QsciScintilla* SynEdit1;
   TSynXBSyn* SynXBSyn1;
   QPlainTextEdit* xb;
-  QPlainTextEdit* Log;
+  TLogView* Log;
   QMenu* PopupMenuLog;
   QAction *MenuItemLogSave, *MenuItemLogClear;
   TIntegrationPanel* PanelInt;
@@ -170,6 +188,10 @@ class TForm1 : public QMainWindow {
   // Menu
   QMenu *MenuFile, *MnEdit, *MnUtil, *MenuExport, *MenuHelp;
   QAction *MenuNew, *MenuOpen, *MenuImport, *MenuSave, *MenuSaveAs, *MenuExit;
+  QAction *MnNextProblem, *MnPrevProblem;
+  QAction *MnFindPrev, *MnShowWhitespace;
+  QMenu* MnView;
+  QMenu* MenuRecent;
   QAction *MnFind, *MnFindNext, *MnReplace, *MnRepIdent, *MnHighlight, *MnBeauty, *MnComment, *MenuUndo,
       *MenuPref, *MnSpecial;
   QAction *MnHexBin, *MnTiFilesEdit;
@@ -189,6 +211,7 @@ class TForm1 : public QMainWindow {
   void buildTabs();
   void setUpEditor();
   void setUpParts();
+  void fillRecentMenu();
   void applyFontSize();
   void FormShow();
   void fillContext(ubuild::BuildContext& ctx);
@@ -218,12 +241,15 @@ class TForm1 : public QMainWindow {
   bool shownOnce_ = false;
   bool closed_ = false;
   bool autoSaveFailed_ = false;
+  bool foldingDue_ = false;
   int currentTab_ = 0;
   int sortColumn_ = -1;
   Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
   bool validating_ = false;
   QString highlighted_;
   QStringList completion_;
+  QStringList completionShown_;
+  void showCompletion(bool takeSingle);
 };
 
 extern TForm1* Form1;

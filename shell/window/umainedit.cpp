@@ -27,10 +27,13 @@
 #include "common/strutil.h"
 #include "shell/ubuild.h"
 #include "shell/window/udialogs.h"
+#include "shell/window/ucompletioncontext.h"
 #include "shell/window/ufinddialog.h"
 #include "shell/window/uforms.h"
 #include "shell/window/umain.h"
+#include "shell/window/ulogview.h"
 #include "shell/window/uprojecttab.h"
+#include "shell/window/ustatuspanels.h"
 
 namespace {
 
@@ -134,7 +137,7 @@ void TForm1::setUpEditing() {
           [this] { guarded([this] { ReplaceDialog1Replace(); }); });
 
   // A found text stays visible while the find dialog has the focus.
-  for (QPlainTextEdit* view : {xb, Log}) {
+  for (QPlainTextEdit* view : {xb, static_cast<QPlainTextEdit*>(Log)}) {
     QPalette p = view->palette();
     p.setColor(QPalette::Inactive, QPalette::Highlight, p.color(QPalette::Active, QPalette::Highlight));
     p.setColor(QPalette::Inactive, QPalette::HighlightedText,
@@ -173,6 +176,10 @@ void TForm1::setUpEditing() {
             SynEdit1->SendScintilla(QsciScintilla::SCI_AUTOCCANCEL);
             guarded([&] { SynCompletion1CodeCompletion(entry); });
           });
+  // While the list is open it narrows with every character typed.
+  connect(SynEdit1, &QsciScintillaBase::SCN_CHARADDED, this, [this](int) {
+    if (SynEdit1->SendScintilla(QsciScintilla::SCI_AUTOCACTIVE)) guarded([this] { showCompletion(false); });
+  });
   // Until the first rebuild the list holds the form's own entries.
   completion_.clear();
   for (const std::string& entry : uautocomplete::designTimeEntries()) completion_ << qs(entry);
@@ -293,14 +300,28 @@ void TForm1::FindDialog1Find() {
   const int tab = PageControl1->currentIndex();
   const std::string search = ss(FindDialog1->findText());
   const bool matchCase = FindDialog1->cbMatchCase->isChecked();
+  // A search that reaches the end goes on from the top once, and says so;
+  // one that finds nothing says that too.
+  auto findWrapping = [&](const std::string& text) {
+    const bool fromTop = FINDPOS <= 1;
+    ufind::TextMatch m = ufind::findInText(text, search, matchCase);
+    if (!m.found && !fromTop && !search.empty()) {
+      m = ufind::findInText(text, search, matchCase);
+      if (m.found) Status->showMessage("Search wrapped to the top.");
+    } else {
+      Status->showMessage(QString());
+    }
+    if (!m.found && !search.empty()) Status->showMessage("\"" + qs(search) + "\" not found.");
+    return m;
+  };
   if (tab == kTabSxb) {
-    ufind::TextMatch m = ufind::findInText(ss(SynEdit1->text()), search, matchCase);
+    ufind::TextMatch m = findWrapping(ss(SynEdit1->text()));
     if (!m.found) return;
     long start = static_cast<long>(m.start - 1);
     SynEdit1->SendScintilla(QsciScintilla::SCI_SETSEL, start, start + static_cast<long>(m.length));
   } else if (tab == kTabXb || tab == kTabLog) {
-    QPlainTextEdit* view = tab == kTabXb ? xb : Log;
-    ufind::TextMatch m = ufind::findInText(ss(view->toPlainText()), search, matchCase);
+    QPlainTextEdit* view = tab == kTabXb ? xb : static_cast<QPlainTextEdit*>(Log);
+    ufind::TextMatch m = findWrapping(ss(view->toPlainText()));
     if (!m.found) return;
     QTextCursor cursor = view->textCursor();
     cursor.setPosition(static_cast<int>(m.start - 1));
@@ -320,6 +341,26 @@ void TForm1::FindDialog1Find() {
     // A title cannot become the current cell; the next search goes on after it.
     if (m.found && m.row > 0) SGvar->setCurrentCell(static_cast<int>(m.row) - 1, static_cast<int>(m.col));
   }
+}
+
+void TForm1::MnFindPrevClick() {
+  // Backwards from the selection in the source, wrapping to the end once.
+  const QString search = FindDialog1->findText();
+  if (search.isEmpty() || PageControl1->currentIndex() != kTabSxb) return;
+  const Qt::CaseSensitivity cs =
+      FindDialog1->cbMatchCase->isChecked() ? Qt::CaseSensitive : Qt::CaseInsensitive;
+  const QString text = SynEdit1->text();
+  const long selStart = SynEdit1->SendScintilla(QsciScintilla::SCI_GETSELECTIONSTART);
+  qsizetype at = selStart > 0 ? text.lastIndexOf(search, static_cast<qsizetype>(selStart) - 1, cs) : -1;
+  Status->showMessage(QString());
+  if (at < 0) {
+    at = text.lastIndexOf(search, -1, cs);
+    Status->showMessage(at < 0 ? "\"" + search + "\" not found." : QString("Search wrapped to the end."));
+    if (at < 0) return;
+  }
+  SynEdit1->SendScintilla(QsciScintilla::SCI_SETSEL, static_cast<long>(at),
+                          static_cast<long>(at + search.size()));
+  FINDPOS = static_cast<int32_t>(at) + 2;
 }
 
 void TForm1::FindDialog1Close() {
@@ -367,9 +408,17 @@ void TForm1::ReplaceDialog1Replace() {
     if (o.findNext) from = SynEdit1->SendScintilla(QsciScintilla::SCI_GETSELECTIONEND);
     if (!o.replace) {
       long at = searchFrom(from);
+      if (at < 0 && from > 0) {
+        at = searchFrom(0);
+        Status->showMessage(at >= 0 ? QString("Search wrapped to the top.") : QString());
+      } else {
+        Status->showMessage(QString());
+      }
       if (at >= 0)
         SynEdit1->SendScintilla(QsciScintilla::SCI_SETSEL, at,
                                 SynEdit1->SendScintilla(QsciScintilla::SCI_GETTARGETEND));
+      else
+        Status->showMessage("\"" + search + "\" not found.");
       return;
     }
     SynEdit1->beginUndoAction();
@@ -382,6 +431,7 @@ void TForm1::ReplaceDialog1Replace() {
     }
     SynEdit1->endUndoAction();
     if (end >= 0) SynEdit1->SendScintilla(QsciScintilla::SCI_GOTOPOS, static_cast<unsigned long>(end));
+    Status->showMessage(end >= 0 ? QString() : "\"" + search + "\" not found.");
   } else if (tab == kTabXb) {
     QString text = xb->toPlainText();
     QByteArray bytes = text.toLatin1();
@@ -513,21 +563,43 @@ int TForm1::completionWordStart(const QByteArray& line, int caret) const {
 }
 
 void TForm1::SynCompletion1Execute() {
+  showCompletion(true);
+}
+
+void TForm1::showCompletion(bool takeSingle) {
   int lineNr = 0, index = 0;
   SynEdit1->getCursorPosition(&lineNr, &index);
   QByteArray line = withoutLineEnd(SynEdit1->text(lineNr).toLatin1());
   int start = completionWordStart(line, index);
   QString word = QString::fromLatin1(line.mid(start, index - start));
-  QStringList matching;
-  for (const QString& entry : completion_) {
-    if (entry.startsWith(word, Qt::CaseInsensitive)) matching << entry;
+  // The list, with the SUBs and labels of the text as it is now, narrowed
+  // to what fits the place: subprograms after CALL, labels after a jump.
+  uautocomplete::CompletionList all;
+  for (const QString& entry : completion_) all.add(ss(entry));
+  // From the text as it is now: its SUBs and labels, not its CALLs (which
+  // may be unfinished words like the one being typed), and not the line
+  // being typed.
+  std::vector<std::string> lines = editorLines(), definitions;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (static_cast<int>(i) != lineNr && !strutil::startsWithNoCase(strutil::trim(lines[i]), "CALL "))
+      definitions.push_back(lines[i]);
   }
-  // A single matching entry is taken at once.
-  if (!word.isEmpty() && matching.size() == 1) {
-    SynCompletion1CodeCompletion(matching.first());
+  uautocomplete::readLibLines(definitions, all);
+  const auto place = ucompletioncontext::placeOf(
+      std::string_view(line.constData(), static_cast<size_t>(line.size())), static_cast<size_t>(start));
+  completionShown_.clear();
+  for (const std::string& entry : ucompletioncontext::entriesFor(all.entries(), place, ss(word)))
+    completionShown_ << qs(entry);
+  if (completionShown_.isEmpty()) {
+    SynEdit1->SendScintilla(QsciScintilla::SCI_AUTOCCANCEL);
     return;
   }
-  QByteArray list = completion_.join('\n').toLatin1();
+  // A single matching entry is taken at once.
+  if (takeSingle && !word.isEmpty() && completionShown_.size() == 1) {
+    SynCompletion1CodeCompletion(completionShown_.first());
+    return;
+  }
+  QByteArray list = completionShown_.join('\n').toLatin1();
   SynEdit1->SendScintilla(QsciScintilla::SCI_AUTOCSHOW, static_cast<unsigned long>(index - start),
                           list.constData());
 }

@@ -70,7 +70,8 @@ TFormPrefs::TFormPrefs(QWidget* parent) : QDialog(parent) {
   EdIntDel->setToolTip("Milliseconds to wait between each keystroke to be send.");
   fields->addRow("Delay (ms)", EdIntDel);
   CbDevice = named(new QComboBox(GroupBoxIntegration), "CbDevice");
-  for (const std::string& device : uwincore::deviceChoices()) CbDevice->addItem(QString::fromStdString(device));
+  for (const std::string& device : uwincore::deviceChoices())
+    CbDevice->addItem(QString::fromStdString(device));
   CbDevice->setCurrentIndex(uwincore::kDefaultDevice);
   CbDevice->setToolTip("Default Device for Integration (load, run, compile)");
   fields->addRow("Device", CbDevice);
@@ -84,6 +85,10 @@ TFormPrefs::TFormPrefs(QWidget* parent) : QDialog(parent) {
   CbMemoryExp->setChecked(true);
   CbMemoryExp->setToolTip("Base for calculating the free memory");
   environment->addWidget(CbMemoryExp);
+  CbErrorBox =
+      named(new QCheckBox("Message box after a build with errors", GroupBoxEnvironment), "CbErrorBox");
+  CbErrorBox->setToolTip("Without it the status bar tells when a build failed");
+  environment->addWidget(CbErrorBox);
   layout->addWidget(GroupBoxEnvironment);
 
   GroupBoxAssembler = named(new QGroupBox("Assembler ", this), "GroupBoxAssembler");
@@ -120,6 +125,7 @@ uwincore::TPrefSettings TFormPrefs::prefs() const {
   p.Delay = EdIntDel->text().toStdString();
   p.Device = CbDevice->currentIndex();
   p.Mem32k = CbMemoryExp->isChecked();
+  p.ErrorBox = CbErrorBox->isChecked();
   return p;
 }
 
@@ -129,13 +135,19 @@ void TFormPrefs::setPrefs(const uwincore::TPrefSettings& p) {
   RGIntTargetClick(target);
   EdIntStr->setText(QString::fromStdString(p.TargetID));
   EdIntDel->setText(QString::fromStdString(p.Delay));
-  CbDevice->setCurrentIndex(p.Device >= 0 && p.Device < CbDevice->count() ? p.Device : uwincore::kDefaultDevice);
+  CbDevice->setCurrentIndex(p.Device >= 0 && p.Device < CbDevice->count() ? p.Device
+                                                                          : uwincore::kDefaultDevice);
   CbMemoryExp->setChecked(p.Mem32k);
+  CbErrorBox->setChecked(p.ErrorBox);
 }
 
-int32_t TFormPrefs::target() const { return std::max(0, RGIntTargetButtons->checkedId()); }
+int32_t TFormPrefs::target() const {
+  return std::max(0, RGIntTargetButtons->checkedId());
+}
 
-QString TFormPrefs::deviceText() const { return CbDevice->currentText().left(8); }
+QString TFormPrefs::deviceText() const {
+  return CbDevice->currentText().left(8);
+}
 
 // Keystrokes reach an emulator window only through an X display; without
 // one the group keeps its values but cannot be changed.
@@ -160,7 +172,9 @@ void TFormPrefs::SpinEditFontSizeChange(int value) {
   LabelExample->setFont(font);
 }
 
-void TFormPrefs::RGIntTargetClick(int index) { EdIntStr->setEnabled(index == 2 || index == 3); }
+void TFormPrefs::RGIntTargetClick(int index) {
+  EdIntStr->setEnabled(index == 2 || index == 3);
+}
 
 void TFormPrefs::EdIntDelExit() {
   if (!strutil::tryInt(EdIntDel->text().toStdString())) EdIntDel->setText("20");

@@ -39,6 +39,7 @@ class TFormPrefs : public QDialog {
   QComboBox* CbDevice;
   QGroupBox* GroupBoxEnvironment;
   QCheckBox* CbMemoryExp;
+  QCheckBox* CbErrorBox;
   QGroupBox* GroupBoxAssembler;
   QLineEdit* EdAssembler;
   QPushButton* BitBtnOK;

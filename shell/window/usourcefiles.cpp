@@ -138,6 +138,7 @@ bool TSourceFiles::LOADFILE(const QString& path) {
   std::string odd = utextcheck::foreignCharsMessage(ss(path), utextcheck::findForeignChars(*bytes));
   if (!odd.empty()) p_.logWriter->WRITELOGLINE(1, odd);
   p_.status->showMessage(qs(odd));
+  if (onNamed) onNamed(path);
   if (afterLoad) afterLoad();
   return true;
 }
@@ -195,6 +196,7 @@ void TSourceFiles::SAVEFILE() {
   project->fillEmptyScripts();
   uproject::saveProject(ss(project->EdFilePrj->text()), project->projectFromFields());
   updateCaption();
+  if (onNamed) onNamed(path);
 }
 
 void TSourceFiles::saveAs() {

@@ -41,6 +41,8 @@ class TSourceFiles : public QObject {
   // new text was started (the completion list).
   std::function<void()> afterLoad;
   std::function<void()> afterNewText;
+  // Run whenever the text gets a file: loaded, first saved or saved as.
+  std::function<void(const QString& path)> onNamed;
 
   bool LOADFILE(const QString& path);
   // Writes the source (when edited, or when its file does not exist yet),

@@ -31,7 +31,8 @@ TStatusPanels::TStatusPanels(QStatusBar* bar) : QObject(bar), StatusBar1(bar) {
   for (int i = 0; i < 5; ++i) {
     auto* panel = new QLabel(texts[i], bar);
     panel->setObjectName(QString("StatusPanel%1").arg(i));
-    panel->setFixedWidth(widths[i]);
+    // At least the usual width; longer texts ("Line 20042  Col 5") widen it.
+    panel->setMinimumWidth(widths[i]);
     panel->setFrameShape(QFrame::Panel);
     panel->setFrameShadow(i == 0 ? QFrame::Raised : QFrame::Sunken);
     bar->addWidget(panel);

@@ -29,7 +29,9 @@ struct TSettingsFile::Impl {
   CSimpleIniA ini;
 };
 
-TSettingsFile::TSettingsFile() : impl_(std::make_unique<Impl>()) { impl_->ini.SetSpaces(false); }
+TSettingsFile::TSettingsFile() : impl_(std::make_unique<Impl>()) {
+  impl_->ini.SetSpaces(false);
+}
 TSettingsFile::~TSettingsFile() = default;
 
 void TSettingsFile::open(const std::string& path) {
@@ -104,18 +106,49 @@ TPrefSettings readPrefs(const TSettingsFile& file) {
   p.Delay = file.readText("Integration", "Delay", p.Delay);
   p.Device = file.readInt("Integration", "Device", p.Device);
   p.Mem32k = readMem32k(file);
+  p.ErrorBox = readErrorBox(file);
   return p;
 }
 
-bool readMem32k(const TSettingsFile& file) { return file.readBool("Environment", "Mem32k", true); }
+bool readMem32k(const TSettingsFile& file) {
+  return file.readBool("Environment", "Mem32k", true);
+}
 
-void writePrefs(TSettingsFile& file, int32_t fontSize, const TPrefSettings& prefs, const std::string& assPath) {
+std::vector<std::string> readRecent(const TSettingsFile& file) {
+  std::vector<std::string> recent;
+  for (size_t i = 0; i < kRecentMax; ++i) {
+    std::string path = file.readText("Recent", ("File" + std::to_string(i)).c_str(), "");
+    if (!path.empty()) recent.push_back(path);
+  }
+  return recent;
+}
+
+void writeRecent(TSettingsFile& file, const std::vector<std::string>& recent) {
+  for (size_t i = 0; i < kRecentMax; ++i)
+    file.writeText("Recent", ("File" + std::to_string(i)).c_str(), i < recent.size() ? recent[i] : "");
+  file.flush();
+}
+
+std::vector<std::string> withRecent(std::vector<std::string> recent, const std::string& path) {
+  std::erase(recent, path);
+  recent.insert(recent.begin(), path);
+  if (recent.size() > kRecentMax) recent.resize(kRecentMax);
+  return recent;
+}
+
+bool readErrorBox(const TSettingsFile& file) {
+  return file.isOpen() && file.readBool("Environment", "ErrorBox", false);
+}
+
+void writePrefs(TSettingsFile& file, int32_t fontSize, const TPrefSettings& prefs,
+                const std::string& assPath) {
   file.writeInt("Font", "Size", fontSize);
   file.writeInt("Integration", "Target", prefs.Target);
   file.writeText("Integration", "TargetID", prefs.TargetID);
   file.writeText("Integration", "Delay", prefs.Delay);
   file.writeInt("Integration", "Device", prefs.Device);
   file.writeBool("Environment", "Mem32k", prefs.Mem32k);
+  file.writeBool("Environment", "ErrorBox", prefs.ErrorBox);
   file.writeText("Assembler", "Path", assPath);
   file.flush();
 }
@@ -134,18 +167,20 @@ void writeShutdown(TSettingsFile& file, int32_t left, int32_t top, int32_t heigh
   file.flush();
 }
 
-std::string readWebsite(const TSettingsFile& file) { return file.readText("Help", "Website", kWebsiteDefault); }
+std::string readWebsite(const TSettingsFile& file) {
+  return file.readText("Help", "Website", kWebsiteDefault);
+}
 
 const std::vector<std::string>& deviceChoices() {
-  static const std::vector<std::string> devices = {"DSK1", "DSK2", "DSK3", "DSK4", "DSK5", "DSK6", "DSK7", "DSK8",
-                                                   "DSK9", "TIPI", "SCS1", "SCS2", "SCS3", "WDS1", "WDS2", "WDS3",
-                                                   "HDX1", "HDX2", "HDX3", "IDE1", "IDE2", "IDE3"};
+  static const std::vector<std::string> devices = {
+      "DSK1", "DSK2", "DSK3", "DSK4", "DSK5", "DSK6", "DSK7", "DSK8", "DSK9", "TIPI", "SCS1",
+      "SCS2", "SCS3", "WDS1", "WDS2", "WDS3", "HDX1", "HDX2", "HDX3", "IDE1", "IDE2", "IDE3"};
   return devices;
 }
 
 std::string verbosityName(int32_t level) {
-  static const char* const names[] = {"Error", "Warning", "Information", "Verbose", "Very Verbose",
-                                      "Unbelievable Verbose"};
+  static const char* const names[] = {"Error",   "Warning",      "Information",
+                                      "Verbose", "Very Verbose", "Unbelievable Verbose"};
   return level >= 0 && level <= 5 ? names[level] : "";
 }
 
@@ -160,8 +195,8 @@ TGauge computeGauge(int32_t windowWidth, int32_t programSize, bool mem32k) {
   g.Percent = static_cast<int32_t>(std::nearbyint(share * 100.0));
   g.Filled = g.Filled > 2 ? std::min(g.Filled, g.Width) : 3;
   g.Colour = g.Percent > 94 ? GaugeColour::Red : g.Percent >= 85 ? GaugeColour::Yellow : GaugeColour::Green;
-  g.Hint = std::to_string(g.Percent) + "% used (" + std::to_string(programSize) + "/" + std::to_string(g.Memory) +
-           " bytes)";
+  g.Hint = std::to_string(g.Percent) + "% used (" + std::to_string(programSize) + "/" +
+           std::to_string(g.Memory) + " bytes)";
   return g;
 }
 

@@ -74,15 +74,25 @@ struct TPrefSettings {
   std::string Delay = "20";
   int32_t Device = 3;
   bool Mem32k = true;
+  bool ErrorBox = false;  // a box after a build with errors
 };
 TPrefSettings readPrefs(const TSettingsFile& file);
 bool readMem32k(const TSettingsFile& file);
+bool readErrorBox(const TSettingsFile& file);
 
 // Written when the Preferences dialog closes.
-void writePrefs(TSettingsFile& file, int32_t fontSize, const TPrefSettings& prefs, const std::string& assPath);
+void writePrefs(TSettingsFile& file, int32_t fontSize, const TPrefSettings& prefs,
+                const std::string& assPath);
 // Written when the window closes.
 void writeShutdown(TSettingsFile& file, int32_t left, int32_t top, int32_t height, int32_t width,
                    const std::array<TDataDsk, 4>& dataDsk);
+
+// File / Recent Files: the last sources opened or saved, newest first.
+constexpr size_t kRecentMax = 10;
+std::vector<std::string> readRecent(const TSettingsFile& file);
+void writeRecent(TSettingsFile& file, const std::vector<std::string>& recent);
+// `recent` with `path` in front, once, at most kRecentMax entries.
+std::vector<std::string> withRecent(std::vector<std::string> recent, const std::string& path);
 
 // Where "Website" goes; kept in the settings so a user can change it.
 constexpr const char* kWebsiteDefault = "https://velmora.example.org/";
@@ -90,7 +100,8 @@ std::string readWebsite(const TSettingsFile& file);
 
 // ---- Choices ------------------------------------------------------------
 
-inline const std::array<const char*, 4> kTargets = {"None", "Classic99", "Class Name <ID>", "Window Title <ID>"};
+inline const std::array<const char*, 4> kTargets = {"None", "Classic99", "Class Name <ID>",
+                                                    "Window Title <ID>"};
 // "DSK1" to "DSK9", "TIPI", "SCS1" to "SCS3", "WDS1" to "WDS3", "HDX1" to "HDX3", "IDE1" to "IDE3".
 const std::vector<std::string>& deviceChoices();
 constexpr int32_t kDefaultDevice = 3;

@@ -1,6 +1,8 @@
 #include "shell/window/uwincore.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -53,10 +55,10 @@ TEST(Gauge, Examples) {
 }
 
 TEST(Gauge, FilledWidthHasASliverAndNeverPassesTheFrame) {
-  EXPECT_EQ(computeGauge(800, 0, true).Filled, 3);          // sliver
-  EXPECT_EQ(computeGauge(800, 400, true).Filled, 3);        // round(1.96) = 2 -> 3
-  EXPECT_EQ(computeGauge(800, 12244, true).Filled, 60);     // half the memory
-  EXPECT_EQ(computeGauge(800, 30000, true).Filled, 120);    // limited to B
+  EXPECT_EQ(computeGauge(800, 0, true).Filled, 3);        // sliver
+  EXPECT_EQ(computeGauge(800, 400, true).Filled, 3);      // round(1.96) = 2 -> 3
+  EXPECT_EQ(computeGauge(800, 12244, true).Filled, 60);   // half the memory
+  EXPECT_EQ(computeGauge(800, 30000, true).Filled, 120);  // limited to B
   EXPECT_EQ(computeGauge(800, 24488, false).Filled, 120);
 }
 
@@ -77,6 +79,18 @@ TEST(Choices, DevicesAndVerbosityNames) {
   EXPECT_EQ(verbosityName(0), "Error");
   EXPECT_EQ(verbosityName(5), "Unbelievable Verbose");
   EXPECT_EQ(verbosityName(6), "");
+}
+
+TEST(RecentFiles, NewestFirstOnceAndAtMostTen) {
+  std::vector<std::string> recent;
+  for (int i = 0; i < 12; ++i) recent = withRecent(recent, "/p/" + std::to_string(i) + ".sxb");
+  ASSERT_EQ(recent.size(), kRecentMax);
+  EXPECT_EQ(recent.front(), "/p/11.sxb");
+  EXPECT_EQ(recent.back(), "/p/2.sxb");
+  recent = withRecent(recent, "/p/5.sxb");
+  EXPECT_EQ(recent.front(), "/p/5.sxb");
+  EXPECT_EQ(std::count(recent.begin(), recent.end(), "/p/5.sxb"), 1);
+  EXPECT_EQ(recent.size(), kRecentMax);
 }
 
 TEST(SettingsFile, MissingFileGivesEveryDefault) {
@@ -155,7 +169,8 @@ TEST(SettingsPath, BesideTheProgramWhenWritableElseInHome) {
   if (geteuid() != 0) {  // root may write anywhere
     fs::create_directories(dir / "ro");
     chmod((dir / "ro").c_str(), 0555);
-    EXPECT_EQ(settingsPath((dir / "ro" / "velmora").string(), "/home/u"), "/home/u/.config/velmora/velmora.ini");
+    EXPECT_EQ(settingsPath((dir / "ro" / "velmora").string(), "/home/u"),
+              "/home/u/.config/velmora/velmora.ini");
     chmod((dir / "ro").c_str(), 0755);
   }
   // Installed into a writable prefix: lib/ under share/velmora, none beside.

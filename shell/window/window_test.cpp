@@ -47,8 +47,10 @@ QMap<QString, QString> iniValues(const QString& path) {
   QMap<QString, QString> values;
   QString section;
   for (const QString& line : readText(path).split('\n')) {
-    if (line.startsWith('[')) section = line.mid(1, line.indexOf(']') - 1);
-    else if (line.contains('=')) values[section + "/" + line.section('=', 0, 0)] = line.section('=', 1);
+    if (line.startsWith('['))
+      section = line.mid(1, line.indexOf(']') - 1);
+    else if (line.contains('='))
+      values[section + "/" + line.section('=', 0, 0)] = line.section('=', 1);
   }
   return values;
 }
@@ -143,19 +145,32 @@ class WindowTest : public QObject {
       const char* caption;
       const char* shortcut;
     };
-    const Item items[] = {{"MenuNew", "New", "Ctrl+N"},          {"MenuOpen", "Open", "Ctrl+O"},
-                          {"MenuImport", "Import", ""},          {"MenuSave", "Save", "Ctrl+S"},
-                          {"MenuExit", "Exit", "Ctrl+E"},        {"MnFind", "Find", "Ctrl+F"},
-                          {"MnFindNext", "Find Next", "F3"},     {"MnReplace", "Replace", "Ctrl+R"},
-                          {"MnRepIdent", "Replace Identifier", ""}, {"MnHighlight", "Highlight", ""},
-                          {"MnBeauty", "&Uppercase Beautifier", "Ctrl+U"}, {"MnComment", "Toggle Comment", "Ctrl+T"},
-                          {"MenuUndo", "Undo", ""},              {"MenuPref", "Preferences", ""},
-                          {"MnSpecial", "Special Function", ""}, {"MnHexBin", "Hex to BIN$", ""},
-                          {"MnTiFilesEdit", "Edit TIFILES", ""}, {"MenuBuild", "Build Project", "Ctrl+B"},
-                          {"MenuSXBtoXB", "SXB to XB", ""},      {"MenuTokenize", "Tokenize", ""},
-                          {"MenuTIdBit", "TIdBit", ""},          {"MnHTML", "Source as HTML ", ""},
-                          {"MenuHelpManual", "Manual", ""},      {"MenuHelpWebsite", "Website", ""},
-                          {"MenuHelpAbout", "About Velmora", ""}, {"MenuItemLogSave", "Save Log", ""},
+    const Item items[] = {{"MenuNew", "New", "Ctrl+N"},
+                          {"MenuOpen", "Open", "Ctrl+O"},
+                          {"MenuImport", "Import", ""},
+                          {"MenuSave", "Save", "Ctrl+S"},
+                          {"MenuExit", "Exit", "Ctrl+E"},
+                          {"MnFind", "Find", "Ctrl+F"},
+                          {"MnFindNext", "Find Next", "F3"},
+                          {"MnReplace", "Replace", "Ctrl+R"},
+                          {"MnRepIdent", "Replace Identifier", ""},
+                          {"MnHighlight", "Highlight", ""},
+                          {"MnBeauty", "&Uppercase Beautifier", "Ctrl+U"},
+                          {"MnComment", "Toggle Comment", "Ctrl+T"},
+                          {"MenuUndo", "Undo", ""},
+                          {"MenuPref", "Preferences", ""},
+                          {"MnSpecial", "Special Function", ""},
+                          {"MnHexBin", "Hex to BIN$", ""},
+                          {"MnTiFilesEdit", "Edit TIFILES", ""},
+                          {"MenuBuild", "Build Project", "Ctrl+B"},
+                          {"MenuSXBtoXB", "SXB to XB", ""},
+                          {"MenuTokenize", "Tokenize", ""},
+                          {"MenuTIdBit", "TIdBit", ""},
+                          {"MnHTML", "Source as HTML ", ""},
+                          {"MenuHelpManual", "Manual", ""},
+                          {"MenuHelpWebsite", "Website", ""},
+                          {"MenuHelpAbout", "About Velmora", ""},
+                          {"MenuItemLogSave", "Save Log", ""},
                           {"MenuItemLogClear", "Clear Log", ""}};
     for (const Item& item : items) {
       auto* action = Form1->findChild<QAction*>(item.name);
@@ -199,7 +214,8 @@ class WindowTest : public QObject {
     QString base = demo.chopped(4);
     udialogs::queueFileName(demo);
     Form1->MenuOpen->trigger();
-    QCOMPARE(messages(udialogs::Kind::OpenFile), QStringList{"Open existing file|Structured XB (*.sxb);;Velmora Project (*.xbp)"});
+    QCOMPARE(messages(udialogs::Kind::OpenFile),
+             QStringList{"Open existing file|Structured XB (*.sxb);;Velmora Project (*.xbp)"});
     QCOMPARE(Form1->SXBFILE, demo);
     QCOMPARE(Form1->ProjectTab->EdFileSXB->text(), demo);
     QCOMPARE(Form1->ProjectTab->EdFilePrj->text(), base + ".xbp");
@@ -215,7 +231,8 @@ class WindowTest : public QObject {
     QCOMPARE(Form1->ProjectTab->cbMemBase->currentText(), QString("auto"));
     QVERIFY(Form1->ProjectTab->cbtkn->isChecked() && Form1->ProjectTab->cbMrg->isChecked());
     QVERIFY(Form1->ProjectTab->cbDebug->isChecked() && Form1->ProjectTab->cbStandardLib->isChecked());
-    QVERIFY(!Form1->ProjectTab->cbTiBas->isChecked() && !Form1->ProjectTab->cbLcLink->isChecked() && !Form1->ProjectTab->cbCommand->isChecked());
+    QVERIFY(!Form1->ProjectTab->cbTiBas->isChecked() && !Form1->ProjectTab->cbLcLink->isChecked() &&
+            !Form1->ProjectTab->cbCommand->isChecked());
     QCOMPARE(Form1->ProjectTab->TrackBarVerbose->value(), 3);
     QCOMPARE(Form1->ProjectTab->cbExt->currentText(), QString());
     QCOMPARE(Form1->windowTitle(), "Velmora - " + demo);
@@ -261,11 +278,12 @@ class WindowTest : public QObject {
     Form1->SynEdit1->append("\n  PRINT 1   ");
     Form1->MenuSave->trigger();
     QMap<QString, QString> v = iniValues(Form1->ProjectTab->EdFilePrj->text());
-    const QStringList keys = {"Files/XBtxt", "Files/XB", "Files/SXB", "Files/Merge", "Files/VXRef", "Files/CharSet",
-                              "Build/Token", "Build/Merge", "Param/LineStart", "Param/LineInc", "Param/LineGOSUB",
-                              "Param/LineSUB", "Param/MemBase", "Param/TiBas", "Param/Verbose", "Param/Debug",
-                              "Lib/Package", "Lib/User", "Lib/Standard", "Lib/LCLink", "PostProc/Command",
-                              "PostProc/Active", "IntLoad/Auto", "IntRun/Auto", "IntCompile/Auto"};
+    const QStringList keys = {
+        "Files/XBtxt",      "Files/XB",        "Files/SXB",     "Files/Merge",     "Files/VXRef",
+        "Files/CharSet",    "Build/Token",     "Build/Merge",   "Param/LineStart", "Param/LineInc",
+        "Param/LineGOSUB",  "Param/LineSUB",   "Param/MemBase", "Param/TiBas",     "Param/Verbose",
+        "Param/Debug",      "Lib/Package",     "Lib/User",      "Lib/Standard",    "Lib/LCLink",
+        "PostProc/Command", "PostProc/Active", "IntLoad/Auto",  "IntRun/Auto",     "IntCompile/Auto"};
     for (const QString& key : keys) QVERIFY2(v.contains(key), qPrintable(key));
     QCOMPARE(v["Param/LineStart"], QString("200"));
     QCOMPARE(v["Param/TiBas"], QString("1"));
@@ -298,8 +316,10 @@ class WindowTest : public QObject {
     Form1->MenuNew->trigger();
     QCOMPARE(Form1->windowTitle(), QString("Velmora - New File"));
     QVERIFY(Form1->SXBFILE.isEmpty());
-    for (QLineEdit* field : {Form1->ProjectTab->EdFileSXB, Form1->ProjectTab->EdFilePrj, Form1->ProjectTab->EdFileXBtxt, Form1->ProjectTab->EdFileXB, Form1->ProjectTab->EdFileXBM,
-                             Form1->ProjectTab->EdFileVXR, Form1->ProjectTab->EdFileCSet, Form1->ProjectTab->EdFileLib, Form1->ProjectTab->EdCommand})
+    for (QLineEdit* field :
+         {Form1->ProjectTab->EdFileSXB, Form1->ProjectTab->EdFilePrj, Form1->ProjectTab->EdFileXBtxt,
+          Form1->ProjectTab->EdFileXB, Form1->ProjectTab->EdFileXBM, Form1->ProjectTab->EdFileVXR,
+          Form1->ProjectTab->EdFileCSet, Form1->ProjectTab->EdFileLib, Form1->ProjectTab->EdCommand})
       QVERIFY2(field->text().isEmpty(), qPrintable(field->objectName()));
     QVERIFY(Form1->SynEdit1->text().isEmpty() && logText().isEmpty());
     QCOMPARE(utokenize::STATREC.Errors, 0);
@@ -313,7 +333,8 @@ class WindowTest : public QObject {
     // Cancelled dialog: the warning, nothing written.
     Form1->SynEdit1->setText("PRINT 1");
     Form1->MenuSave->trigger();
-    QCOMPARE(messages(udialogs::Kind::SaveFile), QStringList{"Save new file|Structured XB (*.sxb);;Velmora Project (*.xbp)"});
+    QCOMPARE(messages(udialogs::Kind::SaveFile),
+             QStringList{"Save new file|Structured XB (*.sxb);;Velmora Project (*.xbp)"});
     QCOMPARE(messages(), QStringList{"Warning|Save file cancelled."});
 
     // First save: file names derived, 100/10 and verbosity 2; GOSUB base kept.
@@ -340,9 +361,11 @@ class WindowTest : public QObject {
     Form1->ProjectTab->EdCommand->setText("echo done %sxb%");
     Form1->ProjectTab->cbCommand->setChecked(true);
     Form1->MenuBuild->trigger();
-    for (const QString& file : {base + ".xb", base, base + "-M", base + ".vxr"}) QVERIFY2(QFile::exists(file), qPrintable(file));
+    for (const QString& file : {base + ".xb", base, base + "-M", base + ".vxr"})
+      QVERIFY2(QFile::exists(file), qPrintable(file));
     QString log = logText();
-    QVERIFY(log.startsWith("Build Process started.\nStep 1: Convert Structured Extended Basic to Standard Extended Basic."));
+    QVERIFY(log.startsWith(
+        "Build Process started.\nStep 1: Convert Structured Extended Basic to Standard Extended Basic."));
     QVERIFY(log.contains("Step 2: Save Standard Extended Basic in TI internal format."));
     QVERIFY2(log.contains("Errors:   0\nWarnings: 0"), qPrintable(log));
     QVERIFY(log.contains("Exectuting Post Processing command."));
@@ -353,7 +376,8 @@ class WindowTest : public QObject {
     QVERIFY(Form1->StatusBar1->toolTip().startsWith("Build time: "));
     QCOMPARE(Form1->panelText(2), QString("Errors: 0"));
     QVERIFY(utokenize::STATREC.Size > 0);
-    QVERIFY(Form1->Status->Memstat1->toolTip().endsWith(QString("(%1/24488 bytes)").arg(utokenize::STATREC.Size)));
+    QVERIFY(Form1->Status->Memstat1->toolTip().endsWith(
+        QString("(%1/24488 bytes)").arg(utokenize::STATREC.Size)));
     QVERIFY(Form1->xb->isReadOnly());
     QVERIFY(Form1->xb->toPlainText().startsWith("100 "));
     const QStringList shownLines = Form1->xb->toPlainText().split('\n');
@@ -386,9 +410,19 @@ class WindowTest : public QObject {
     Form1->MenuBuild->trigger();
     QVERIFY2(logText().contains("Errors:   1\n"), qPrintable(logText()));
     QCOMPARE(Form1->panelText(2), QString("Errors: 1"));
-    QVERIFY(messages().contains("Attention|Errors: 1,  Warnings: 0."));
+    // The status bar tells; a box only when Preferences ask for one.
+    QCOMPARE(Form1->Status->message(), QString("Build failed"));
+    QVERIFY(!messages().contains("Attention|Errors: 1,  Warnings: 0."));
     QVERIFY(!logText().contains("Exectuting"));
     QVERIFY(Form1->PanelInt->isHidden());
+
+    udialogs::setFormHook([](QDialog* form) {
+      static_cast<TFormPrefs*>(form)->CbErrorBox->setChecked(true);
+      return int(QDialog::Accepted);
+    });
+    Form1->MenuPref->trigger();
+    Form1->MenuBuild->trigger();
+    QVERIFY(messages().contains("Attention|Errors: 1,  Warnings: 0."));
   }
 
   void aConversionErrorEndsTheCommandInTheErrorBox() {
@@ -409,12 +443,18 @@ class WindowTest : public QObject {
     QTest::addColumn<int>("filled");
     QTest::addColumn<QString>("colour");
     QTest::addColumn<QString>("hint");
-    QTest::newRow("empty") << 0 << true << 3 << "#00ff00" << "0% used (0/24488 bytes)";
-    QTest::newRow("empty 16k") << 0 << false << 3 << "#00ff00" << "0% used (0/11840 bytes)";
-    QTest::newRow("94 yellow") << 23000 << true << 113 << "#ffff00" << "94% used (23000/24488 bytes)";
-    QTest::newRow("94.33") << 23100 << true << 113 << "#ffff00" << "94% used (23100/24488 bytes)";
-    QTest::newRow("95 red") << 23300 << true << 114 << "#ff0000" << "95% used (23300/24488 bytes)";
-    QTest::newRow("over") << 20000 << false << 120 << "#ff0000" << "169% used (20000/11840 bytes)";
+    QTest::newRow("empty") << 0 << true << 3 << "#00ff00"
+                           << "0% used (0/24488 bytes)";
+    QTest::newRow("empty 16k") << 0 << false << 3 << "#00ff00"
+                               << "0% used (0/11840 bytes)";
+    QTest::newRow("94 yellow") << 23000 << true << 113 << "#ffff00"
+                               << "94% used (23000/24488 bytes)";
+    QTest::newRow("94.33") << 23100 << true << 113 << "#ffff00"
+                           << "94% used (23100/24488 bytes)";
+    QTest::newRow("95 red") << 23300 << true << 114 << "#ff0000"
+                            << "95% used (23300/24488 bytes)";
+    QTest::newRow("over") << 20000 << false << 120 << "#ff0000"
+                          << "169% used (20000/11840 bytes)";
   }
   void memoryGaugeFollowsSizeAndSetting() {
     QFETCH(int, size);
@@ -511,7 +551,7 @@ class WindowTest : public QObject {
       return int(QDialog::Rejected);
     });
     Form1->MenuPref->trigger();
-    QCOMPARE(shownSize, 18);  // shown with the current size
+    QCOMPARE(shownSize, 18);        // shown with the current size
     QCOMPARE(Form1->FONTSIZE, 18);  // only the font size is discarded
     QCOMPARE(Form1->DEFDEV, QString("DSK2"));
     v = iniValues(settings_);
@@ -568,7 +608,8 @@ class WindowTest : public QObject {
     Form1->ProjectTab->CBIntAutoCompile->setChecked(true);
     Form1->ProjectTab->CBIntAutoRun->click();
     QVERIFY(Form1->ProjectTab->CBIntAutoRun->isChecked());
-    QVERIFY(!Form1->ProjectTab->CBIntAutoLoad->isChecked() && !Form1->ProjectTab->CBIntAutoCompile->isChecked());
+    QVERIFY(!Form1->ProjectTab->CBIntAutoLoad->isChecked() &&
+            !Form1->ProjectTab->CBIntAutoCompile->isChecked());
     Form1->ProjectTab->CBIntAutoRun->click();
     QVERIFY(!Form1->ProjectTab->CBIntAutoRun->isChecked() && !Form1->ProjectTab->CBIntAutoLoad->isChecked());
   }
@@ -639,9 +680,9 @@ class WindowTest : public QObject {
     loadUnbuilt(copyDemo());
     Form1->ProjectTab->MemoIntLoad->setPlainText("OLD DSK4.DEMO :RET.");
     Form1->BbIntLoadClick();
-    for (const char* line : {"Integration: Send LOAD command.",
-                             "Warning: Window Handle for Integration not found. Emulator running?",
-                             "LOAD command failed."}) {
+    for (const char* line :
+         {"Integration: Send LOAD command.",
+          "Warning: Window Handle for Integration not found. Emulator running?", "LOAD command failed."}) {
       QVERIFY2(logText().contains(line), line);
     }
     QCOMPARE(utokenize::STATREC.Warnings, 2);

@@ -11,18 +11,25 @@
 
 #include "shell/window/uapp.h"
 #include "shell/window/udialogs.h"
+#include "shell/window/ulogview.h"
 #include "shell/window/umain.h"
 
 namespace windowtesting {
 
-inline QString sourceDir() { return qEnvironmentVariable("VELMORA_SOURCE_DIR"); }
-inline QString binDir() { return qEnvironmentVariable("VELMORA_BIN_DIR"); }
+inline QString sourceDir() {
+  return qEnvironmentVariable("VELMORA_SOURCE_DIR");
+}
+inline QString binDir() {
+  return qEnvironmentVariable("VELMORA_BIN_DIR");
+}
 
 inline QByteArray readBytes(const QString& path) {
   QFile f(path);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
-inline QString readText(const QString& path) { return QString::fromLatin1(readBytes(path)); }
+inline QString readText(const QString& path) {
+  return QString::fromLatin1(readBytes(path));
+}
 
 inline void writeText(const QString& path, const QString& text) {
   QFile f(path);

@@ -1,0 +1,83 @@
+#include "shell/window/ulogview.h"
+
+#include <QMouseEvent>
+#include <QTextBlock>
+
+#include "shell/window/ulognav.h"
+
+namespace {
+
+// Readable on a light and on a dark background.
+const QColor kErrorColour(0xE0, 0x20, 0x20);
+const QColor kWarningColour(0xE0, 0x80, 0x00);
+
+// Blocks remember the level of their message (-1 .. 5); a block of another
+// origin has the state -1 of Qt's default, which is never a problem.
+constexpr int kStateOffset = 10;
+
+bool isProblem(const QTextBlock& block) {
+  const int level = block.userState() - kStateOffset;
+  return block.userState() >= 0 && (level == 0 || level == 1);
+}
+
+std::optional<int> lineOf(const QTextBlock& block) {
+  return ulognav::sourceLineOf(block.text().toStdString());
+}
+
+}  // namespace
+
+TLogView::TLogView(QWidget* parent) : QPlainTextEdit(parent) {}
+
+void TLogView::appendLine(int level, const QString& text) {
+  appendPlainText(text);
+  QTextBlock block = document()->lastBlock();
+  block.setUserState(level + kStateOffset);
+  QTextCharFormat format;
+  if (level == 0) format.setForeground(kErrorColour);
+  if (level == 1) format.setForeground(kWarningColour);
+  QTextCursor cursor(block);
+  cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+  cursor.setCharFormat(format);
+}
+
+void TLogView::selectBlock(const QTextBlock& block) {
+  QTextCursor cursor(block);
+  cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+  setTextCursor(cursor);
+  ensureCursorVisible();
+  if (std::optional<int> line = lineOf(block)) emit sourceLineRequested(*line);
+}
+
+bool TLogView::goToProblem(bool forward) {
+  // Without a selected message the search starts before the first line (or
+  // after the last one).
+  QTextBlock block = textCursor().hasSelection() ? textCursor().block() : QTextBlock();
+  const int count = document()->blockCount();
+  for (int i = 0; i <= count; ++i) {
+    block = block.isValid() ? (forward ? block.next() : block.previous()) : QTextBlock();
+    if (!block.isValid()) block = forward ? document()->firstBlock() : document()->lastBlock();
+    if (isProblem(block)) {
+      selectBlock(block);
+      return true;
+    }
+  }
+  return false;
+}
+
+std::vector<std::pair<int, int>> TLogView::problemLines() const {
+  std::vector<std::pair<int, int>> lines;
+  for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next()) {
+    if (!isProblem(block)) continue;
+    if (std::optional<int> line = lineOf(block)) lines.emplace_back(block.userState() - kStateOffset, *line);
+  }
+  return lines;
+}
+
+void TLogView::mouseDoubleClickEvent(QMouseEvent* event) {
+  QTextBlock block = cursorForPosition(event->position().toPoint()).block();
+  if (block.isValid() && lineOf(block)) {
+    selectBlock(block);
+    return;
+  }
+  QPlainTextEdit::mouseDoubleClickEvent(event);
+}

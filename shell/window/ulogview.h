@@ -1,0 +1,35 @@
+// The Log tab's text view: errors in red and warnings in orange, and the
+// way from a message to the source line it names (double click, next and
+// previous problem).
+#pragma once
+
+#include <QPlainTextEdit>
+#include <optional>
+#include <utility>
+#include <vector>
+
+class TLogView : public QPlainTextEdit {
+  Q_OBJECT
+ public:
+  explicit TLogView(QWidget* parent = nullptr);
+
+  // Appends one message of the given log level.
+  void appendLine(int level, const QString& text);
+
+  // Selects the next (or previous) error or warning after (before) the
+  // current line, wrapping around; emits sourceLineRequested when it names
+  // a source line. False when the log holds no problem.
+  bool goToProblem(bool forward);
+
+  // Every error (level 0) and warning (level 1) that names a source line.
+  std::vector<std::pair<int, int>> problemLines() const;  // (level, line)
+
+ signals:
+  void sourceLineRequested(int line);
+
+ protected:
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+ private:
+  void selectBlock(const QTextBlock& block);
+};
