@@ -27,6 +27,7 @@ int tokenizeCommand(const std::vector<std::string>& argv) {
   refuseClobbering({xbFile}, {args.value("--program").value_or(""), args.value("--merge").value_or(""),
                               args.value("--xref").value_or("")});
   ConsoleLog log(args.number("-v", 2));
+  utokenize::setLogVerbosity(log.verbosity());
   int32_t rc = utokenize::TOKENIZE(xbFile, args.value("--program").value_or(""),
                                    args.value("--merge").value_or(""), args.value("--xref").value_or(""),
                                    log.proc(), uproject::tokenizerOptions(memBase, args.flag("--tibasic")));

@@ -19,6 +19,7 @@ uint16_t PSIZE = 0;
 bool TIBAS = false;
 TStatRec STATREC;
 TLOGPROC WRITELOG;
+bool TRACELINES = true;
 
 namespace {
 
@@ -343,7 +344,7 @@ std::string convertStatement(AtomList& atoms, int n, const std::optional<Remark>
   // C7 each atom becomes its bytes; earlier atoms are already converted.
   for (size_t k = 0; k < list.size(); ++k) {
     std::string& atom = list[k];
-    trace += atom + "|";
+    if (TRACELINES) trace += atom + "|";
     static const std::string kNone;
     const std::string& prev = k >= 1 ? list[k - 1] : kNone;
     const std::string& prev2 = k >= 2 ? list[k - 2] : kNone;
@@ -384,7 +385,7 @@ std::string convertStatement(AtomList& atoms, int n, const std::optional<Remark>
   std::string tokens;
   for (const std::string& a : list) tokens += a;
   if (remark && !remark->text.empty()) {
-    trace += remark->text + "|";
+    if (TRACELINES) trace += remark->text + "|";
     tokens += remark->text;
     if (TIBAS) tokens += ' ';
   }
@@ -465,7 +466,7 @@ void convertLine(TLine& line) {
   if (size > 65535) throw std::runtime_error("Program larger than 65535 bytes");
   PSIZE = static_cast<uint16_t>(size);
 
-  if (WRITELOG) {
+  if (WRITELOG && TRACELINES) {
     std::string msg = strutil::str(line.LineNr) + " " + s + " -> " + trace + " -> " + HEXOUT(line.Tokens);
     for (char& c : msg)
       if (c == 0) c = '#';

@@ -18,9 +18,9 @@ constexpr int kMaxAtoms = 128;
 constexpr size_t kMaxLineText = 255;
 
 struct TLine {
-  int32_t LineNr = 0;   // as written in the text
-  std::string Text;     // statement text after the number, at most 255 characters
-  std::string Tokens;   // token bytes without length byte and terminating zero
+  int32_t LineNr = 0;  // as written in the text
+  std::string Text;    // statement text after the number, at most 255 characters
+  std::string Tokens;  // token bytes without length byte and terminating zero
 };
 
 // Build statistics shared with the shell: the shell's log procedure raises
@@ -41,6 +41,10 @@ extern bool TIBAS;
 extern TStatRec STATREC;
 // The log procedure of the current run; may be empty.
 extern TLOGPROC WRITELOG;
+// Whether the per-line trace (level 5: atoms and token bytes of every line)
+// is built. Building it costs more than the conversion itself, so a caller
+// whose log shows less turns it off (see setLogVerbosity).
+extern bool TRACELINES;
 
 // Fills PRG and MAXL from the lines of an XB text; malformed lines are
 // dropped with a warning.

@@ -71,9 +71,12 @@ int32_t refuseClashingOutputs(const std::string& xbFile, const std::string& prog
 
 }  // namespace
 
-int32_t TOKENIZE(const std::string& xbFile, const std::string& programFile,
-                 const std::string& mergeFile, const std::string& xrefFile, TLOGPROC log,
-                 const std::string& options) {
+void setLogVerbosity(int32_t verbosity) {
+  TRACELINES = verbosity >= 5;
+}
+
+int32_t TOKENIZE(const std::string& xbFile, const std::string& programFile, const std::string& mergeFile,
+                 const std::string& xrefFile, TLOGPROC log, const std::string& options) {
   // Errors the conversion logs without failing a step (an unresolved
   // label, say) still mean the program is wrong: they are counted here, so
   // that the files of the last good build are not replaced by it.

@@ -22,8 +22,11 @@ namespace utokenize {
 // failing step: 10/11 XB text, 13/14 cross-reference read, 20 conversion,
 // 21 the conversion logged errors (no file is written, so the files of the
 // last good build stay), 30 MERGE, 40 PROGRAM, 50 cross-reference write.
-int32_t TOKENIZE(const std::string& xbFile, const std::string& programFile,
-                 const std::string& mergeFile, const std::string& xrefFile, TLOGPROC log,
-                 const std::string& options);
+// The highest log level the caller shows (0..5). Below 5 the per-line trace
+// is not built, which halves the work of a run; the default builds it.
+void setLogVerbosity(int32_t verbosity);
+
+int32_t TOKENIZE(const std::string& xbFile, const std::string& programFile, const std::string& mergeFile,
+                 const std::string& xrefFile, TLOGPROC log, const std::string& options);
 
 }  // namespace utokenize

@@ -256,6 +256,23 @@ TEST_F(Tokenize, ErrorsDuringConversionKeepTheLastGoodFiles) {
   EXPECT_NE(read("prog.prg"), "good");
 }
 
+// A log that shows less than level 5 skips the per-line trace; the files
+// stay the same to the byte.
+TEST_F(Tokenize, QuietLogWritesTheSameFilesWithoutTheTrace) {
+  const std::string text = "10 A=1::PRINT \"X\";A ! note\n20 DATA 1,\"B\"\n30 IF A THEN 10 ELSE 20\n";
+  setLogVerbosity(5);
+  ASSERT_EQ(run(text), 0);
+  const std::string program = read("prog.prg"), merge = read("prog.mrg");
+  const int traced = log.count(5);
+  log.entries.clear();
+  setLogVerbosity(0);
+  ASSERT_EQ(run(text), 0);
+  setLogVerbosity(5);
+  EXPECT_EQ(read("prog.prg"), program);
+  EXPECT_EQ(read("prog.mrg"), merge);
+  EXPECT_LT(log.count(5), traced);
+}
+
 TEST_F(Tokenize, StrangeLinesAreWarningsOnly) {
   EXPECT_EQ(run("10 PRINT\nPRINT\n20 END\n"), 0);
   EXPECT_TRUE(log.has(1, "Line 2is strange [PRINT]"));

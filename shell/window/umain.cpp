@@ -746,6 +746,7 @@ void TForm1::fillContext(ubuild::BuildContext& ctx) {
   ctx.programDir = ss(programDir_);
   ctx.integrationTarget = FormPrefs ? FormPrefs->target() : 0;
   ctx.log = &log_;
+  utokenize::setLogVerbosity(log_.verbosity());
   ctx.saveFile = [this, &ctx] {
     SAVEFILE();
     // The first save of a new text fills the file names.
