@@ -24,8 +24,12 @@
 namespace {
 
 // One byte per character, so the columns of the memo are the columns of the tools.
-QString qs(std::string_view s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
-std::string ss(const QString& s) { return s.toLatin1().toStdString(); }
+QString qs(std::string_view s) {
+  return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
+}
+std::string ss(const QString& s) {
+  return s.toLatin1().toStdString();
+}
 
 template <typename W>
 W* named(W* widget, const char* name) {
@@ -35,8 +39,9 @@ W* named(W* widget, const char* name) {
 
 constexpr char kExplanation[] =
     "This utility allows you to extract HEX-Code out of a text. Paste your text to the first window, use the "
-    "provided tools and make manual adjustments. Spaces will substitute removed characters. See Mouse-Over hints "
-    "for details,";
+    "provided tools and make manual adjustments. Spaces will substitute removed characters. See Mouse-Over "
+    "hints "
+    "for details, and double-click this text to hide it.";
 
 }  // namespace
 
@@ -190,9 +195,13 @@ void TFormHex2Bin::FormShow() {
   clipboardResult_.clear();
 }
 
-void TFormHex2Bin::StaticText1DblClick() { Panel1->hide(); }
+void TFormHex2Bin::StaticText1DblClick() {
+  Panel1->hide();
+}
 
-std::string TFormHex2Bin::inputText() const { return uHex2Bin::toToolText(ss(MemoInput->toPlainText())); }
+std::string TFormHex2Bin::inputText() const {
+  return uHex2Bin::toToolText(ss(MemoInput->toPlainText()));
+}
 
 void TFormHex2Bin::setInputText(std::string_view toolText) {
   MemoInput->setPlainText(qs(uHex2Bin::fromToolText(toolText)));
@@ -209,7 +218,9 @@ void TFormHex2Bin::BnCleanClick() {
   toolStep([sibling](std::string_view t) { return uHex2Bin::removeNonHex(t, sibling); });
 }
 
-void TFormHex2Bin::BnCondenseClick() { toolStep(uHex2Bin::condense); }
+void TFormHex2Bin::BnCondenseClick() {
+  toolStep(uHex2Bin::condense);
+}
 
 void TFormHex2Bin::BnRemColClick() {
   if (!uHex2Bin::hasColumnSelection()) return;
@@ -224,7 +235,9 @@ void TFormHex2Bin::BnGoReplaceClick() {
   toolStep([&](std::string_view t) { return uHex2Bin::replaceAll(t, from, to); });
 }
 
-void TFormHex2Bin::SB1MCshapeClick() { toolStep(uHex2Bin::byteListToHex); }
+void TFormHex2Bin::SB1MCshapeClick() {
+  toolStep(uHex2Bin::byteListToHex);
+}
 
 void TFormHex2Bin::BbUndoClick() {
   if (uHex2Bin::BAK.empty()) return;

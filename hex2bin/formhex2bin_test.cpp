@@ -46,7 +46,7 @@ class FormHex2BinTest : public QObject {
     TFormHex2Bin form;
     QCOMPARE(form.windowTitle(), QString("Hex to BIN$"));
     QVERIFY(form.StaticText1->text().startsWith("This utility allows you to extract HEX-Code out of a text."));
-    QVERIFY(form.StaticText1->text().endsWith("See Mouse-Over hints for details,"));
+    QVERIFY(form.StaticText1->text().endsWith("See Mouse-Over hints for details, and double-click this text to hide it."));
     QCOMPARE(form.findChild<QPushButton*>("BbClose")->text(), QString("Copy && Close"));
     QCOMPARE(form.findChild<QPushButton*>("BbExec")->text(), QString("Create BIN$"));
     QVERIFY(form.findChild<QCheckBox*>("cbSibling")->isChecked());

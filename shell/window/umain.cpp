@@ -4,6 +4,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -144,7 +146,13 @@ TForm1::TForm1(const QString& settingsFile, const QStringList& arguments, const 
   // 2. Font size of the editor, the XB view and the log.
   FONTSIZE = start.FontSize;
   applyFontSize();
-  // 3. Geometry.
+  // 3. Geometry, fitted onto the screen the window opens on.
+  QScreen* screen = QGuiApplication::screenAt(QPoint(start.Left, start.Top));
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  if (screen) {
+    const QRect free = screen->availableGeometry();
+    uwincore::clampToScreen(start, free.left(), free.top(), free.width(), free.height());
+  }
   move(start.Left, start.Top);
   resize(start.Width, start.Height);
   // 4. Assembler and data disks.

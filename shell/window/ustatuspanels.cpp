@@ -49,14 +49,23 @@ TStatusPanels::TStatusPanels(QStatusBar* bar) : QObject(bar), StatusBar1(bar) {
   Memstat2 = new QFrame(bar);
   Memstat2->setObjectName("MemStatus2");
   Memstat2->setStyleSheet("QFrame { background: #00ff00; border: 1px solid grey; }");
+  // The caption lies over both frames and lets the mouse through, so the
+  // tooltip of the gauge still shows.
+  MemCaption = new QLabel("Program size", bar);
+  MemCaption->setObjectName("MemCaption");
+  MemCaption->setAlignment(Qt::AlignCenter);
+  MemCaption->setAttribute(Qt::WA_TransparentForMouseEvents);
+  MemCaption->setStyleSheet("QLabel { color: black; background: transparent; }");
   Memstat1->raise();
   Memstat2->raise();
+  MemCaption->raise();
 }
 
 void TStatusPanels::placeInitialGauge() {
   int v = StatusBar1->width();
   Memstat1->setGeometry(v * 5 / 6 - 20, 4, v / 6, 24);
   Memstat2->setGeometry(v * 5 / 6 - 20, 4, 40, 24);
+  MemCaption->setGeometry(Memstat1->geometry());
 }
 
 void TStatusPanels::showCaret(int line, int column, int selectedChars) {
@@ -74,8 +83,10 @@ void TStatusPanels::refresh(int windowWidth, int32_t programSize, bool mem32k, i
   Memstat2->setProperty("gaugeColour", colourName(g.Colour));
   Memstat1->setToolTip(QString::fromStdString(g.Hint));
   Memstat2->setToolTip(QString::fromStdString(g.Hint));
+  MemCaption->setGeometry(Memstat1->geometry());
   Memstat1->raise();
   Memstat2->raise();
+  MemCaption->raise();
   StatusPanels[2]->setText(QString("Errors: %1").arg(errors));
   StatusPanels[3]->setText(QString("Warnings: %1").arg(warnings));
 }

@@ -34,4 +34,5 @@ class TStatusPanels : public QObject {
   QLabel* StatusMessage;
   QFrame* Memstat1;
   QFrame* Memstat2;
+  QLabel* MemCaption;  // "Program size" over the gauge
 };

@@ -1,5 +1,6 @@
 #include "shell/window/uwincore.h"
 
+#include <algorithm>
 #include <SimpleIni.h>
 #include <unistd.h>
 
@@ -81,6 +82,14 @@ void TSettingsFile::flush() {
   std::string text;
   impl_->ini.Save(text);
   if (!fileutil::writeFile(path_, text)) throw std::runtime_error("Unable to write settings file " + path_);
+}
+
+void clampToScreen(TStartupSettings& s, int32_t left, int32_t top, int32_t width, int32_t height) {
+  if (width <= 0 || height <= 0) return;  // no screen known
+  s.Width = std::clamp(s.Width, 1, width);
+  s.Height = std::clamp(s.Height, 1, height);
+  s.Left = std::clamp(s.Left, left, left + width - s.Width);
+  s.Top = std::clamp(s.Top, top, top + height - s.Height);
 }
 
 TStartupSettings readStartup(const TSettingsFile& file) {
@@ -195,8 +204,8 @@ TGauge computeGauge(int32_t windowWidth, int32_t programSize, bool mem32k) {
   g.Percent = static_cast<int32_t>(std::nearbyint(share * 100.0));
   g.Filled = g.Filled > 2 ? std::min(g.Filled, g.Width) : 3;
   g.Colour = g.Percent > 94 ? GaugeColour::Red : g.Percent >= 85 ? GaugeColour::Yellow : GaugeColour::Green;
-  g.Hint = std::to_string(g.Percent) + "% used (" + std::to_string(programSize) + "/" +
-           std::to_string(g.Memory) + " bytes)";
+  g.Hint = "Program size: " + std::to_string(programSize) + " of " + std::to_string(g.Memory) + " bytes (" +
+           std::to_string(g.Percent) + "% used)";
   return g;
 }
 

@@ -66,6 +66,10 @@ struct TStartupSettings {
   std::array<TDataDsk, 4> DataDsk{{{"DSK1", ""}, {"DSK2", ""}, {"DSK3", ""}, {"DSK4", ""}}};
 };
 TStartupSettings readStartup(const TSettingsFile& file);
+// Fits the saved geometry onto the screen the window opens on (its free
+// area left, top, width and height): a window saved on a larger screen, or
+// under another scaling, shrinks to the screen and moves fully onto it.
+void clampToScreen(TStartupSettings& s, int32_t left, int32_t top, int32_t width, int32_t height);
 
 // What the Preferences dialog is filled with when the window is first shown.
 struct TPrefSettings {

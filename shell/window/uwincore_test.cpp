@@ -33,15 +33,15 @@ TEST(Gauge, Examples) {
     const char* hint;
   };
   const Case cases[] = {
-      {0, true, 0, GaugeColour::Green, "0% used (0/24488 bytes)"},
-      {0, false, 0, GaugeColour::Green, "0% used (0/11840 bytes)"},
-      {23000, true, 94, GaugeColour::Yellow, "94% used (23000/24488 bytes)"},
-      {23100, true, 94, GaugeColour::Yellow, "94% used (23100/24488 bytes)"},
-      {23300, true, 95, GaugeColour::Red, "95% used (23300/24488 bytes)"},
-      {20815, true, 85, GaugeColour::Yellow, "85% used (20815/24488 bytes)"},
-      {20700, true, 85, GaugeColour::Yellow, "85% used (20700/24488 bytes)"},
-      {20570, true, 84, GaugeColour::Green, "84% used (20570/24488 bytes)"},
-      {30000, true, 123, GaugeColour::Red, "123% used (30000/24488 bytes)"},
+      {0, true, 0, GaugeColour::Green, "Program size: 0 of 24488 bytes (0% used)"},
+      {0, false, 0, GaugeColour::Green, "Program size: 0 of 11840 bytes (0% used)"},
+      {23000, true, 94, GaugeColour::Yellow, "Program size: 23000 of 24488 bytes (94% used)"},
+      {23100, true, 94, GaugeColour::Yellow, "Program size: 23100 of 24488 bytes (94% used)"},
+      {23300, true, 95, GaugeColour::Red, "Program size: 23300 of 24488 bytes (95% used)"},
+      {20815, true, 85, GaugeColour::Yellow, "Program size: 20815 of 24488 bytes (85% used)"},
+      {20700, true, 85, GaugeColour::Yellow, "Program size: 20700 of 24488 bytes (85% used)"},
+      {20570, true, 84, GaugeColour::Green, "Program size: 20570 of 24488 bytes (84% used)"},
+      {30000, true, 123, GaugeColour::Red, "Program size: 30000 of 24488 bytes (123% used)"},
   };
   for (const Case& c : cases) {
     TGauge g = computeGauge(800, c.size, c.mem32k);
@@ -178,4 +178,25 @@ TEST(SettingsPath, BesideTheProgramWhenWritableElseInHome) {
   fs::create_directories(dir / "prefix" / "share" / "velmora" / "lib");
   EXPECT_EQ(settingsPath((dir / "prefix" / "bin" / "velmora").string(), "/home/u"),
             "/home/u/.config/velmora/velmora.ini");
+}
+
+TEST(StartupGeometry, SavedWindowIsFittedOntoTheScreen) {
+  struct Case {
+    int32_t left, top, width, height;  // saved
+    int32_t wantLeft, wantTop, wantWidth, wantHeight;
+  } cases[] = {
+      {10, 20, 700, 500, 10, 20, 700, 500},      // fits: unchanged
+      {0, 0, 2400, 1500, 0, 0, 1280, 800},       // saved under 1.5 scaling: shrinks
+      {1000, 700, 800, 600, 480, 200, 800, 600}, // hangs off the right and bottom: moves on
+      {-300, -50, 640, 480, 0, 0, 640, 480},     // off the left and top
+  };
+  for (const Case& c : cases) {
+    uwincore::TStartupSettings s;
+    s.Left = c.left, s.Top = c.top, s.Width = c.width, s.Height = c.height;
+    uwincore::clampToScreen(s, 0, 0, 1280, 800);
+    EXPECT_EQ(s.Left, c.wantLeft) << c.left;
+    EXPECT_EQ(s.Top, c.wantTop) << c.top;
+    EXPECT_EQ(s.Width, c.wantWidth) << c.width;
+    EXPECT_EQ(s.Height, c.wantHeight) << c.height;
+  }
 }

@@ -22,6 +22,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QScreen>
 #include <QtTest>
 
 #include "chared/chartab.h"
@@ -108,7 +109,10 @@ class WindowTest : public QObject {
   void startsWithDefaultsWithoutSettingsFile() {
     start();
     QCOMPARE(Form1->windowTitle(), QString("Velmora"));
-    QCOMPARE(Form1->pos(), QPoint(1, 1));
+    // The defaults, 800 x 640 at (1, 1), fitted onto the 800 x 800 test
+    // screen: one pixel to the left so that the whole width shows.
+    QCOMPARE(QGuiApplication::primaryScreen()->availableGeometry(), QRect(0, 0, 800, 800));
+    QCOMPARE(Form1->pos(), QPoint(0, 1));
     QCOMPARE(Form1->size(), QSize(800, 640));
     QCOMPARE(Form1->FONTSIZE, 14);
     QCOMPARE(Form1->SynEdit1->lexer()->font(1).pointSize(), 14);
@@ -205,7 +209,7 @@ class WindowTest : public QObject {
     QVERIFY(!Form1->ProjectTab->GroupBoxIntegration->isHidden());
     QCOMPARE(Form1->SXBFILE, demo);
     QCOMPARE(Form1->windowTitle(), "Velmora - " + demo);
-    QVERIFY(Form1->Status->Memstat1->toolTip().endsWith("/11840 bytes)"));
+    QVERIFY(Form1->Status->Memstat1->toolTip().contains(" of 11840 bytes"));
   }
 
   void openingTheDemoFillsEveryFieldWithDefaults() {
@@ -376,8 +380,8 @@ class WindowTest : public QObject {
     QVERIFY(Form1->StatusBar1->toolTip().startsWith("Build time: "));
     QCOMPARE(Form1->panelText(2), QString("Errors: 0"));
     QVERIFY(utokenize::STATREC.Size > 0);
-    QVERIFY(Form1->Status->Memstat1->toolTip().endsWith(
-        QString("(%1/24488 bytes)").arg(utokenize::STATREC.Size)));
+    QVERIFY(Form1->Status->Memstat1->toolTip().startsWith(
+        QString("Program size: %1 of 24488 bytes").arg(utokenize::STATREC.Size)));
     QVERIFY(Form1->xb->isReadOnly());
     QVERIFY(Form1->xb->toPlainText().startsWith("100 "));
     const QStringList shownLines = Form1->xb->toPlainText().split('\n');
@@ -444,17 +448,17 @@ class WindowTest : public QObject {
     QTest::addColumn<QString>("colour");
     QTest::addColumn<QString>("hint");
     QTest::newRow("empty") << 0 << true << 3 << "#00ff00"
-                           << "0% used (0/24488 bytes)";
+                           << "Program size: 0 of 24488 bytes (0% used)";
     QTest::newRow("empty 16k") << 0 << false << 3 << "#00ff00"
-                               << "0% used (0/11840 bytes)";
+                               << "Program size: 0 of 11840 bytes (0% used)";
     QTest::newRow("94 yellow") << 23000 << true << 113 << "#ffff00"
-                               << "94% used (23000/24488 bytes)";
+                               << "Program size: 23000 of 24488 bytes (94% used)";
     QTest::newRow("94.33") << 23100 << true << 113 << "#ffff00"
-                           << "94% used (23100/24488 bytes)";
+                           << "Program size: 23100 of 24488 bytes (94% used)";
     QTest::newRow("95 red") << 23300 << true << 114 << "#ff0000"
-                            << "95% used (23300/24488 bytes)";
+                            << "Program size: 23300 of 24488 bytes (95% used)";
     QTest::newRow("over") << 20000 << false << 120 << "#ff0000"
-                          << "169% used (20000/11840 bytes)";
+                          << "Program size: 20000 of 11840 bytes (169% used)";
   }
   void memoryGaugeFollowsSizeAndSetting() {
     QFETCH(int, size);
