@@ -24,27 +24,15 @@ using namespace windowtesting;
 class HelpExportTest : public QObject {
   Q_OBJECT
 
-  QTemporaryDir* tmp_ = nullptr;
+  CaseScope scope_;
 
-  void start(const QStringList& arguments = {}) { startWindow(tmp_->path() + "/velmora.ini", arguments); }
+  void start(const QStringList& arguments = {}) { startWindow(scope_.path() + "/velmora.ini", arguments); }
   QString logText() const { return Form1->Log->toPlainText(); }
   std::string page(const QString& path) const { return readBytes(path).toStdString(); }
 
  private slots:
-  void init() {
-    tmp_ = new QTemporaryDir();
-    QVERIFY(tmp_->isValid());
-    udialogs::setScripted(true);
-    udialogs::clearShown();
-  }
-  void cleanup() {
-    if (Form1) {
-      Form1->close();
-      destroyForms();
-    }
-    delete tmp_;
-    tmp_ = nullptr;
-  }
+  void init() { scope_.begin(); }
+  void cleanup() { scope_.end(); }
 
   void manualShowsTheBuiltInMarkdownWithItsPictures() {
     start();
@@ -79,7 +67,7 @@ class HelpExportTest : public QObject {
   }
 
   void exportsTheSourceAndTheXbTextAsPages() {
-    const QString demo = copyDemo(tmp_->path());
+    const QString demo = copyDemo(scope_.path());
     start({demo});
     auto* xbItem = Form1->findChild<QAction*>("MnHTMLXB");
     QVERIFY(xbItem);
@@ -92,26 +80,26 @@ class HelpExportTest : public QObject {
 
     // The page holds what the editor holds now, unsaved edits included.
     Form1->SynEdit1->append("\nPRINT \"<&>\"");
-    udialogs::queueFileName(tmp_->path() + "/source.html");
+    udialogs::queueFileName(scope_.path() + "/source.html");
     Form1->MnHTML->trigger();
-    std::string source = page(tmp_->path() + "/source.html");
+    std::string source = page(scope_.path() + "/source.html");
     QCOMPARE(QString::fromStdString(htmlcheck::problem(source)), QString());
     QVERIFY(source.find("<h1>demo</h1>") != std::string::npos);
     QVERIFY(source.find("<span class=\"xb-string\">&quot;&lt;&amp;&gt;&quot;</span>") != std::string::npos);
-    QVERIFY(logText().contains("HTML page " + tmp_->path() + "/source.html written."));
+    QVERIFY(logText().contains("HTML page " + scope_.path() + "/source.html written."));
 
     Form1->MenuSXBtoXB->trigger();
-    udialogs::queueFileName(tmp_->path() + "/xb.html");
+    udialogs::queueFileName(scope_.path() + "/xb.html");
     xbItem->trigger();
-    std::string xb = page(tmp_->path() + "/xb.html");
+    std::string xb = page(scope_.path() + "/xb.html");
     QCOMPARE(QString::fromStdString(htmlcheck::problem(xb)), QString());
     QVERIFY(xb.find("<p class=\"file\">demo.xb</p>") != std::string::npos);
     QVERIFY(xb.find("<span class=\"xb-number\">100</span>") != std::string::npos);
 
     // Cancelling the dialog writes nothing.
-    const int before = QDir(tmp_->path()).entryList(QDir::Files).size();
+    const int before = QDir(scope_.path()).entryList(QDir::Files).size();
     Form1->MnHTML->trigger();
-    QCOMPARE(QDir(tmp_->path()).entryList(QDir::Files).size(), before);
+    QCOMPARE(QDir(scope_.path()).entryList(QDir::Files).size(), before);
     QCOMPARE(messages(udialogs::Kind::SaveFile).size(), 3);
   }
 };

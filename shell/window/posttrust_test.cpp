@@ -18,12 +18,12 @@ using namespace windowtesting;
 class PostTrustTest : public QObject {
   Q_OBJECT
 
-  QTemporaryDir* tmp_ = nullptr;
+  CaseScope scope_;
   QString settings_;
 
   // The demo with a project file that names a command touching `mark`.
   QString demoWithCommand(const QString& mark) {
-    QString demo = copyDemo(tmp_->path());
+    QString demo = copyDemo(scope_.path());
     writeText(demo.chopped(4) + ".xbp", "[PostProc]\nCommand=touch \"" + mark + "\"\nActive=1\n");
     writeText(demo.chopped(4) + ".vxr", "");
     return demo;
@@ -36,23 +36,13 @@ class PostTrustTest : public QObject {
 
  private slots:
   void init() {
-    tmp_ = new QTemporaryDir();
-    QVERIFY(tmp_->isValid());
-    settings_ = tmp_->path() + "/velmora.ini";
-    udialogs::setScripted(true);
-    udialogs::clearShown();
+    scope_.begin();
+    settings_ = scope_.path() + "/velmora.ini";
   }
-  void cleanup() {
-    if (Form1) {
-      Form1->close();
-      destroyForms();
-    }
-    delete tmp_;
-    tmp_ = nullptr;
-  }
+  void cleanup() { scope_.end(); }
 
   void skippedCommandIsRememberedAndNotRun() {
-    const QString mark = tmp_->path() + "/ran mark";
+    const QString mark = scope_.path() + "/ran mark";
     const QString demo = demoWithCommand(mark);
     startWindow(settings_, {demo});
     QCOMPARE(Form1->SXBFILE, demo);
@@ -67,7 +57,7 @@ class PostTrustTest : public QObject {
   }
 
   void allowedCommandRunsWithoutAskingAgainAfterARestart() {
-    const QString mark = tmp_->path() + "/ran";
+    const QString mark = scope_.path() + "/ran";
     const QString demo = demoWithCommand(mark);
     startWindow(settings_, {demo});
     udialogs::clearShown();
@@ -85,8 +75,8 @@ class PostTrustTest : public QObject {
   }
 
   void commandTypedInTheProjectTabRunsUnasked() {
-    const QString demo = demoWithCommand(tmp_->path() + "/from-file");
-    const QString mark = tmp_->path() + "/typed";
+    const QString demo = demoWithCommand(scope_.path() + "/from-file");
+    const QString mark = scope_.path() + "/typed";
     startWindow(settings_, {demo});
     Form1->ProjectTab->EdCommand->setText("touch " + mark);
     build();

@@ -18,30 +18,18 @@ using namespace windowtesting;
 class ProjectDiskTest : public QObject {
   Q_OBJECT
 
-  QTemporaryDir* tmp_ = nullptr;
+  CaseScope scope_;
 
  private slots:
-  void init() {
-    tmp_ = new QTemporaryDir();
-    QVERIFY(tmp_->isValid());
-    udialogs::setScripted(true);
-    udialogs::clearShown();
-  }
-  void cleanup() {
-    if (Form1) {
-      Form1->close();
-      destroyForms();
-    }
-    delete tmp_;
-    tmp_ = nullptr;
-  }
+  void init() { scope_.begin(); }
+  void cleanup() { scope_.end(); }
 
   void theDiskImageFieldRoundTripsThroughTheProjectFile() {
-    const QString demo = copyDemo(tmp_->path());
+    const QString demo = copyDemo(scope_.path());
     const QString project = demo.chopped(4) + ".xbp";
-    const QString image = tmp_->path() + "/emulator disk.dsk";
+    const QString image = scope_.path() + "/emulator disk.dsk";
     writeText(project, "[Files]\nDisk=" + image + "\n");
-    startWindow(tmp_->path() + "/velmora.ini", {demo});
+    startWindow(scope_.path() + "/velmora.ini", {demo});
     QLineEdit* field = Form1->ProjectTab->EdFileDisk;
     QCOMPARE(field->objectName(), QString("EdFileDisk"));
     QCOMPARE(field->text(), image);
@@ -57,7 +45,7 @@ class ProjectDiskTest : public QObject {
              qPrintable(Form1->Log->toPlainText()));
 
     // Another image typed in is saved with the project; blanks around it go.
-    const QString other = tmp_->path() + "/other.dsk";
+    const QString other = scope_.path() + "/other.dsk";
     field->setText("  " + other + " ");
     Form1->MenuSave->trigger();
     QVERIFY2(readText(project).contains("Disk=" + other + "\n"), qPrintable(readText(project)));

@@ -67,26 +67,18 @@
 #include "shell/window/uhtmlexportmenu.h"
 #include "shell/window/umanualviewer.h"
 #include "shell/window/uprefs.h"
+#include "shell/window/wintext.h"
 #include "tokenizer/utokenize.h"
 
 TForm1* Form1 = nullptr;
 
 namespace {
 
+using wintext::named;
+using wintext::qs;
+using wintext::ss;
+
 using utokenize::STATREC;
-
-QString qs(const std::string& s) {
-  return QString::fromStdString(s);
-}
-std::string ss(const QString& s) {
-  return s.toStdString();
-}
-
-template <typename W>
-W* named(W* widget, const char* name) {
-  widget->setObjectName(QString::fromLatin1(name));
-  return widget;
-}
 
 // Lines of a text view, the way a line list holds them: a final line break
 // does not start another line.

@@ -19,15 +19,13 @@
 
 #include "common/strutil.h"
 #include "shell/window/udialogs.h"
+#include "shell/window/wintext.h"
 
 TFormPrefs* FormPrefs = nullptr;
 
 namespace {
-template <typename W>
-W* named(W* widget, const char* name) {
-  widget->setObjectName(QString::fromLatin1(name));
-  return widget;
-}
+
+using wintext::named;
 }  // namespace
 
 TFormPrefs::TFormPrefs(QWidget* parent) : QDialog(parent) {

@@ -19,21 +19,13 @@
 #include "common/strutil.h"
 #include "shell/integration/uintegration.h"
 #include "shell/window/uwincore.h"
+#include "shell/window/wintext.h"
 
 namespace {
 
-QString qs(const std::string& s) {
-  return QString::fromStdString(s);
-}
-std::string ss(const QString& s) {
-  return s.toStdString();
-}
-
-template <typename W>
-W* named(W* widget, const char* name) {
-  widget->setObjectName(QString::fromLatin1(name));
-  return widget;
-}
+using wintext::named;
+using wintext::qs;
+using wintext::ss;
 
 QLineEdit* edit(QWidget* parent, const char* name, const char* hint) {
   auto* e = named(new QLineEdit(parent), name);

@@ -20,17 +20,14 @@
 #include "shell/window/uprojecttab.h"
 #include "shell/window/ustatuspanels.h"
 #include "shell/window/utextcheck.h"
+#include "shell/window/wintext.h"
 
 namespace {
 
-const char* const kSourceFilter = "Structured XB (*.sxb);;Velmora Project (*.xbp)";
+using wintext::qs;
+using wintext::ss;
 
-QString qs(const std::string& s) {
-  return QString::fromStdString(s);
-}
-std::string ss(const QString& s) {
-  return s.toStdString();
-}
+const char* const kSourceFilter = "Structured XB (*.sxb);;Velmora Project (*.xbp)";
 
 std::vector<std::string> latin1Lines(const QString& text) {
   QByteArray bytes = text.toLatin1();

@@ -7,7 +7,9 @@
 #include <QFile>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QtTest>
+#include <memory>
 
 #include "shell/window/uapp.h"
 #include "shell/window/udialogs.h"
@@ -62,5 +64,28 @@ inline void startWindow(const QString& settingsFile, const QStringList& argument
   Form1->show();
   QVERIFY(QTest::qWaitForWindowExposed(Form1));
 }
+
+// One test case's scratch folder and scripted dialogs: begin() from the test
+// class's init(), end() from its cleanup(), which also closes the window.
+class CaseScope {
+ public:
+  void begin() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    udialogs::setScripted(true);
+    udialogs::clearShown();
+  }
+  void end() {
+    if (Form1) {
+      Form1->close();
+      destroyForms();
+    }
+    dir_.reset();
+  }
+  QString path() const { return dir_->path(); }
+
+ private:
+  std::unique_ptr<QTemporaryDir> dir_;
+};
 
 }  // namespace windowtesting
