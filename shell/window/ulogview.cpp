@@ -20,7 +20,14 @@ bool isProblem(const QTextBlock& block) {
   return block.userState() >= 0 && (level == 0 || level == 1);
 }
 
+// The source line the build named for a message, kept with its block.
+struct SourceLineData : QTextBlockUserData {
+  explicit SourceLineData(int line) : line(line) {}
+  int line;
+};
+
 std::optional<int> lineOf(const QTextBlock& block) {
+  if (auto* data = dynamic_cast<SourceLineData*>(block.userData())) return data->line;
   return ulognav::sourceLineOf(block.text().toStdString());
 }
 
@@ -28,10 +35,11 @@ std::optional<int> lineOf(const QTextBlock& block) {
 
 TLogView::TLogView(QWidget* parent) : QPlainTextEdit(parent) {}
 
-void TLogView::appendLine(int level, const QString& text) {
+void TLogView::appendLine(int level, const QString& text, int sourceLine) {
   appendPlainText(text);
   QTextBlock block = document()->lastBlock();
   block.setUserState(level + kStateOffset);
+  if (sourceLine > 0) block.setUserData(new SourceLineData(sourceLine));
   QTextCharFormat format;
   if (level == 0) format.setForeground(kErrorColour);
   if (level == 1) format.setForeground(kWarningColour);

@@ -13,8 +13,9 @@ class TLogView : public QPlainTextEdit {
  public:
   explicit TLogView(QWidget* parent = nullptr);
 
-  // Appends one message of the given log level.
-  void appendLine(int level, const QString& text);
+  // Appends one message of the given log level; `sourceLine`, when known,
+  // is the source line it is about (else the text is read for "in line N").
+  void appendLine(int level, const QString& text, int sourceLine = 0);
 
   // Selects the next (or previous) error or warning after (before) the
   // current line, wrapping around; emits sourceLineRequested when it names

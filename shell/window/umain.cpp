@@ -1,5 +1,7 @@
 #include "shell/window/umain.h"
 
+#include "shell/umessagesource.h"
+
 #include <Qsci/qsciscintilla.h>
 
 #include <QAction>
@@ -112,9 +114,11 @@ void reportException(const char* what) {
 TForm1::TForm1(const QString& settingsFile, const QStringList& arguments, const QString& programDir,
                QWidget* parent)
     : QMainWindow(parent),
-      log_([this](int32_t level,
-                  const std::string& line) { Log->appendLine(level, QString::fromLatin1(line.c_str())); },
-           3),
+      log_(
+          [this](int32_t level, const std::string& line) {
+            Log->appendLine(level, QString::fromLatin1(line.c_str()), umessagesource::sourceLineOf(line));
+          },
+          3),
       programDir_(programDir) {
   Form1 = this;
   setObjectName("Form1");
