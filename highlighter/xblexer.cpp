@@ -2,6 +2,9 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <QGuiApplication>
+#include <QPalette>
+
 #include "highlighter/usynhighlighterxb.h"
 
 namespace xb = uSynHighlighterXB;
@@ -10,22 +13,54 @@ namespace {
 
 // The shared styles of the main window: comments teal bold italic,
 // identifiers red, reserved words bold, numbers navy, strings purple,
-// symbols green; spaces plain.
+// symbols green; spaces plain. Under a dark colour scheme the same hues,
+// lightened, on the scheme's own background.
 struct StyleLook {
   QColor colour;
   bool bold;
   bool italic;
 };
 
-StyleLook lookOf(int style) {
+bool darkScheme() {
+  return QGuiApplication::palette().color(QPalette::Base).lightness() < 128;
+}
+
+StyleLook darkLookOf(int style) {
   switch (static_cast<xb::Attribute>(style)) {
-    case xb::Attribute::Comment: return {QColor(0x00, 0x80, 0x80), true, true};
-    case xb::Attribute::Identifier: return {QColor(0xFF, 0x00, 0x00), false, false};
-    case xb::Attribute::Key: return {QColor(0x00, 0x00, 0x00), true, false};
-    case xb::Attribute::Number: return {QColor(0x00, 0x00, 0x80), false, false};
-    case xb::Attribute::String: return {QColor(0x80, 0x00, 0x80), false, false};
-    case xb::Attribute::Symbol: return {QColor(0x00, 0x80, 0x00), false, false};
-    default: return {QColor(0x00, 0x00, 0x00), false, false};
+    case xb::Attribute::Comment:
+      return {QColor(0x4E, 0xC9, 0xC9), true, true};
+    case xb::Attribute::Identifier:
+      return {QColor(0xFF, 0x70, 0x70), false, false};
+    case xb::Attribute::Key:
+      return {QColor(0xE8, 0xE8, 0xE8), true, false};
+    case xb::Attribute::Number:
+      return {QColor(0x8C, 0xB4, 0xFF), false, false};
+    case xb::Attribute::String:
+      return {QColor(0xE0, 0x9C, 0xFF), false, false};
+    case xb::Attribute::Symbol:
+      return {QColor(0x7E, 0xD8, 0x7E), false, false};
+    default:
+      return {QColor(0xE8, 0xE8, 0xE8), false, false};
+  }
+}
+
+StyleLook lookOf(int style) {
+  if (darkScheme()) return darkLookOf(style);
+  switch (static_cast<xb::Attribute>(style)) {
+    case xb::Attribute::Comment:
+      return {QColor(0x00, 0x80, 0x80), true, true};
+    case xb::Attribute::Identifier:
+      return {QColor(0xFF, 0x00, 0x00), false, false};
+    case xb::Attribute::Key:
+      return {QColor(0x00, 0x00, 0x00), true, false};
+    case xb::Attribute::Number:
+      return {QColor(0x00, 0x00, 0x80), false, false};
+    case xb::Attribute::String:
+      return {QColor(0x80, 0x00, 0x80), false, false};
+    case xb::Attribute::Symbol:
+      return {QColor(0x00, 0x80, 0x00), false, false};
+    default:
+      return {QColor(0x00, 0x00, 0x00), false, false};
   }
 }
 
@@ -40,14 +75,18 @@ TSynXBSyn::TSynXBSyn(QObject* parent) : QsciLexerCustom(parent) {
   }
 }
 
-const char* TSynXBSyn::language() const { return xb::kLanguageName; }
+const char* TSynXBSyn::language() const {
+  return xb::kLanguageName;
+}
 
 QString TSynXBSyn::description(int style) const {
   if (style < 0 || style >= kStyleCount) return QString();
   return QString::fromLatin1(xb::kAttributes[static_cast<size_t>(style)].storedName);
 }
 
-QColor TSynXBSyn::defaultColor(int style) const { return lookOf(style).colour; }
+QColor TSynXBSyn::defaultColor(int style) const {
+  return lookOf(style).colour;
+}
 
 QFont TSynXBSyn::defaultFont(int style) const {
   QFont font = base_;
@@ -57,7 +96,9 @@ QFont TSynXBSyn::defaultFont(int style) const {
   return font;
 }
 
-QColor TSynXBSyn::defaultPaper(int) const { return QColor(Qt::white); }
+QColor TSynXBSyn::defaultPaper(int) const {
+  return darkScheme() ? QGuiApplication::palette().color(QPalette::Base) : QColor(Qt::white);
+}
 
 const char* TSynXBSyn::wordCharacters() const {
   return "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ_abcdefghijklmnopqrstuvwxyz";
@@ -82,7 +123,8 @@ void TSynXBSyn::styleText(int start, int end) {
     bytes.truncate(static_cast<int>(lineLength));
     startStyling(static_cast<int>(lineStart));
     int done = 0;
-    for (const xb::Token& token : xb::scanLine(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())))) {
+    for (const xb::Token& token :
+         xb::scanLine(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())))) {
       int style = static_cast<int>(xb::GetTokenAttribute(token.kind));
       if (style < 0) style = static_cast<int>(xb::Attribute::Space);
       if (token.start > done) setStyling(token.start - done, static_cast<int>(xb::Attribute::Space));
@@ -90,6 +132,7 @@ void TSynXBSyn::styleText(int start, int end) {
       done = token.start + token.length;
     }
     // A code 0 inside the line ends the scan; the rest keeps the plain style.
-    if (done < lineLength) setStyling(static_cast<int>(lineLength) - done, static_cast<int>(xb::Attribute::Space));
+    if (done < lineLength)
+      setStyling(static_cast<int>(lineLength) - done, static_cast<int>(xb::Attribute::Space));
   }
 }
