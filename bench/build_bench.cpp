@@ -7,35 +7,14 @@
 #include "chared/uticharset.h"
 #include "common/fileutil.h"
 #include "shell/ubuild.h"
+#include "bench/programs.h"
 #include "translator/usxb2xb.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// `lines` SXB lines in groups of 200: each group uses every structured
-// construct once, then short statements and a few blank lines, so that the
-// program stays inside the translator's tables (2048 lines, 201 labels) and
-// inside the TI's memory (the MERGE stream holds at most 32 KB).
-std::string generatedProgram(int lines) {
-  std::string s = "CONST LIMIT=10\n";
-  int written = 1;
-  for (int g = 0; written < lines; ++g) {
-    std::string n = std::to_string(g);
-    s += "L" + n + ":\n";
-    s += "  X" + n + "=0\n";
-    s += "  REPEAT\n    X" + n + "=X" + n + "+1\n  UNTIL X" + n + ">LIMIT\n";
-    s += "  WHILE Y<LIMIT\n    Y=Y+1\n  ENDWHILE\n";
-    s += "  IF X" + n + " IN[1,2,3] THEN BEGIN\n    PRINT \"A\"\n    CALL CENTER(1,\"B\")\n  END ELSE PRINT \"C\"\n";
-    s += "  CASE K OF\n    1: PRINT 1\n    2,3: PRINT 2\n    ELSE PRINT 3\n  ENDCASE\n";
-    s += "  IF Y>5 THEN L" + n + "\n";
-    written += 22;
-    for (int i = 0; i < 178 && written < lines; ++i, ++written) {
-      s += i % 10 == 9 ? "\n" : "  Y=Y+" + n + "\n";
-    }
-  }
-  return s + "END\n";
-}
+using benchprograms::sxbProgram;
 
 // A benchmark of a program that does not translate cleanly measures nothing.
 struct ErrorCount {
@@ -56,11 +35,12 @@ struct Scratch {
 
 void BM_Translate(benchmark::State& state) {
   Scratch scratch;
-  fileutil::writeFile(scratch.path("p.sxb"), generatedProgram(static_cast<int>(state.range(0))));
+  fileutil::writeFile(scratch.path("p.sxb"), sxbProgram(static_cast<int>(state.range(0))));
   uTICharset::INITCSET();
   ErrorCount count;
   for (auto _ : state) {
-    usxb2xb::SXBTOXB(scratch.path("p.sxb"), scratch.path("p.xb"), 100, 10, 20000, 30000, count.proc(), "", "", "");
+    usxb2xb::SXBTOXB(scratch.path("p.sxb"), scratch.path("p.xb"), 100, 10, 20000, 30000, count.proc(), "", "",
+                     "");
   }
   if (count.errors) state.SkipWithError("the generated program does not translate cleanly");
   state.SetLabel(std::to_string(state.range(0)) + " SXB lines");
@@ -88,7 +68,7 @@ BENCHMARK(BM_TranslateContinuations)->Arg(1000)->Arg(8000)->Unit(benchmark::kMil
 
 void BM_WholeBuild(benchmark::State& state) {
   Scratch scratch;
-  fileutil::writeFile(scratch.path("p.sxb"), generatedProgram(static_cast<int>(state.range(0))));
+  fileutil::writeFile(scratch.path("p.sxb"), sxbProgram(static_cast<int>(state.range(0))));
   uTICharset::INITCSET();
   ulog::LogWriter log([](int32_t, const std::string&) {}, 0);
   for (auto _ : state) {

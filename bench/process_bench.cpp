@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/programs.h"
 #include "common/fileutil.h"
 
 extern char** environ;
@@ -31,26 +32,7 @@ struct Scratch {
   std::string path(const std::string& name) const { return (dir / name).string(); }
 };
 
-// An SXB program of `lines` lines in groups of 200 that use every structured
-// construct (the program of build_bench).
-std::string sxbProgram(int lines) {
-  std::string s = "CONST LIMIT=10\n";
-  int written = 1;
-  for (int g = 0; written < lines; ++g) {
-    std::string n = std::to_string(g);
-    s += "L" + n + ":\n";
-    s += "  X" + n + "=0\n";
-    s += "  REPEAT\n    X" + n + "=X" + n + "+1\n  UNTIL X" + n + ">LIMIT\n";
-    s += "  WHILE Y<LIMIT\n    Y=Y+1\n  ENDWHILE\n";
-    s += "  IF X" + n +
-         " IN[1,2,3] THEN BEGIN\n    PRINT \"A\"\n    CALL CENTER(1,\"B\")\n  END ELSE PRINT \"C\"\n";
-    s += "  CASE K OF\n    1: PRINT 1\n    2,3: PRINT 2\n    ELSE PRINT 3\n  ENDCASE\n";
-    s += "  IF Y>5 THEN L" + n + "\n";
-    written += 22;
-    for (int i = 0; i < 178 && written < lines; ++i, ++written) s += i % 10 == 9 ? "\n" : "  Y=Y+" + n + "\n";
-  }
-  return s + "END\n";
-}
+using benchprograms::sxbProgram;
 
 // Numbered XB of `lines` lines of about 40 bytes: assignments, PRINT with
 // strings, IF/GOSUB with line numbers, CALLs, DATA and comments.

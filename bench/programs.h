@@ -1,0 +1,32 @@
+// Programs the benchmarks feed to the tool chain, shared so that the
+// in-process and the whole-process figures measure the same text.
+#pragma once
+
+#include <string>
+
+namespace benchprograms {
+
+// `lines` SXB lines in groups of 200: each group uses every structured
+// construct once, then short statements and a few blank lines, so that the
+// program stays inside the translator's tables (2048 lines, 201 labels) and
+// inside the TI's memory (the MERGE stream holds at most 32 KB).
+inline std::string sxbProgram(int lines) {
+  std::string s = "CONST LIMIT=10\n";
+  int written = 1;
+  for (int g = 0; written < lines; ++g) {
+    std::string n = std::to_string(g);
+    s += "L" + n + ":\n";
+    s += "  X" + n + "=0\n";
+    s += "  REPEAT\n    X" + n + "=X" + n + "+1\n  UNTIL X" + n + ">LIMIT\n";
+    s += "  WHILE Y<LIMIT\n    Y=Y+1\n  ENDWHILE\n";
+    s += "  IF X" + n +
+         " IN[1,2,3] THEN BEGIN\n    PRINT \"A\"\n    CALL CENTER(1,\"B\")\n  END ELSE PRINT \"C\"\n";
+    s += "  CASE K OF\n    1: PRINT 1\n    2,3: PRINT 2\n    ELSE PRINT 3\n  ENDCASE\n";
+    s += "  IF Y>5 THEN L" + n + "\n";
+    written += 22;
+    for (int i = 0; i < 178 && written < lines; ++i, ++written) s += i % 10 == 9 ? "\n" : "  Y=Y+" + n + "\n";
+  }
+  return s + "END\n";
+}
+
+}  // namespace benchprograms
