@@ -426,6 +426,9 @@ void TForm1::setUpParts() {
   Files->afterLoad = [this] {
     VXRLOADED = false;
     loadVarTable(false);
+    // The counts and the result of the last build belong to the old project.
+    Status->showMessage(QString());
+    StatusBar1Resize();
   };
   Files->afterNewText = [this] { UPDATEAUTOCOMPLETE(); };
   Files->onNamed = [this](const QString& path) { rememberRecent(path); };

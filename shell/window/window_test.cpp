@@ -427,6 +427,12 @@ class WindowTest : public QObject {
     Form1->MenuPref->trigger();
     Form1->MenuBuild->trigger();
     QVERIFY(messages().contains("Attention|Errors: 1,  Warnings: 0."));
+    // Another project starts without the old build's counts and result.
+    QString good = tmp_->path() + "/good.sxb";
+    writeText(good, "PRINT 1\n");
+    QVERIFY(Form1->LOADFILE(good));
+    QCOMPARE(Form1->panelText(2), QString("Errors: 0"));
+    QCOMPARE(Form1->Status->message(), QString());
   }
 
   void aConversionErrorEndsTheCommandInTheErrorBox() {
