@@ -426,8 +426,9 @@ void TForm1::setUpParts() {
   Files->afterLoad = [this] {
     VXRLOADED = false;
     loadVarTable(false);
-    // The counts and the result of the last build belong to the old project.
-    Status->showMessage(QString());
+    // The counts and the result of the last build belong to the old project;
+    // what the load itself reported (odd characters) stays.
+    if (Status->message().startsWith("Build ")) Status->showMessage(QString());
     StatusBar1Resize();
   };
   Files->afterNewText = [this] { UPDATEAUTOCOMPLETE(); };
