@@ -120,6 +120,21 @@ class FileSafetyTest : public QObject {
     QVERIFY(QFile::exists(settings_));  // the window's settings are written on the way out
   }
 
+  void aCharacterSetThatCannotBeWrittenFailsTheSave() {
+    start();
+    QString source = loadEdited();
+    QVERIFY(QDir(tmp_->path()).mkdir("game.cset"));  // a folder where the set goes
+    udialogs::queueButton(QMessageBox::Save);
+    QVERIFY(!Form1->close());
+    QVERIFY(Form1->isVisible());
+    QVERIFY2(messages().last().startsWith("Error|"), qPrintable(messages().join("\n")));
+    QVERIFY(messages().last().contains("game.cset"));
+    QCOMPARE(Form1->SynEdit1->text(), QString("PRINT 1\nPRINT 2"));
+    QVERIFY(QDir(tmp_->path()).rmdir("game.cset"));
+    udialogs::queueButton(QMessageBox::Discard);
+    QVERIFY(Form1->close());
+  }
+
   void closingANewTextWhoseSaveIsCancelledKeepsIt() {
     start();
     Form1->SynEdit1->setText("PRINT \"NEW\"");

@@ -189,7 +189,10 @@ void TSourceFiles::SAVEFILE() {
   writeOrThrow(project->EdFileXBtxt->text(), xbText);
   if (project->cbExt->currentIndex() < 0) project->cbExt->setCurrentIndex(0);
   p_.chars->flushPendingEdits();
-  uTICharset::SAVECSET(ss(project->EdFileCSet->text()));
+  // A character set that cannot be written would lose the user's patterns
+  // without a word: the save fails like any other.
+  if (auto saved = uTICharset::SAVECSET(ss(project->EdFileCSet->text())); !saved)
+    throw std::runtime_error(saved.error);
   project->fillEmptyScripts();
   uproject::saveProject(ss(project->EdFilePrj->text()), project->projectFromFields());
   updateCaption();
