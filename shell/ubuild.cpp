@@ -48,9 +48,7 @@ void runPostProcessing(BuildContext& ctx) {
     return;
   }
   std::vector<std::string> argv = upostprocess::commandArgv(command, values);
-  std::string shown;
-  for (const std::string& word : argv) shown += (shown.empty() ? "" : " ") + word;
-  say(ctx, 3, "-> " + shown + " <");
+  say(ctx, 3, "-> " + strutil::join(argv, " ") + " <");
   uprocess::ProcessOutput output = uprocess::run(argv);
   if (!output.standardOutput.empty()) say(ctx, 2, "-> " + output.standardOutput);
   if (ctx.pause) ctx.pause(2000);

@@ -1,5 +1,7 @@
 #include "shell/umessagesource.h"
 
+#include <algorithm>
+
 #include "common/ctype.h"
 #include "translator/usxb2xb.h"
 
@@ -34,10 +36,11 @@ int32_t sourceLineOf(std::string_view message) {
   if (int32_t line = usxb2xb::messageSourceLine()) return line;
   const int32_t xbLine = xbLineOf(message);
   if (xbLine == 0) return 0;
-  for (const usxb2xb::LineOrigin& origin : usxb2xb::lastLineOrigins()) {
-    if (origin.XbLine == xbLine) return origin.SourceLine;
-  }
-  return 0;
+  // The XB text is written in rising line numbers, so the map is sorted.
+  const auto& origins = usxb2xb::lastLineOrigins();
+  auto found = std::lower_bound(origins.begin(), origins.end(), xbLine,
+                                [](const usxb2xb::LineOrigin& o, int32_t n) { return o.XbLine < n; });
+  return found != origins.end() && found->XbLine == xbLine ? found->SourceLine : 0;
 }
 
 }  // namespace umessagesource

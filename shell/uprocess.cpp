@@ -90,8 +90,4 @@ ProcessOutput run(const std::vector<std::string>& argv, const std::string& worki
   return result;
 }
 
-ProcessOutput runCommandLine(const std::string& commandLine, const std::string& workingDir) {
-  return run(splitCommandLine(commandLine), workingDir);
-}
-
 }  // namespace uprocess

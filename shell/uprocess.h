@@ -32,6 +32,5 @@ enum class StandardError {
 // nothing to run or the program cannot be started.
 ProcessOutput run(const std::vector<std::string>& argv, const std::string& workingDir = "",
                   StandardError standardError = StandardError::Inherit);
-ProcessOutput runCommandLine(const std::string& commandLine, const std::string& workingDir = "");
 
 }  // namespace uprocess

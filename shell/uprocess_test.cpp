@@ -11,10 +11,10 @@ TEST(CommandLine, DoubleQuotesGroupWords) {
 }
 
 TEST(Process, RunsDirectlyAndCollectsOutput) {
-  auto out = runCommandLine("echo \"a;b\" $HOME");
+  auto out = run(splitCommandLine("echo \"a;b\" $HOME"));
   EXPECT_EQ(out.standardOutput, "a;b $HOME\n") << "no shell sees the words";
   EXPECT_EQ(out.exitCode, 0);
-  EXPECT_EQ(runCommandLine("false").exitCode, 1);
+  EXPECT_EQ(run({"false"}).exitCode, 1);
   EXPECT_EQ(run({"pwd"}, "/tmp").standardOutput, "/tmp\n");
 }
 
@@ -29,7 +29,7 @@ TEST(Process, StandardErrorIsMergedOnlyWhenAsked) {
 }
 
 TEST(Process, FailureToStartIsAnError) {
-  EXPECT_THROW(runCommandLine("/no/such/program"), StartError);
-  EXPECT_THROW(runCommandLine(""), StartError);
+  EXPECT_THROW(run({"/no/such/program"}), StartError);
+  EXPECT_THROW(run({}), StartError);
   EXPECT_THROW(run({"/no/such/program"}, "", StandardError::Merge), StartError);
 }
