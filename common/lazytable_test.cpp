@@ -25,4 +25,15 @@ TEST(LazyTable, BuiltOnFirstUseWithDefaultRecordsAndKeepsWrites) {
   EXPECT_EQ(readOnly[42].text, "kept");
 }
 
+TEST(LazyTable, RecordsStayInPlaceWhileOthersAreMade) {
+  LazyTable<Record, 1000> table;
+  Record& first = table[1];
+  first.text = "first";
+  for (int i = 999; i > 1; i -= 7) table[static_cast<size_t>(i)].number = i;
+  EXPECT_EQ(&first, &table[1]);
+  EXPECT_EQ(table[1].text, "first");
+  EXPECT_EQ(table[999].number, 999);
+  EXPECT_EQ(table[998].number, 7);  // made with its chunk, never written
+}
+
 }  // namespace

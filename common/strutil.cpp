@@ -50,7 +50,15 @@ std::string trimRight(std::string_view s) {
   return std::string(s.substr(0, b));
 }
 
-std::string trim(std::string_view s) { return trimLeft(trimRight(s)); }
+std::string_view trimmedView(std::string_view s) {
+  size_t b = s.size();
+  while (b > 0 && isTrimmed(s[b - 1])) --b;
+  size_t a = 0;
+  while (a < b && isTrimmed(s[a])) ++a;
+  return s.substr(a, b - a);
+}
+
+std::string trim(std::string_view s) { return std::string(trimmedView(s)); }
 
 std::string upper(std::string_view s) {
   std::string r(s);
@@ -131,21 +139,28 @@ std::vector<std::string> split(std::string_view s, char sep) {
   }
 }
 
-std::vector<std::string> splitLines(std::string_view text) {
-  std::vector<std::string> lines;
-  std::string current;
+std::vector<std::string_view> lineViews(std::string_view text) {
+  std::vector<std::string_view> lines;
+  // One allocation: a long text would otherwise move its lines again and
+  // again while the list grows.
+  size_t breaks = 0;
+  for (char c : text) breaks += c == '\n' || c == '\r';
+  lines.reserve(breaks + 1);
+  size_t start = 0;
   for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c == '\r' || c == '\n') {
-      lines.push_back(std::move(current));
-      current.clear();
-      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    } else {
-      current += c;
-    }
+    const char c = text[i];
+    if (c != '\r' && c != '\n') continue;
+    lines.push_back(text.substr(start, i - start));
+    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    start = i + 1;
   }
-  if (!current.empty()) lines.push_back(std::move(current));
+  if (start < text.size()) lines.push_back(text.substr(start));
   return lines;
+}
+
+std::vector<std::string> splitLines(std::string_view text) {
+  const std::vector<std::string_view> views = lineViews(text);
+  return {views.begin(), views.end()};
 }
 
 std::string join(const std::vector<std::string>& parts, std::string_view sep) {

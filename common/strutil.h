@@ -25,6 +25,8 @@ void insert(std::string& s, size_t index, std::string_view sub);
 std::string trim(std::string_view s);
 std::string trimLeft(std::string_view s);
 std::string trimRight(std::string_view s);
+// The trimmed part of `s` itself, for callers that copy it only when needed.
+std::string_view trimmedView(std::string_view s);
 
 // ASCII case mapping; other bytes stay as they are.
 std::string upper(std::string_view s);
@@ -47,6 +49,8 @@ std::string padRight(std::string_view s, size_t width, char fill = ' ');
 std::vector<std::string> split(std::string_view s, char sep);
 // Lines of a text; "\r\n", "\n" and "\r" all end a line; no final empty line.
 std::vector<std::string> splitLines(std::string_view text);
+// The same lines as parts of `text` itself.
+std::vector<std::string_view> lineViews(std::string_view text);
 std::string join(const std::vector<std::string>& parts, std::string_view sep);
 
 // Replaces every occurrence of `from` (non-empty) by `to`.

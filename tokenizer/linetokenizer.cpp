@@ -1,5 +1,6 @@
 #include "tokenizer/linetokenizer.h"
 
+#include <array>
 #include <limits>
 #include <optional>
 #include <stdexcept>
@@ -33,21 +34,35 @@ struct AtomOverflow : std::runtime_error {
 };
 
 // The atoms of one line, numbered from 1; index 129 and beyond do not exist.
-// Atoms come into being when first used, so a short line costs little.
+// All of them exist from the start, empty, so references to atoms stay valid
+// while later ones are made. A list serves line after line: clear() empties
+// the atoms the last line used and keeps their buffers.
 class AtomList {
  public:
-  // Room for all of them at once: growing never moves an atom, so references
-  // to atoms stay valid while later ones are made.
-  AtomList() { atoms_.reserve(kMaxAtoms + 1); }
+  AtomList() : atoms_(kMaxAtoms + 1) {}
   std::string& operator[](int k) {
     if (k < 1 || k > kMaxAtoms) throw AtomOverflow("more than 128 atoms");
-    if (static_cast<size_t>(k) >= atoms_.size()) atoms_.resize(static_cast<size_t>(k) + 1);
+    if (k > used_) used_ = k;
     return atoms_[static_cast<size_t>(k)];
+  }
+  void clear() {
+    for (int k = 1; k <= used_; ++k) atoms_[static_cast<size_t>(k)].clear();
+    used_ = 0;
   }
 
  private:
   std::vector<std::string> atoms_;
+  int used_ = 0;
 };
+
+// An emptied list that lives as long as the program: each kind of use has its
+// own, as one line may need two at once.
+template <int Use>
+AtomList& reusedAtoms() {
+  static AtomList atoms;
+  atoms.clear();
+  return atoms;
+}
 
 // Empty, or blanks and control characters only (what trimming removes).
 bool isBlank(const std::string& s) {
@@ -57,6 +72,20 @@ bool isBlank(const std::string& s) {
 }
 
 std::string byteStr(uint8_t b) { return std::string(1, static_cast<char>(b)); }
+
+// Appends a token byte followed by the length byte and the text.
+void appendLengthPrefixed(std::string& out, uint8_t token, std::string_view text) {
+  out += static_cast<char>(token);
+  out += static_cast<char>(static_cast<uint8_t>(text.size()));
+  out += text;
+}
+
+// The same with the text's letters in upper case.
+void appendLengthPrefixedUpper(std::string& out, uint8_t token, std::string_view text) {
+  out += static_cast<char>(token);
+  out += static_cast<char>(static_cast<uint8_t>(text.size()));
+  for (char c : text) out += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+}
 
 std::string hex2(uint8_t b) {
   static const char kDigits[] = "0123456789ABCDEF";
@@ -187,7 +216,10 @@ int atomize(const std::string& s, AtomList& atoms, std::optional<Remark>& remark
       if (!atoms[n].empty()) ++n;
       const size_t close = s.find('"', i + 1);
       const size_t end = close == std::string::npos ? s.size() : close;
-      atoms[n] = '"' + s.substr(i + 1, end - i - 1) + '"';
+      std::string& literal = atoms[n];
+      literal = '"';
+      literal.append(s, i + 1, end - i - 1);
+      literal += '"';
       ++n;
       i = end + 1;
       continue;
@@ -216,7 +248,7 @@ int atomize(const std::string& s, AtomList& atoms, std::optional<Remark>& remark
 // Where the remark of a statement line starts, or the line's length: the
 // text from there on is never rewritten.
 size_t remarkStart(const std::string& s) {
-  AtomList atoms;
+  AtomList& atoms = reusedAtoms<1>();
   std::optional<Remark> remark;
   try {
     atomize(s, atoms, remark);
@@ -224,10 +256,6 @@ size_t remarkStart(const std::string& s) {
     return s.size();  // the conversion's own scan reports the overflow
   }
   return remark ? remark->at : s.size();
-}
-
-std::string lengthPrefixed(uint8_t token, const std::string& text) {
-  return byteStr(token) + byteStr(static_cast<uint8_t>(text.size())) + text;
 }
 
 // A quoted item of DATA or IMAGE from s[i] (the opening quote): two quotes in
@@ -252,7 +280,7 @@ std::string readQuotedItem(const std::string& s, size_t& i) {
 
 // C4: a DATA statement is a list of items, quoted or taken as written.
 std::string convertData(const std::string& s) {
-  AtomList atoms;
+  AtomList& atoms = reusedAtoms<2>();
   int n = 2;
   size_t i = 4;
   while (i < s.size()) {
@@ -279,9 +307,9 @@ std::string convertData(const std::string& s) {
     if (item == ",")
       tokens += byteStr(kTokComma);
     else if (item[0] == '"')
-      tokens += lengthPrefixed(kTokQuoted, item.substr(1, item.size() - 2));
+      appendLengthPrefixed(tokens, kTokQuoted, std::string_view(item).substr(1, item.size() - 2));
     else
-      tokens += lengthPrefixed(kTokUnquoted, item);
+      appendLengthPrefixed(tokens, kTokUnquoted, item);
   }
   return tokens;
 }
@@ -294,12 +322,16 @@ std::string convertImage(const std::string& s) {
   if (format.size() >= 2 && format.front() == '"' && format.back() == '"') {
     size_t i = 0;
     const std::string inner = readQuotedItem(format, i);
-    if (i == format.size()) return tokens + lengthPrefixed(kTokQuoted, inner);
+    if (i == format.size()) {
+      appendLengthPrefixed(tokens, kTokQuoted, inner);
+      return tokens;
+    }
   }
-  return tokens + lengthPrefixed(kTokUnquoted, format);
+  appendLengthPrefixed(tokens, kTokUnquoted, format);
+  return tokens;
 }
 
-bool isLineRefToken(const std::string& atom) {
+bool isLineRefToken(std::string_view atom) {
   if (atom.size() != 1) return false;
   switch (static_cast<uint8_t>(atom[0])) {
     case kTokElse: case kTokGoto: case kTokGosub: case kTokReturn: case kTokBreak:
@@ -311,7 +343,7 @@ bool isLineRefToken(const std::string& atom) {
   }
 }
 
-bool isToken(const std::string& atom, uint8_t token) {
+bool isToken(std::string_view atom, uint8_t token) {
   return atom.size() == 1 && static_cast<uint8_t>(atom[0]) == token;
 }
 
@@ -337,19 +369,30 @@ std::string convertStatement(AtomList& atoms, int n, const std::optional<Remark>
     }
   }
   // C6 blank and cleared atoms drop out.
-  std::vector<std::string> list;
+  std::array<int, kMaxAtoms + 1> kept;
+  int count = 0;
   for (int k = 1; k <= n; ++k)
-    if (!isBlank(atoms[k])) list.push_back(std::move(atoms[k]));
+    if (!isBlank(atoms[k])) kept[static_cast<size_t>(count++)] = k;
 
-  // C7 each atom becomes its bytes; earlier atoms are already converted.
-  for (size_t k = 0; k < list.size(); ++k) {
-    std::string& atom = list[k];
-    if (TRACELINES) trace += atom + "|";
-    static const std::string kNone;
-    const std::string& prev = k >= 1 ? list[k - 1] : kNone;
-    const std::string& prev2 = k >= 2 ? list[k - 2] : kNone;
+  // C7 each atom becomes its bytes; the rules look back at the bytes the two
+  // atoms before it became, found through where each one starts.
+  std::string tokens;
+  std::array<size_t, kMaxAtoms + 1> starts;
+  const auto bytesOf = [&](int j) {
+    return std::string_view(tokens).substr(starts[static_cast<size_t>(j)],
+                                           starts[static_cast<size_t>(j) + 1] - starts[static_cast<size_t>(j)]);
+  };
+  for (int k = 0; k < count; ++k) {
+    std::string& atom = atoms[kept[static_cast<size_t>(k)]];
+    starts[static_cast<size_t>(k)] = tokens.size();
+    if (TRACELINES) {
+      trace += atom;
+      trace += '|';
+    }
+    const std::string_view prev = k >= 1 ? bytesOf(k - 1) : std::string_view();
+    const std::string_view prev2 = k >= 2 ? bytesOf(k - 2) : std::string_view();
     if (atom.size() >= 2 && atom.front() == '"' && atom.back() == '"') {
-      atom = lengthPrefixed(kTokQuoted, atom.substr(1, atom.size() - 2));
+      appendLengthPrefixed(tokens, kTokQuoted, std::string_view(atom).substr(1, atom.size() - 2));
       continue;
     }
     if (isNumeric(atom)) {
@@ -360,30 +403,31 @@ std::string convertStatement(AtomList& atoms, int n, const std::optional<Remark>
                       static_cast<uint8_t>(prev2[0]) == kTokLineNumber));
       if (lineRef) {
         const uint32_t v = lineRefValue(atom);
-        atom = byteStr(kTokLineNumber) + byteStr(static_cast<uint8_t>(v >> 8)) +
-               byteStr(static_cast<uint8_t>(v & 0xFF));
+        tokens += static_cast<char>(kTokLineNumber);
+        tokens += static_cast<char>(static_cast<uint8_t>(v >> 8));
+        tokens += static_cast<char>(static_cast<uint8_t>(v & 0xFF));
       } else {
-        atom = lengthPrefixed(kTokUnquoted, strutil::upper(atom));
+        appendLengthPrefixedUpper(tokens, kTokUnquoted, atom);
       }
       continue;
     }
     if (k >= 1 && (isToken(prev, kTokCall) || isToken(prev, kTokSub))) {
-      atom = lengthPrefixed(kTokUnquoted, strutil::upper(atom));
+      appendLengthPrefixedUpper(tokens, kTokUnquoted, atom);
       continue;
     }
     const int32_t token = GETTOKEN(atom);
     if (token >= 0) {
-      atom = byteStr(static_cast<uint8_t>(token));
+      tokens += static_cast<char>(static_cast<uint8_t>(token));
       continue;
     }
     // Names start below "{"; lower-case names are the same names as upper-case ones.
     if (static_cast<unsigned char>(atom[0]) <= 'z') {
-      atom = strutil::upper(atom);
+      for (char& c : atom)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
       INSERTVAR(atom, lineNr);
     }
+    tokens += atom;
   }
-  std::string tokens;
-  for (const std::string& a : list) tokens += a;
   if (remark && !remark->text.empty()) {
     if (TRACELINES) trace += remark->text + "|";
     tokens += remark->text;
@@ -416,7 +460,7 @@ void checkUnresolved(const TLine& line) {
 void convertLine(TLine& line) {
   std::string s = line.Text.substr(0, kMaxLineText);
   std::string trace;
-  AtomList atoms;
+  AtomList& atoms = reusedAtoms<0>();
   int n = 1;
   std::optional<Remark> remark;
   enum class Kind { Statement, Data, Image } kind = Kind::Statement;
@@ -478,8 +522,8 @@ void convertLine(TLine& line) {
 
 void loadLines(std::string_view text) {
   int32_t i = 1;
-  for (const std::string& raw : strutil::splitLines(text)) {
-    const std::string line = strutil::trim(raw);
+  for (const std::string_view raw : strutil::lineViews(text)) {
+    const std::string_view line = strutil::trimmedView(raw);
     if (line.empty()) continue;
     size_t digits = 0;
     int64_t number = 0;
@@ -489,7 +533,7 @@ void loadLines(std::string_view text) {
       ++digits;
     }
     if (digits == 0 || number > std::numeric_limits<int32_t>::max() || i > kMaxLines) {
-      say(WRITELOG, 1, "Line " + strutil::str(i) + "is strange [" + line + "]");
+      say(WRITELOG, 1, "Line " + strutil::str(i) + "is strange [" + std::string(line) + "]");
       continue;
     }
     TLine& l = PRG[i];

@@ -1,5 +1,7 @@
 #include "translator/usxb2xb_text.h"
 
+#include <algorithm>
+
 #include "common/ctype.h"
 #include "common/strutil.h"
 
@@ -9,41 +11,79 @@ namespace {
 
 constexpr char kMask = static_cast<char>(255);
 
-// The upper-cased line with string contents masked and comments cut off,
-// positions unchanged. Empty for DATA statements, which are never searched.
-std::string searchableText(std::string_view pattern, std::string_view line) {
-  std::string text = strutil::upper(line) + " ";
-  if (strutil::startsWith(text, "DATA ")) return {};
-  bool quoted = false;
-  for (char& c : text) {
-    if (c == '"') {
-      if (!quoted) {
-        quoted = true;
+// One line as the searches see it: upper case with a blank appended, string
+// contents masked (the opening quote too, the closing one stays), positions
+// unchanged. The comment cuts are kept apart because a search for "//" or
+// "!" itself looks past its own kind of comment.
+struct SearchableLine {
+  std::string line;
+  std::string text;
+  bool data = false;            // a DATA statement: never searched
+  size_t slashes = 0, bang = 0;  // where "//" and "!" start in text, or its size
+
+  void build(std::string_view from) {
+    line.assign(from);
+    text.assign(from);
+    text += ' ';
+    bool quoted = false;
+    for (char& c : text) {
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+      if (c == '"') {
+        if (!quoted) c = kMask;
+        quoted = !quoted;
+      } else if (quoted) {
         c = kMask;
-      } else {
-        quoted = false;
       }
-    } else if (quoted) {
-      c = kMask;
     }
+    data = text.size() >= 5 && text.compare(0, 5, "DATA ") == 0;
+    slashes = std::min(text.find("//"), text.size());
+    bang = std::min(text.find('!'), text.size());
   }
-  if (pattern != "//") {
-    size_t at = text.find("//");
-    if (at != std::string::npos) text.resize(at);
+
+  // Where the searchable part ends for a search of `pattern`.
+  size_t end(std::string_view pattern) const {
+    size_t at = text.size();
+    if (pattern != "//") at = std::min(at, slashes);
+    if (pattern != "!") at = std::min(at, bang);
+    return at;
   }
-  if (pattern != "!") {
-    size_t at = text.find('!');
-    if (at != std::string::npos) text.resize(at);
-  }
-  return text;
+};
+
+// The translator asks many questions of one line in a row, and some of the
+// line with blanks around it: the last few lines are kept, looked up by
+// their text, so a line is masked once.
+const SearchableLine& searchable(std::string_view line) {
+  constexpr size_t kKept = 4;
+  thread_local SearchableLine kept[kKept];
+  thread_local size_t next = 0;
+  for (const SearchableLine& entry : kept)
+    if (entry.line.size() == line.size() && entry.text.size() == line.size() + 1 && entry.line == line)
+      return entry;
+  SearchableLine& entry = kept[next];
+  next = (next + 1) % kKept;
+  entry.build(line);
+  return entry;
+}
+
+bool hasLowerCase(std::string_view s) {
+  for (char c : s)
+    if (c >= 'a' && c <= 'z') return true;
+  return false;
 }
 
 }  // namespace
 
-std::string searchableText(std::string_view line) { return searchableText("", line); }
+std::string searchableText(std::string_view line) {
+  const SearchableLine& s = searchable(line);
+  if (s.data) return {};
+  return s.text.substr(0, s.end(""));
+}
 
 size_t posUnquotedFrom(std::string_view pattern, std::string_view line, size_t from) {
-  std::string text = searchableText(pattern, line);
+  const SearchableLine& s = searchable(line);
+  if (s.data) return 0;
+  const std::string_view text = std::string_view(s.text).substr(0, s.end(pattern));
+  if (!hasLowerCase(pattern)) return strutil::pos(pattern, text, from);
   return strutil::pos(strutil::upper(pattern), text, from);
 }
 
