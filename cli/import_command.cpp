@@ -44,7 +44,7 @@ int importCommand(const std::vector<std::string>& argv) {
     project.FileSXB = sxbFile;
     project.FileXBtxt = xbText;
     try {
-      uproject::saveProject(projectFile, project);
+      uproject::saveProject(projectFile, uproject::withAbsolutePaths(project));
     } catch (const std::runtime_error& e) {
       std::cerr << "velmora-cli: " << e.what() << "\n";
       return kExitFailure;

@@ -116,7 +116,11 @@ TProject loadProject(const std::string& projectFile, const std::string& sourcePa
   // moved: paths inside the old folder follow it to the new one.
   const std::string movedFrom = movedFromFolder(readText(ini, "Files", "SXB", ""), projectFile);
   auto path = [&](const char* section, const char* key, const std::string& fallback) {
-    std::string value = readText(ini, section, key, fallback);
+    // A name derived from the source's path is already where it belongs; a
+    // project folder in front of it would name it twice (sub/sub/game.xb).
+    const char* stored = ini.GetValue(section, key, nullptr);
+    if (!stored) return fallback;
+    std::string value = stored;
     if (!movedFrom.empty()) {
       std::string rel = relativeToFolder(value, movedFrom);
       if (rel != value) value = rel;
@@ -153,10 +157,27 @@ TProject loadProject(const std::string& projectFile, const std::string& sourcePa
   return p;
 }
 
+TProject withAbsolutePaths(TProject p) {
+  for (std::string* name : {&p.FileSXB, &p.FileXBtxt, &p.FileXB, &p.FileMerge, &p.FileVXRef, &p.FileCharSet,
+                            &p.FileDisk, &p.User})
+    if (!name->empty()) *name = fs::absolute(*name).lexically_normal().string();
+  return p;
+}
+
 std::string sourceOfProject(const std::string& projectFile) {
   CSimpleIniA ini;
   ini.LoadFile(projectFile.c_str());
-  std::string stored = readText(ini, "Files", "SXB", fileutil::changeFileExt(projectFile, ".SXB"));
+  const char* given = ini.GetValue("Files", "SXB", nullptr);
+  if (!given) {
+    // The project's own source, beside it; named relative to the working
+    // folder like the project file itself. Its extension is ".SXB" as
+    // written by older versions, or ".sxb" on a file system that tells
+    // the two apart.
+    const std::string upper = fileutil::changeFileExt(projectFile, ".SXB");
+    const std::string lower = fileutil::changeFileExt(projectFile, ".sxb");
+    return !fileutil::fileExists(upper) && fileutil::fileExists(lower) ? lower : upper;
+  }
+  std::string stored = given;
   std::string movedFrom = movedFromFolder(stored, projectFile);
   if (!movedFrom.empty()) stored = relativeToFolder(stored, movedFrom);
   return resolveInFolder(stored, folderOf(projectFile));

@@ -81,6 +81,10 @@ std::string sourceToOpen(const std::string& path);
 // folder are written relative to it. Throws std::runtime_error when
 // the file cannot be written.
 void saveProject(const std::string& projectFile, const TProject& project);
+// The project with its file names made absolute. A relative name in a saved
+// project is read from the project's folder; names the command line took
+// relative to the working folder are made absolute before they are saved.
+TProject withAbsolutePaths(TProject project);
 
 // The memory-base text as the drop-down would show it: one of the choices,
 // matched exactly, or empty.

@@ -29,9 +29,21 @@ TEST_F(ProjectFile, SourceWithoutProjectGetsTheDefaults) {
   EXPECT_EQ(projectFileFor(path("game.sxb")), path("game.xbp"));
 }
 
-TEST_F(ProjectFile, ProjectWithoutSxbKeyStandsForTheUpperCaseSource) {
+// A source named relative to the working folder: the derived names are
+// relative to it as well, not to the project's folder once more.
+TEST(ProjectFileNames, DefaultsOfARelativeSourceNameItsFolderOnce) {
+  TProject p = loadProject("no-such-folder/game.xbp", "no-such-folder/game.sxb");
+  EXPECT_EQ(p.FileXBtxt, "no-such-folder/game.xb");
+  EXPECT_EQ(p.FileXB, "no-such-folder/game");
+  EXPECT_EQ(p.FileCharSet, "no-such-folder/game.cset");
+}
+
+TEST_F(ProjectFile, ProjectWithoutSxbKeyStandsForTheSourceBesideIt) {
   ASSERT_TRUE(fileutil::writeFile(path("game.xbp"), "[Files]\nXB=game\n"));
   EXPECT_EQ(sourceOfProject(path("game.xbp")), path("game.SXB"));
+  // Only a lower-case source beside it: that one is the project's.
+  ASSERT_TRUE(fileutil::writeFile(path("game.sxb"), "PRINT 1\n"));
+  EXPECT_EQ(sourceOfProject(path("game.xbp")), path("game.sxb"));
   ASSERT_TRUE(fileutil::writeFile(path("other.xbp"), "[Files]\nSXB=/src/x.sxb\n"));
   EXPECT_EQ(sourceOfProject(path("other.xbp")), "/src/x.sxb");
 }

@@ -101,6 +101,22 @@ TEST_F(CliTools, BuildUsesTheProjectFileAndReportsItsProblems) {
   }
 }
 
+// A Makefile in the folder above names the source by its relative path.
+TEST_F(CliTools, BuildOfASourceInASubfolderWritesBesideIt) {
+  fs::create_directories(dir_ / "sub");
+  write("sub/g.sxb", "PRINT 1\n");
+  auto r = runProgram("velmora-cli", {"build", "sub/g.sxb", "-v", "0"}, dir_.string());
+  ASSERT_EQ(r.status, 0) << r.err;
+  for (const char* name : {"sub/g.xb", "sub/g", "sub/g-M", "sub/g.vxr"})
+    EXPECT_TRUE(fileutil::fileExists(path(name))) << name;
+
+  // Names a project file gives are taken from the project's folder.
+  write("sub/g.xbp", "[Files]\nXB=out\n[Build]\nMerge=0\n");
+  r = runProgram("velmora-cli", {"build", "sub/g.xbp", "-v", "0"}, dir_.string());
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(fileutil::fileExists(path("sub/out")));
+}
+
 TEST_F(CliTools, TokenizeWritesOnlyTheNamedFiles) {
   std::string xb = write("t.xb", "10 PRINT \"HI\"\n20 GOTO 10\n");
   auto r = runProgram("velmora-cli", {"tokenize", xb, "--merge", path("t-M"), "--mem", "IV254", "-v", "0"});

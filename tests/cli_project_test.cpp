@@ -52,6 +52,26 @@ TEST_F(CliProject, ImportThenBuildKeepsTheImportedFile) {
   EXPECT_FALSE(fs::exists(path("other.xbp"))) << "no project needed when the names do not clash";
 }
 
+// The same from the folder above, naming the files relative to it: the
+// project the import writes must name them from its own folder.
+TEST_F(CliProject, ImportAndBuildInASubfolderByRelativeNames) {
+  fs::create_directories(dir_ / "sub");
+  const std::string numbered = "100 PRINT \"GUESS\"\n110 GOTO 100\n";
+  write("sub/guess.xb", numbered);
+  auto r = runProgram("velmora-cli", {"import", "sub/guess.xb"}, dir_.string());
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string project = fileutil::readFile(path("sub/guess.xbp")).value_or("");
+  EXPECT_NE(project.find("\nSXB=guess.sxb\n"), std::string::npos) << project;
+  EXPECT_NE(project.find("\nXBtxt=guess-sxb.xb\n"), std::string::npos) << project;
+  for (const char* given : {"sub/guess.xbp", "sub/guess.sxb"}) {
+    r = runProgram("velmora-cli", {"build", given, "-v", "0"}, dir_.string());
+    ASSERT_EQ(r.status, 0) << given << ": " << r.err;
+  }
+  EXPECT_EQ(fileutil::readFile(path("sub/guess.xb")).value_or(""), numbered);
+  EXPECT_TRUE(fs::exists(path("sub/guess-sxb.xb")));
+  EXPECT_TRUE(fs::exists(path("sub/guess")));
+}
+
 // The original folder holds a project file written with absolute paths (as
 // older versions did) and one with relative paths; a copy of either builds
 // into the copy and leaves the original as it was.
