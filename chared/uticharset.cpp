@@ -113,11 +113,20 @@ void INITCSET() {
 
 void CALLCHARUPDATE(int set, int code) {
   if (!validSet(set) || !validCode(code)) return;
-  const std::string bits = hex2bin(CSET[set][code].Pattern);
+  // Row j is drawn from hex digits 2j and 2j+1, the high bit first; a digit
+  // that is missing or no hex digit draws white (as hex2bin reads it).
+  const std::string& pattern = CSET[set][code].Pattern;
   for (int j = 0; j < 8; ++j)
     for (int i = 0; i < 8; ++i) {
-      const size_t bit = static_cast<size_t>(8 * j + i);
-      const bool black = bit < bits.size() && bits[bit] != '0';
+      const size_t digit = static_cast<size_t>(2 * j + i / 4);
+      int value = 0;
+      if (digit < pattern.size()) {
+        const char c = pattern[digit];
+        if (c >= '0' && c <= '9') value = c - '0';
+        else if (c >= 'A' && c <= 'F') value = c - 'A' + 10;
+        else if (c >= 'a' && c <= 'f') value = c - 'a' + 10;
+      }
+      const bool black = (value >> (3 - i % 4)) & 1;
       CSPREV.at(8 * set + i, 8 * code + j) = black ? PreviewBitmap::kBlack : PreviewBitmap::kWhite;
     }
 }

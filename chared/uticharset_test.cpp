@@ -88,6 +88,11 @@ TEST_F(CharsetTest, PreviewShowsSetBitsBlack) {
   EXPECT_EQ(CSPREV.at(11, 0), PreviewBitmap::kBlack);
   EXPECT_EQ(CSPREV.at(12, 0), PreviewBitmap::kWhite);
   EXPECT_EQ(CSPREV.at(8, 1), PreviewBitmap::kWhite);
+  // Lower-case digits count; anything else is no bits.
+  setPattern(1, 1, "aG");
+  const int row = 8 * 1;
+  for (int i = 0; i < 8; ++i)
+    EXPECT_EQ(CSPREV.at(8 + i, row), (i == 0 || i == 2) ? PreviewBitmap::kBlack : PreviewBitmap::kWhite) << i;
 
   // Rendering follows a direct edit of CSET only when asked to.
   CSET[2][255].Pattern = "000000000000000F";

@@ -65,6 +65,7 @@ int buildCommand(const std::vector<std::string>& argv) {
   }
 
   utokenize::setLogVerbosity(log.verbosity());
+  usxb2xb::setLogVerbosity(log.verbosity());
   log.countInto(&utokenize::STATREC.Errors, &utokenize::STATREC.Warnings);
   ctx.log = &log;
   if (!charset) log.WRITELOGLINE(2, "Charset File " + ctx.project.FileCharSet + " not loaded.");

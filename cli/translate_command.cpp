@@ -45,6 +45,7 @@ int translateCommand(const std::vector<std::string>& argv) {
     }
   }
   ConsoleLog log(args.number("-v", 2));
+  usxb2xb::setLogVerbosity(log.verbosity());
   try {
     usxb2xb::SXBTOXB(source, xbFile, start, inc, gosub, sub, log.proc(), args.value("--package").value_or(""),
                      args.value("--userlib").value_or(""), options);

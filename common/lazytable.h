@@ -22,6 +22,10 @@ class LazyTable {
   Element& operator[](std::size_t i) { return chunk(i / kChunk)[i % kChunk]; }
   const Element& operator[](std::size_t i) const { return chunk(i / kChunk)[i % kChunk]; }
   static constexpr std::size_t size() { return N; }
+  // Gives the memory of every record back; records made later start fresh.
+  void clear() {
+    for (auto& c : chunks_) c.reset();
+  }
   // True once any record exists (for tests).
   bool built() const {
     for (const auto& c : chunks_)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "ctype.h"
 
@@ -75,7 +76,11 @@ std::string lower(std::string_view s) {
 }
 
 bool equalsNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && upper(a) == upper(b);
+  if (a.size() != b.size()) return false;
+  const auto up = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
+  for (size_t i = 0; i < a.size(); ++i)
+    if (up(a[i]) != up(b[i])) return false;
+  return true;
 }
 
 bool startsWith(std::string_view s, std::string_view prefix) {
@@ -143,18 +148,21 @@ std::vector<std::string_view> lineViews(std::string_view text) {
   std::vector<std::string_view> lines;
   // One allocation: a long text would otherwise move its lines again and
   // again while the list grows.
-  size_t breaks = 0;
-  for (char c : text) breaks += c == '\n' || c == '\r';
-  lines.reserve(breaks + 1);
+  lines.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n') +
+                                    std::count(text.begin(), text.end(), '\r')) + 1);
+  const char* const data = text.data();
   size_t start = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c != '\r' && c != '\n') continue;
-    lines.push_back(text.substr(start, i - start));
-    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    start = i + 1;
+  while (start < text.size()) {
+    // The next "\n", or an earlier "\r".
+    const void* newline = std::memchr(data + start, '\n', text.size() - start);
+    const size_t lineEnd = newline ? static_cast<size_t>(static_cast<const char*>(newline) - data) : text.size();
+    const void* cr = std::memchr(data + start, '\r', lineEnd - start);
+    const size_t end = cr ? static_cast<size_t>(static_cast<const char*>(cr) - data) : lineEnd;
+    lines.push_back(text.substr(start, end - start));
+    if (end == text.size()) break;
+    start = end + 1;
+    if (text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
   }
-  if (start < text.size()) lines.push_back(text.substr(start));
   return lines;
 }
 

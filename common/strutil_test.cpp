@@ -57,6 +57,11 @@ TEST(StrUtil, SplittingAndJoining) {
   EXPECT_EQ(split("a,,b", ','), (std::vector<std::string>{"a", "", "b"}));
   EXPECT_EQ(splitLines("a\r\nb\nc\rd"), (std::vector<std::string>{"a", "b", "c", "d"}));
   EXPECT_EQ(splitLines("a\n\nb\n"), (std::vector<std::string>{"a", "", "b"}));
+  EXPECT_EQ(splitLines(""), (std::vector<std::string>{}));
+  EXPECT_EQ(splitLines("\n"), (std::vector<std::string>{""}));
+  EXPECT_EQ(splitLines("\r\n\rx"), (std::vector<std::string>{"", "", "x"}));
+  EXPECT_EQ(splitLines("a\rb\r\n"), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(lineViews(std::string_view("x\0y\nz", 5)), (std::vector<std::string_view>{std::string_view("x\0y", 3), "z"}));
   EXPECT_EQ(join({"a", "b"}, ", "), "a, b");
   EXPECT_EQ(replaceAll("a%X%b%X%", "%X%", "1"), "a1b1");
   EXPECT_EQ(padLeft("7", 3, '0'), "007");

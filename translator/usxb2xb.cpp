@@ -93,6 +93,8 @@ int32_t SXBTOXB(const std::string& SxbFile, const std::string& XbFile, int32_t S
     OOS.pop_back();
   }
   CONSTS.clear();
+  // The line table's memory goes back for the next step of a build to use.
+  PRG.clear();
   return 0;
 }
 

@@ -28,6 +28,10 @@ int32_t SXBTOXB(const std::string& SxbFile, const std::string& XbFile, int32_t S
                 int32_t GosubBase, int32_t SubBase, const TLOGPROC& WriteLog, const std::string& PkgFile,
                 const std::string& UserLib, const std::string& Options);
 
+// The highest log level the caller shows (0..5). Below 4 the per-line trace
+// messages are not built; the default builds them all.
+void setLogVerbosity(int32_t verbosity);
+
 // Where an XB line of the last translation came from: its number in the XB
 // text and the SXB source line (0 for lines taken from a library or
 // generated, such as the END before the GOSUB block).

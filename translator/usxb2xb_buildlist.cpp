@@ -498,7 +498,7 @@ void writeLines(std::vector<std::string>& xbLines) {
   for (int32_t i = 1; i <= MAXL; ++i) {
     if (PRG[i].LineNr <= 0) continue;
     MSGLINE = PRG[i].SourceLine;
-    DBG(4, str(PRG[i].LineNr) + " " + PRG[i].Text);
+    if (logShows(4)) DBG(4, str(PRG[i].LineNr) + " " + PRG[i].Text);
     xbLines.push_back(str(PRG[i].LineNr) + " " + trim(PRG[i].Text));
     LINEMAP.push_back({PRG[i].LineNr, PRG[i].SourceLine});
   }

@@ -38,13 +38,16 @@ class Scanner {
         ++pos_;
         continue;
       }
-      std::string word = readWord();
+      std::string_view word = readWord();
       if (word == "REM" || word == "DATA" || word == "IMAGE") skipStatement();
+      std::string joined;
       if (word == "GO") {
         size_t mark = pos_;
-        std::string next = (skipBlanks(), readWord());
+        std::string_view next = (skipBlanks(), readWord());
         if (next == "TO" || next == "SUB") {
-          word = "GO" + next;
+          joined = "GO";
+          joined += next;
+          word = joined;
         } else {
           pos_ = mark;
         }
@@ -63,10 +66,11 @@ class Scanner {
   }
 
  private:
-  std::string readWord() {
+  // The word at pos_, as a part of the text.
+  std::string_view readWord() {
     size_t start = pos_;
     while (pos_ < text_.size() && isNameChar(text_[pos_])) ++pos_;
-    return text_.substr(start, pos_ - start);
+    return std::string_view(text_).substr(start, pos_ - start);
   }
   void skipBlanks() {
     while (pos_ < text_.size() && text_[pos_] == ' ') ++pos_;
@@ -93,13 +97,13 @@ class Scanner {
         readWord();  // a line number
       } else if (ctype::ISALPHA(static_cast<unsigned char>(c)) || c == '_') {
         size_t start = pos_;
-        std::string name = readWord();
+        std::string_view name = readWord();
         bool variable = pos_ < text_.size() && (text_[pos_] == '$' || text_[pos_] == '@');
         if (variable || isStatementWord(name) || !referenceEnds()) {
           pos_ = start;  // the words are read again as statements
           return;
         }
-        found_.push_back({name, gosub, jump});
+        found_.push_back({std::string(name), gosub, jump});
       } else {
         return;
       }

@@ -21,7 +21,11 @@ using strutil::upper;
 // Position of a whole word (e.g. "BEGIN") in data, as a position of data
 // itself; 0 when absent. The word is searched enclosed in blanks.
 size_t wordPos(const std::string& word, const std::string& data) {
-  return POSUNQUOTED(" " + word + " ", " " + data + " ");
+  // Asked many times a line: the blank-framed copies reuse their buffers.
+  thread_local std::string framedWord, framedData;
+  framedWord.assign(" ").append(word).append(" ");
+  framedData.assign(" ").append(data).append(" ");
+  return POSUNQUOTED(framedWord, framedData);
 }
 
 bool hasWord(const std::string& word, const std::string& data) {
@@ -171,7 +175,7 @@ void checkBalance(const std::string& statement) {
       continue;
     }
     if (quoted) continue;
-    if (c == '!' || text.compare(i, 2, "//") == 0) break;
+    if (c == '!' || (c == '/' && i + 1 < text.size() && text[i + 1] == '/')) break;
     if (startsWord(text, i)) {
       if (text.compare(i, 3, "REM") == 0 && endsWord(text, i + 3)) break;
       if ((text.compare(i, 4, "DATA") == 0 && endsWord(text, i + 4)) ||
@@ -183,10 +187,9 @@ void checkBalance(const std::string& statement) {
     if (c == '(') ++depth;
     if (c == ')' && --depth < 0) unbalanced = true;
   }
-  std::string where = whereIs(CURLINE);
-  if (quoted) DBG(1, "Warning: Quote not closed in " + where + ": <" + trim(statement) + ">");
+  if (quoted) DBG(1, "Warning: Quote not closed in " + whereIs(CURLINE) + ": <" + trim(statement) + ">");
   if (parens && (unbalanced || depth != 0)) {
-    DBG(1, "Warning: Unbalanced parentheses in " + where + ": <" + trim(statement) + ">");
+    DBG(1, "Warning: Unbalanced parentheses in " + whereIs(CURLINE) + ": <" + trim(statement) + ">");
   }
 }
 
@@ -422,7 +425,7 @@ void PREPARESXBLINE(const std::string& line, int32_t& index) {
 
   TLine* record = &PRG[index];
   if (!takeLineNumber(data, *record)) takeLabel(data, *record);
-  DBG(4, "Statement: " + record->Text);
+  if (logShows(4)) DBG(4, "Statement: " + record->Text);
 
   if (PKGACTIVE) PKGREPLACE(record->Text);
   if (USRLIBACTIVE || STDLIBACTIVE) CHECKCALL(record->Text);

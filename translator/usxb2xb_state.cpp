@@ -7,6 +7,13 @@ namespace usxb2xb {
 constinit LazyTable<TLine, kMaxLines + 1> PRG;
 int32_t MAXL = 0;
 TLOGPROC WRITELOG;
+namespace {
+int32_t shownLevel = 5;
+}  // namespace
+
+void setLogVerbosity(int32_t verbosity) { shownLevel = verbosity; }
+
+bool logShows(int32_t level) { return level <= shownLevel; }
 bool DEBUG = false, LCLINK = false;
 std::deque<PendingLine> OOS;
 std::vector<std::string> CONSTS;

@@ -100,6 +100,9 @@ extern bool PKGACTIVE, USRLIBACTIVE, STDLIBACTIVE;
 struct TranslationStopped {};
 
 void DBG(int32_t level, const std::string& message);
+// Whether the caller's log shows messages of this level (setLogVerbosity):
+// a trace message written for every line is built only then.
+bool logShows(int32_t level);
 // A message about another source line than the one being worked on.
 void DBGAT(int32_t sourceLine, int32_t level, const std::string& message);
 [[noreturn]] void stopTranslation(const std::string& message);

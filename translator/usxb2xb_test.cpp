@@ -437,3 +437,18 @@ TEST_F(TranslatorTest, EveryMessageAboutALineTellsItsSourceLine) {
                   }));
   EXPECT_EQ(usxb2xb::messageSourceLine(), 0);
 }
+
+// A caller that shows less than the per-line trace gets the same XB text,
+// its warnings and errors, and no trace.
+TEST_F(TranslatorTest, QuietLogTranslatesTheSameWithoutTheTrace) {
+  const std::string source = "L1: A=1\nIF A THEN BEGIN\n  PRINT \"X\n  GOTO L1\nEND\n";
+  const Translation traced = translate(source);
+  ASSERT_GT(traced.count(4), 0);
+  usxb2xb::setLogVerbosity(3);
+  const Translation quiet = translate(source);
+  usxb2xb::setLogVerbosity(5);
+  EXPECT_EQ(quiet.xb, traced.xb);
+  EXPECT_LT(quiet.count(4), traced.count(4));
+  for (int32_t level = 0; level <= 3; ++level) EXPECT_EQ(quiet.count(level), traced.count(level)) << level;
+  EXPECT_TRUE(quiet.logged(1, "Warning: Quote not closed in line 3: <PRINT \"X>"));
+}

@@ -71,6 +71,7 @@
 #include "shell/window/uprefs.h"
 #include "shell/window/wintext.h"
 #include "tokenizer/utokenize.h"
+#include "translator/usxb2xb.h"
 
 TForm1* Form1 = nullptr;
 
@@ -755,6 +756,7 @@ void TForm1::fillContext(ubuild::BuildContext& ctx) {
   ctx.integrationTarget = FormPrefs ? FormPrefs->target() : 0;
   ctx.log = &log_;
   utokenize::setLogVerbosity(log_.verbosity());
+  usxb2xb::setLogVerbosity(log_.verbosity());
   ctx.saveFile = [this, &ctx] {
     SAVEFILE();
     // The first save of a new text fills the file names.
