@@ -98,7 +98,8 @@ void BM_TokenizeLongFormat(benchmark::State& state) {
     }
   }
   state.SetItemsProcessed(state.iterations() * lines);
-  state.counters["text_bytes"] = static_cast<double>(text.size());
+  // A label, not a counter: the CSV report wants one set of counters for all.
+  state.SetLabel(std::to_string(lines) + " XB lines of " + std::to_string(text.size()) + " bytes");
   fs::remove_all(dir);
 }
 BENCHMARK(BM_TokenizeLongFormat)->Arg(560)->Unit(benchmark::kMillisecond);
