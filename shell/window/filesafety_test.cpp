@@ -120,6 +120,18 @@ class FileSafetyTest : public QObject {
     QVERIFY(QFile::exists(settings_));  // the window's settings are written on the way out
   }
 
+  // The XB tab is empty after loading until a build fills it: saving the
+  // edited source must leave the XB text of the last build as it is.
+  void savingBeforeABuildKeepsTheLastXbText() {
+    start();
+    const QByteArray lastBuild = "100 PRINT 1\n";
+    writeBytes(path("game.xb"), lastBuild);
+    loadEdited();
+    Form1->MenuSave->trigger();
+    QCOMPARE(readBytes(path("game.sxb")), QByteArray("PRINT 1\nPRINT 2\n"));
+    QCOMPARE(readBytes(path("game.xb")), lastBuild);
+  }
+
   void aCharacterSetThatCannotBeWrittenFailsTheSave() {
     start();
     QString source = loadEdited();

@@ -184,9 +184,14 @@ void TSourceFiles::SAVEFILE() {
   if (!onDisk && blank && !p_.editor->isModified()) return;
   // An unedited source stays byte for byte as it was read.
   if (p_.editor->isModified() || !onDisk) writeSource(path);
-  std::string xbText;
-  for (const std::string& line : latin1Lines(p_.xb->toPlainText())) xbText += line + "\n";
-  writeOrThrow(project->EdFileXBtxt->text(), xbText);
+  // The XB tab stays empty after loading until a build fills it; an empty
+  // tab must not wipe the XB text of the last build (or an XB file the
+  // project names that the user wrote).
+  if (const QString shown = p_.xb->toPlainText(); !shown.isEmpty()) {
+    std::string xbText;
+    for (const std::string& line : latin1Lines(shown)) xbText += line + "\n";
+    writeOrThrow(project->EdFileXBtxt->text(), xbText);
+  }
   if (project->cbExt->currentIndex() < 0) project->cbExt->setCurrentIndex(0);
   p_.chars->flushPendingEdits();
   // A character set that cannot be written would lose the user's patterns
