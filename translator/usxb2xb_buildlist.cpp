@@ -112,6 +112,45 @@ std::string readLogicalLine(SourceReader& source, int32_t& firstLine) {
   return line;
 }
 
+// Where the statement of a line starts: after a line number or a label.
+size_t statementStart(const std::string& line) {
+  size_t length = 0;
+  while (length < line.size() && (ctype::ISALNUM(line[length]) || line[length] == '_')) ++length;
+  const bool numbered = length > 0 && length < line.size() && line[length] == ' ' &&
+                        std::all_of(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(length),
+                                    [](char c) { return ctype::ISDIGIT(c); });
+  const bool labelled = length > 0 && length < line.size() && line[length] == ':' &&
+                        (length + 1 >= line.size() || line[length + 1] != ':');
+  if (!numbered && !labelled) return 0;
+  size_t start = length + 1;
+  while (start < line.size() && line[start] == ' ') ++start;
+  return start;
+}
+
+// A loop statement stands on a line of its own: what follows it after "::"
+// goes on the next line. REPEAT and WHILE start their loop with it, UNTIL,
+// ENDWHILE and WEND are followed by it; left on the line it would be dropped
+// (ENDWHILE, WHILE) or land behind the jump back (UNTIL) and never run.
+std::vector<std::string> splitLoopStatements(std::string line) {
+  std::vector<std::string> parts;
+  for (;;) {
+    const std::string_view statement = std::string_view(line).substr(statementStart(line));
+    size_t word = 0;
+    while (word < statement.size() && ctype::ISALPHA(statement[word])) ++word;
+    const std::string keyword = upper(statement.substr(0, word));
+    const bool loop = keyword == "REPEAT" || keyword == "UNTIL" || keyword == "WHILE" || keyword == "ENDWHILE" ||
+                      keyword == "WEND";
+    const size_t end = loop ? CMDEND(line) : line.size();
+    if (end >= line.size()) break;
+    std::string rest = trim(copyFrom(line, end + 3));
+    if (rest.empty()) break;
+    parts.push_back(trim(line.substr(0, end)));
+    line = std::move(rest);
+  }
+  parts.push_back(std::move(line));
+  return parts;
+}
+
 // A BEGIN or CASE can only be closed by a line of the block it was opened
 // in; the RETURN that ends that block, or a line of another block, finds
 // it open.
@@ -188,7 +227,7 @@ void readSource(SourceReader& source, bool sourceEmpty, int32_t GosubBase, int32
     }
     CURLINE = lineNr;
     CURBLOCK = 0;
-    PREPARESXBLINE(line, index);
+    for (const std::string& part : splitLoopStatements(line)) PREPARESXBLINE(part, index);
   }
   closeOpenBlocks();
 }
@@ -477,7 +516,14 @@ void replaceLabels() {
   std::unordered_map<std::string, const LabelEntry*> entries;
   for (const LabelEntry& entry : table) {
     DBG(3, "   " + entry.Name + " -> " + str(entry.Number));
-    labels.emplace(entry.Name, entry.Number);  // a second definition does not win over the first
+    // A second definition does not win over the first, and is told: jumps
+    // meant for it would go to the first.
+    if (!labels.emplace(entry.Name, entry.Number).second) {
+      const int32_t first = entries.at(entry.Name)->Defined;
+      DBGAT(PRG[entry.Defined].SourceLine, 1,
+            "Warning: Label " + entry.Name + " defined again in " + whereIs(PRG[entry.Defined].SourceLine) +
+                "; jumps go to its first definition in " + whereIs(PRG[first].SourceLine) + ".");
+    }
     entries.emplace(entry.Name, &entry);
   }
   MSGLINE = 0;

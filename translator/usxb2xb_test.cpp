@@ -88,7 +88,30 @@ TEST_F(TranslatorTest, RepeatAndWhileLoops) {
   auto t =
       translate("REPEAT\nX=X+1\nUNTIL X=5\nWHILE Y<3\nY=Y+1\nENDWHILE\nREPEAT\nUNTIL X=1 :: PRINT \"A\"\n");
   EXPECT_EQ(t.xb, (Lines{"100 X=X+1", "110 IF NOT (X=5) THEN 100", "120 GOTO 140", "130 Y=Y+1",
-                         "140 IF Y<3 THEN 130", "150 IF NOT (X=1) THEN 150 :: PRINT \"A\""}));
+                         "140 IF Y<3 THEN 130", "150 IF NOT (X=1) THEN 150", "160 PRINT \"A\""}));
+}
+
+// What follows a loop statement after "::" runs where the source puts it: in
+// the loop after REPEAT and WHILE, after the loop after UNTIL, ENDWHILE and
+// WEND. Left on the loop's own line it would be dropped or never reached.
+TEST_F(TranslatorTest, StatementsAfterALoopStatementKeepTheirPlace) {
+  struct Case {
+    std::string source;
+    Lines xb;
+  } cases[] = {
+      {"REPEAT :: X=X+1\nUNTIL X>5 :: PRINT \"DONE\"\n",
+       {"100 X=X+1", "110 IF NOT (X>5) THEN 100", "120 PRINT \"DONE\""}},
+      {"WHILE Y<3 :: PRINT \"W\"\nY=Y+1\nENDWHILE :: PRINT \"AFTER\" :: END\n",
+       {"100 GOTO 130", "110 PRINT \"W\"", "120 Y=Y+1", "130 IF Y<3 THEN 110", "140 PRINT \"AFTER\" :: END"}},
+      {"REPEAT\nWHILE Y<3 :: X=1\nWEND :: UNTIL X :: PRINT 2\n",
+       {"100 GOTO 120", "110 X=1", "120 IF Y<3 THEN 110", "130 IF NOT (X) THEN 100", "140 PRINT 2"}},
+      {"REPEAT\nL: UNTIL S$=\"A::B\"\n", {"100 IF NOT (S$=\"A::B\") THEN 100"}},
+  };
+  for (const Case& c : cases) {
+    const Translation t = translate(c.source);
+    EXPECT_EQ(t.xb, c.xb) << c.source;
+    EXPECT_EQ(t.count(0), 0) << c.source;
+  }
 }
 
 TEST_F(TranslatorTest, LoopErrors) {
@@ -451,4 +474,12 @@ TEST_F(TranslatorTest, QuietLogTranslatesTheSameWithoutTheTrace) {
   EXPECT_LT(quiet.count(4), traced.count(4));
   for (int32_t level = 0; level <= 3; ++level) EXPECT_EQ(quiet.count(level), traced.count(level)) << level;
   EXPECT_TRUE(quiet.logged(1, "Warning: Quote not closed in line 3: <PRINT \"X>"));
+}
+
+// A label given to two lines: jumps go to the first, and the second is told.
+TEST_F(TranslatorTest, ALabelDefinedTwiceIsAWarningNamingBothLines) {
+  const Translation t = translate("L: PRINT 1\nL: PRINT 2\nGOTO L\n");
+  EXPECT_EQ(t.xb, (Lines{"100 PRINT 1", "110 PRINT 2", "120 GOTO 100"}));
+  EXPECT_TRUE(t.logged(1, "Warning: Label L defined again in line 2; jumps go to its first definition in line 1."));
+  EXPECT_EQ(t.count(0), 0);
 }
