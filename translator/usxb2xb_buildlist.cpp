@@ -20,6 +20,7 @@ using strutil::copy;
 using strutil::copyFrom;
 using strutil::str;
 using strutil::trim;
+using strutil::trimRight;
 using strutil::upper;
 
 bool beginsWithSub(const std::string& line) {
@@ -142,6 +143,8 @@ std::vector<std::string> splitLoopStatements(std::string line) {
                       keyword == "WEND";
     const size_t end = loop ? CMDEND(line) : line.size();
     if (end >= line.size()) break;
+    // A "::" after a "!" belongs to the remark, as in XB.
+    if (const size_t bang = POSUNQUOTED("!", line); bang > 0 && bang - 1 < end) break;
     std::string rest = trim(copyFrom(line, end + 3));
     if (rest.empty()) break;
     parts.push_back(trim(line.substr(0, end)));
@@ -255,6 +258,23 @@ bool strayCloser(const TLine& line, const std::string& what) {
   return true;
 }
 
+// A loop statement and its "!" remark, which ends the generated line: left
+// in a condition it would swallow the rest of the line (IF X<5 ! note THEN
+// WHILE001 is an IF without THEN).
+struct LoopText {
+  std::string statement;  // with the trailing blank of a prepared statement
+  std::string remark;     // "! ..." or empty
+
+  // The remark as the end of a generated line.
+  std::string tail() const { return remark.empty() ? "" : " " + remark; }
+};
+
+LoopText withoutRemark(const std::string& text) {
+  const size_t bang = POSUNQUOTED("!", text);
+  if (bang == 0 || bang - 1 >= CMDEND(text)) return {text, ""};
+  return {trimRight(text.substr(0, bang - 1)) + " ", trim(text.substr(bang - 1))};
+}
+
 // Phase D: REPEAT ... UNTIL becomes a label and an IF NOT (...) THEN jump.
 void rewriteRepeatLoops(int32_t& loopCounter) {
   for (int32_t i = 1; i <= MAXL; ++i) {
@@ -272,15 +292,17 @@ void rewriteRepeatLoops(int32_t& loopCounter) {
       std::string condition;
       if (strayCloser(line, "UNTIL without REPEAT")) continue;
       LPOP(kind, number, condition);
-      size_t end = CMDEND(line.Text);
-      condition = trim(copy(line.Text, 7, end >= 7 ? end - 7 : 0));
+      const LoopText until = withoutRemark(line.Text);
+      size_t end = CMDEND(until.statement);
+      condition = trim(copy(until.statement, 7, end >= 7 ? end - 7 : 0));
       if (condition.empty()) DBG(0, "ERROR: UNTIL without condition in " + whereIs(line.SourceLine) + ".");
       if (kind == lkWhile) {
         DBG(0, "ERROR in Nesting: ENDWHILE expected in " + whereIs(line.SourceLine));
         REPORTEDLABELS.insert("REPEAT" + threeDigits(number));
       }
       DBG(3, "UNTIL [" + condition + "]");
-      line.Text = "IF NOT (" + condition + ") THEN REPEAT" + threeDigits(number) + copyFrom(line.Text, end);
+      line.Text = "IF NOT (" + condition + ") THEN REPEAT" + threeDigits(number) + trimRight(copyFrom(until.statement, end)) +
+                  until.tail() + " ";
       DBG(4, line.Text);
     }
   }
@@ -294,13 +316,14 @@ void rewriteWhileLoops(int32_t& loopCounter) {
     MSGLINE = line.SourceLine;
     if (strutil::startsWithNoCase(line.Text, "WHILE ")) {
       ++loopCounter;
-      size_t end = CMDEND(line.Text);
-      std::string condition = copy(line.Text, 7, end >= 7 ? end - 7 : 0);
+      const LoopText loop = withoutRemark(line.Text);
+      size_t end = CMDEND(loop.statement);
+      std::string condition = copy(loop.statement, 7, end >= 7 ? end - 7 : 0);
       if (trim(condition).empty())
         DBG(0, "ERROR: WHILE without condition in " + whereIs(line.SourceLine) + ".");
       LPUSH(lkWhile, loopCounter, condition, line.SourceLine);
       DBG(3, "WHILE [" + condition + "]");
-      line.Text = "GOTO ENDWHILE" + threeDigits(loopCounter);
+      line.Text = "GOTO ENDWHILE" + threeDigits(loopCounter) + loop.tail();
       if (i + 1 <= MAXL) {
         // The extra record of a bare WHILE holds a placeholder for this label.
         std::vector<std::string>& labels = PRG[i + 1].LineLabels;
@@ -319,7 +342,7 @@ void rewriteWhileLoops(int32_t& loopCounter) {
         REPORTEDLABELS.insert("WHILE" + threeDigits(number));
       }
       line.LineLabels.push_back("ENDWHILE" + threeDigits(number));
-      line.Text = "IF " + condition + " THEN WHILE" + threeDigits(number);
+      line.Text = "IF " + condition + " THEN WHILE" + threeDigits(number) + withoutRemark(line.Text).tail();
     }
   }
 }

@@ -93,7 +93,8 @@ TEST_F(TranslatorTest, RepeatAndWhileLoops) {
 
 // What follows a loop statement after "::" runs where the source puts it: in
 // the loop after REPEAT and WHILE, after the loop after UNTIL, ENDWHILE and
-// WEND. Left on the loop's own line it would be dropped or never reached.
+// WEND. Left on the loop's own line it would be dropped or never reached; a
+// remark left inside a condition would swallow the jump.
 TEST_F(TranslatorTest, StatementsAfterALoopStatementKeepTheirPlace) {
   struct Case {
     std::string source;
@@ -106,6 +107,11 @@ TEST_F(TranslatorTest, StatementsAfterALoopStatementKeepTheirPlace) {
       {"REPEAT\nWHILE Y<3 :: X=1\nWEND :: UNTIL X :: PRINT 2\n",
        {"100 GOTO 120", "110 X=1", "120 IF Y<3 THEN 110", "130 IF NOT (X) THEN 100", "140 PRINT 2"}},
       {"REPEAT\nL: UNTIL S$=\"A::B\"\n", {"100 IF NOT (S$=\"A::B\") THEN 100"}},
+      // A "!" remark ends the generated line; a "::" after it is part of it.
+      {"WHILE X<5 ! count\nX=X+1\nENDWHILE ! done\n",
+       {"100 GOTO 120 ! count", "110 X=X+1", "120 IF X<5 THEN 110 ! done"}},
+      {"REPEAT\nUNTIL Y>5 ! enough :: PRINT\n", {"100 IF NOT (Y>5) THEN 100 ! enough :: PRINT"}},
+      {"WHILE A$=\"!\" :: PRINT 1\nWEND\n", {"100 GOTO 120", "110 PRINT 1", "120 IF A$=\"!\" THEN 110"}},
   };
   for (const Case& c : cases) {
     const Translation t = translate(c.source);
