@@ -110,8 +110,9 @@ void caseBranch(std::string& data) {
   int32_t id = newBlock();
   if (upper(rest) != "BEGIN") {
     // After an IF the RETURN would belong to its THEN part, and a false
-    // condition would run on into the next block: it gets a line of its own.
-    bool ownReturn = hasWord("IF", rest);
+    // condition would run on into the next block; after a "!" or REM remark
+    // it would be part of the remark: it gets a line of its own.
+    bool ownReturn = hasWord("IF", rest) || POSUNQUOTED("!", rest) > 0 || POSUNQUOTED("REM", rest) > 0;
     std::string command = block + ": " + rest + (ownReturn ? "" : ":: RETURN");
     if (SUBPROC) {
       caseError(data);

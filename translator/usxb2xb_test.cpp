@@ -52,6 +52,14 @@ TEST_F(TranslatorTest, CaseWithoutElse) {
                          "20000 PRINT 1:: RETURN", "20010 STOP:: RETURN"}));
 }
 
+// A branch ending in a remark would take the RETURN into it and run on into
+// the next branch: the RETURN gets its own line.
+TEST_F(TranslatorTest, CaseBranchWithARemarkReturnsOnItsOwnLine) {
+  auto t = translate("CASE K OF\n1: PRINT 1 ! one\n2: PRINT 2::REM two\nELSE PRINT 3\nENDCASE\n");
+  EXPECT_EQ(t.xb, (Lines{"100 ON 1-(K=1)-2*(K=2) GOSUB 20040, 20000, 20020", "110 END", "20000 PRINT 1 ! one",
+                         "20010 RETURN", "20020 PRINT 2::REM two", "20030 RETURN", "20040 PRINT 3:: RETURN"}));
+}
+
 TEST_F(TranslatorTest, CaseAndBeginInSubSectionAreErrors) {
   auto t = translate("SUB S\nCASE K OF\n1: PRINT\nENDCASE\nIF X THEN BEGIN\nPRINT\nEND\nSUBEND\n");
   EXPECT_TRUE(t.logged(0, "ERROR: CASE not allowed in SUB-Routine: <CASE K OF >"));
