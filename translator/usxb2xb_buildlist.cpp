@@ -143,8 +143,10 @@ std::vector<std::string> splitLoopStatements(std::string line) {
                       keyword == "WEND";
     const size_t end = loop ? CMDEND(line) : line.size();
     if (end >= line.size()) break;
-    // A "::" after a "!" belongs to the remark, as in XB.
+    // A "::" after a "!" belongs to the remark, as in XB, and one after a
+    // "//" to the comment.
     if (const size_t bang = POSUNQUOTED("!", line); bang > 0 && bang - 1 < end) break;
+    if (const size_t slashes = POSUNQUOTED("//", line); slashes > 0 && slashes - 1 < end) break;
     std::string rest = trim(copyFrom(line, end + 3));
     if (rest.empty()) break;
     parts.push_back(trim(line.substr(0, end)));

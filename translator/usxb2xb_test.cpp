@@ -119,6 +119,7 @@ TEST_F(TranslatorTest, StatementsAfterALoopStatementKeepTheirPlace) {
       {"WHILE X<5 ! count\nX=X+1\nENDWHILE ! done\n",
        {"100 GOTO 120 ! count", "110 X=X+1", "120 IF X<5 THEN 110 ! done"}},
       {"REPEAT\nUNTIL Y>5 ! enough :: PRINT\n", {"100 IF NOT (Y>5) THEN 100 ! enough :: PRINT"}},
+      {"REPEAT\nUNTIL Y>5 // enough :: PRINT\n", {"100 IF NOT (Y>5) THEN 100"}},
       {"WHILE A$=\"!\" :: PRINT 1\nWEND\n", {"100 GOTO 120", "110 PRINT 1", "120 IF A$=\"!\" THEN 110"}},
   };
   for (const Case& c : cases) {
