@@ -232,6 +232,11 @@ void readSource(SourceReader& source, bool sourceEmpty, int32_t GosubBase, int32
     }
     CURLINE = lineNr;
     CURBLOCK = 0;
+    // A branch of an open CASE is one statement line of its own kind.
+    if (CASEOPEN && BEGINLVL == 0) {
+      PREPARESXBLINE(line, index);
+      continue;
+    }
     for (const std::string& part : splitLoopStatements(line)) PREPARESXBLINE(part, index);
   }
   closeOpenBlocks();
