@@ -308,8 +308,8 @@ void rewriteRepeatLoops(int32_t& loopCounter) {
         REPORTEDLABELS.insert("REPEAT" + threeDigits(number));
       }
       DBG(3, "UNTIL [" + condition + "]");
-      line.Text = "IF NOT (" + condition + ") THEN REPEAT" + threeDigits(number) + trimRight(copyFrom(until.statement, end)) +
-                  until.tail() + " ";
+      line.Text = "IF NOT (" + condition + ") THEN REPEAT" + threeDigits(number) +
+                  trimRight(copyFrom(until.statement, end)) + until.tail() + " ";
       DBG(4, line.Text);
     }
   }
