@@ -113,16 +113,12 @@ std::string readLogicalLine(SourceReader& source, int32_t& firstLine) {
   return line;
 }
 
-// Where the statement of a line starts: after a line number or a label.
+// Where the statement of a line starts: after a line number or a label,
+// as the line preparation takes them.
 size_t statementStart(const std::string& line) {
-  size_t length = 0;
-  while (length < line.size() && (ctype::ISALNUM(line[length]) || line[length] == '_')) ++length;
-  const bool numbered = length > 0 && length < line.size() && line[length] == ' ' &&
-                        std::all_of(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(length),
-                                    [](char c) { return ctype::ISDIGIT(c); });
-  const bool labelled = length > 0 && length < line.size() && line[length] == ':' &&
-                        (length + 1 >= line.size() || line[length + 1] != ':');
-  if (!numbered && !labelled) return 0;
+  size_t length = lineNumberLength(line);
+  if (length == 0) length = labelLength(line);
+  if (length == 0) return 0;
   size_t start = length + 1;
   while (start < line.size() && line[start] == ' ') ++start;
   return start;

@@ -336,9 +336,8 @@ void expandCharPlaceholders(std::string& data) {
 
 // Digits at the start followed by a blank: an explicit line number.
 bool takeLineNumber(const std::string& data, TLine& line) {
-  size_t digits = 0;
-  while (digits < data.size() && ctype::ISDIGIT(data[digits])) ++digits;
-  if (digits == 0 || digits >= data.size() || data[digits] != ' ') return false;
+  const size_t digits = lineNumberLength(data);
+  if (digits == 0) return false;
   std::string number = data.substr(0, digits);
   auto value = strutil::tryInt(number);
   if (!value) {
@@ -352,11 +351,8 @@ bool takeLineNumber(const std::string& data, TLine& line) {
 }
 
 void takeLabel(const std::string& data, TLine& line) {
-  size_t length = 0;
-  while (length < data.size() && (ctype::ISALNUM(data[length]) || data[length] == '_')) ++length;
-  bool isLabel = length > 0 && length < data.size() && data[length] == ':' &&
-                 (length + 1 >= data.size() || data[length + 1] != ':');
-  if (!isLabel) {
+  const size_t length = labelLength(data);
+  if (length == 0) {
     line.Text = data;
     return;
   }

@@ -108,6 +108,20 @@ size_t CMDEND(std::string_view line) {
   return line.size();
 }
 
+size_t lineNumberLength(std::string_view line) {
+  size_t digits = 0;
+  while (digits < line.size() && ctype::ISDIGIT(line[digits])) ++digits;
+  return digits < line.size() && line[digits] == ' ' ? digits : 0;
+}
+
+size_t labelLength(std::string_view line) {
+  size_t length = 0;
+  while (length < line.size() && (ctype::ISALNUM(line[length]) || line[length] == '_')) ++length;
+  const bool label = length < line.size() && line[length] == ':' &&
+                     (length + 1 >= line.size() || line[length + 1] != ':');
+  return label ? length : 0;
+}
+
 bool isIdentChar(unsigned char c) { return ctype::ISALNUM(c) || c == '_' || c == '@'; }
 
 void limitLine(std::string& text, const TLOGPROC* log) {

@@ -29,6 +29,13 @@ std::string searchableText(std::string_view line);
 // Position of the last character of the line's first statement.
 size_t CMDEND(std::string_view line);
 
+// The length of an explicit line number that starts `line` (digits followed
+// by a blank), or 0.
+size_t lineNumberLength(std::string_view line);
+// The length of the label name that starts `line` (letters, digits and "_"
+// followed by one ":", not "::"), or 0.
+size_t labelLength(std::string_view line);
+
 // True for characters that continue an XB identifier: a name next to one of
 // these is part of a longer name.
 bool isIdentChar(unsigned char c);

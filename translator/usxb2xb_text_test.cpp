@@ -84,3 +84,17 @@ TEST(ThreeDigits, PadsToThreeAndGrowsBeyond) {
   EXPECT_EQ(threeDigits(42), "042");
   EXPECT_EQ(threeDigits(1000), "1000");
 }
+
+TEST(LineStart, FindsALineNumberOrALabel) {
+  const struct {
+    const char* line;
+    size_t number, label;
+  } cases[] = {
+      {"100 PRINT", 3, 0}, {"100:PRINT", 0, 3}, {"LOOP: X=1", 0, 4}, {"LOOP::X=1", 0, 0},
+      {"A_1:", 0, 3},      {"100", 0, 0},       {"PRINT 1", 0, 0},   {"", 0, 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(lineNumberLength(c.line), c.number) << c.line;
+    EXPECT_EQ(labelLength(c.line), c.label) << c.line;
+  }
+}
