@@ -29,4 +29,43 @@ inline std::string sxbProgram(int lines) {
   return s + "END\n";
 }
 
+// Numbered XB of `lines` lines of about 40 bytes: assignments, PRINT with
+// strings, IF/GOSUB with line numbers, CALLs, DATA and comments.
+inline std::string xbProgram(int lines) {
+  std::string text;
+  for (int i = 0; i < lines; ++i) {
+    const int nr = 100 + 10 * i;
+    const std::string v = "PLAYERSCORE" + std::to_string(i % 40);
+    std::string stmt;
+    switch (i % 8) {
+      case 0:
+        stmt = v + "=" + v + "+1::LIVES=LIVES-1";
+        break;
+      case 1:
+        stmt = "PRINT \"PLAYER ONE:\";" + v + ";TAB(20)";
+        break;
+      case 2:
+        stmt = "IF " + v + ">500 THEN " + std::to_string(nr + 20) + " ELSE 100";
+        break;
+      case 3:
+        stmt = "GOSUB " + std::to_string(100 + 10 * ((i * 7) % lines)) + "::X=X+1::Y=Y+1";
+        break;
+      case 4:
+        stmt = "CALL HCHAR(12,14,42,5)::CALL CLEAR";
+        break;
+      case 5:
+        stmt = "DATA 1,2,\"STAR\",3,4,\"MOON\"";
+        break;
+      case 6:
+        stmt = "DISPLAY AT(1,1):\"TIME:\";T*1E-3";
+        break;
+      default:
+        stmt = "! the main loop of the game starts here";
+        break;
+    }
+    text += std::to_string(nr) + " " + stmt + "\n";
+  }
+  return text;
+}
+
 }  // namespace benchprograms

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/programs.h"
 #include "common/fileutil.h"
 #include "tokenizer/utokenize.h"
 
@@ -60,34 +61,15 @@ void BM_TokenizeAndWrite(benchmark::State& state) {
 
 BENCHMARK(BM_TokenizeAndWrite)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 
-// Lines of about 40 characters with longer names, keywords of every length,
-// remarks and DATA: 560 of them make a 23 KB text, tokenized into the long
-// format with a log attached (as the command line and the window run it,
-// although they show nothing beyond level 2).
-std::string generateLongProgram(int lines) {
-  static const char* const kStatements[] = {
-      "PRINT \"SCORE: \";SCORE;\" LIVES: \";LIVES",
-      "CALL HCHAR(ROW,COL,42,10)::CALL CLEAR",
-      "IF SCORE>HIGH THEN HIGH=SCORE ELSE 1000",
-      "FOR INDEX=1 TO 100 STEP 2 :: NEXT INDEX",
-      "DISPLAY AT(12,1)SIZE(9):\"GAME OVER\"",
-      "CALL SPRITE(#1,65,2,ROW,COL)! PLAYER",
-      "DATA 1,2,3,4,5,\"HELLO\",ABC,1.5E-3",
-      "ON KEY-47 GOSUB 2000,2100,2200 :: RETURN",
-      "A$=SEG$(NAME$,1,5)&CHR$(65)&STR$(SCORE)",
-      "REM THE MAIN LOOP",
-  };
-  std::string text;
-  for (int i = 0; i < lines; ++i) text += std::to_string(100 + 10 * i) + " " + kStatements[i % 10] + "\n";
-  return text;
-}
-
+// The program of the whole-process tokenize benchmark, tokenized into the
+// long format with a log attached (as the command line and the window run
+// it, although they show nothing beyond level 2).
 void BM_TokenizeLongFormat(benchmark::State& state) {
   const int lines = static_cast<int>(state.range(0));
   const fs::path dir = fs::temp_directory_path() / ("tokenizer_bench_long_" + std::to_string(::getpid()));
   fs::create_directories(dir);
   const std::string xb = (dir / "prog.xb").string(), prg = (dir / "prog").string();
-  const std::string text = generateLongProgram(lines);
+  const std::string text = benchprograms::xbProgram(lines);
   fileutil::writeFile(xb, text);
   int32_t shown = 0;
   const TLOGPROC log = [&shown](int32_t level, const std::string&) { shown += level <= 2; };
