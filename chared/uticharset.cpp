@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "common/ctype.h"
 #include "common/fileutil.h"
 #include "common/strutil.h"
 
@@ -119,14 +120,8 @@ void CALLCHARUPDATE(int set, int code) {
   for (int j = 0; j < 8; ++j)
     for (int i = 0; i < 8; ++i) {
       const size_t digit = static_cast<size_t>(2 * j + i / 4);
-      int value = 0;
-      if (digit < pattern.size()) {
-        const char c = pattern[digit];
-        if (c >= '0' && c <= '9') value = c - '0';
-        else if (c >= 'A' && c <= 'F') value = c - 'A' + 10;
-        else if (c >= 'a' && c <= 'f') value = c - 'a' + 10;
-      }
-      const bool black = (value >> (3 - i % 4)) & 1;
+      const int value = digit < pattern.size() ? ctype::XDIGITVALUE(pattern[digit]) : -1;
+      const bool black = value > 0 && (value >> (3 - i % 4)) & 1;
       CSPREV.at(8 * set + i, 8 * code + j) = black ? PreviewBitmap::kBlack : PreviewBitmap::kWhite;
     }
 }
@@ -209,14 +204,9 @@ std::string hex2bin(std::string_view text) {
                                            "1000", "1001", "1010", "1011", "1100", "1101", "1110", "1111"};
   std::string bits;
   bits.reserve(text.size() * 4);
-  for (char ch : text) {
-    const char c = (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 32) : ch;
-    if (c >= '0' && c <= '9')
-      bits += kNibbles[c - '0'];
-    else if (c >= 'A' && c <= 'F')
-      bits += kNibbles[c - 'A' + 10];
-    else
-      bits += "0000";
+  for (char c : text) {
+    const int value = ctype::XDIGITVALUE(c);
+    bits += kNibbles[value < 0 ? 0 : value];
   }
   return bits;
 }

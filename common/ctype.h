@@ -13,5 +13,14 @@ constexpr bool ISSPACE(unsigned char c) { return c <= 32 || c == 127; }
 constexpr bool ISXDIGIT(unsigned char c) {
   return ISDIGIT(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
+// The value of a hexadecimal digit in either letter case; -1 for any other code.
+constexpr int XDIGITVALUE(unsigned char c) {
+  if (ISDIGIT(c)) return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+// A lower-case ASCII letter in upper case; every other code as it is.
+constexpr char TOUPPER(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 
 }  // namespace ctype

@@ -64,7 +64,7 @@ std::string trim(std::string_view s) { return std::string(trimmedView(s)); }
 std::string upper(std::string_view s) {
   std::string r(s);
   for (char& c : r)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    c = ctype::TOUPPER(c);
   return r;
 }
 
@@ -77,9 +77,8 @@ std::string lower(std::string_view s) {
 
 bool equalsNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
-  const auto up = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
   for (size_t i = 0; i < a.size(); ++i)
-    if (up(a[i]) != up(b[i])) return false;
+    if (ctype::TOUPPER(a[i]) != ctype::TOUPPER(b[i])) return false;
   return true;
 }
 

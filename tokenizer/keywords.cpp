@@ -1,5 +1,6 @@
 #include "tokenizer/keywords.h"
 
+#include "common/ctype.h"
 #include "common/strutil.h"
 
 namespace utokenize {
@@ -102,10 +103,7 @@ int32_t GETTOKEN(std::string_view word) {
   const size_t length = end - begin;
   if (length == 0 || length > kLongestKeyword) return -1;
   char upper[kLongestKeyword];
-  for (size_t i = 0; i < length; ++i) {
-    const char c = word[begin + i];
-    upper[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
-  }
+  for (size_t i = 0; i < length; ++i) upper[i] = ctype::TOUPPER(word[begin + i]);
   const std::string_view key(upper, length);
   const Lookup& table = lookup();
   for (size_t slot = hashOf(key) % kSlots; table.byHash[slot]; slot = (slot + 1) % kSlots)

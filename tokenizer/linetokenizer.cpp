@@ -84,18 +84,12 @@ void appendLengthPrefixed(std::string& out, uint8_t token, std::string_view text
 void appendLengthPrefixedUpper(std::string& out, uint8_t token, std::string_view text) {
   out += static_cast<char>(token);
   out += static_cast<char>(static_cast<uint8_t>(text.size()));
-  for (char c : text) out += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+  for (char c : text) out += ctype::TOUPPER(c);
 }
 
 std::string hex2(uint8_t b) {
   static const char kDigits[] = "0123456789ABCDEF";
   return {kDigits[b >> 4], kDigits[b & 15]};
-}
-
-int hexValue(char c) {
-  if (ctype::ISDIGIT(c)) return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return c - 'a' + 10;
 }
 
 // True when the text holds BIN$(" in any letter case: most lines do not, and
@@ -118,7 +112,7 @@ std::string expandBin(std::string s) {
     while (j < s.size() && s[j] != '"' && s.size() - j >= 2) {
       if (!ctype::ISXDIGIT(s[j]) || !ctype::ISXDIGIT(s[j + 1]))
         throw LineError("BIN$ digits are not hexadecimal");
-      const char b = static_cast<char>(hexValue(s[j]) * 16 + hexValue(s[j + 1]));
+      const char b = static_cast<char>(ctype::XDIGITVALUE(s[j]) * 16 + ctype::XDIGITVALUE(s[j + 1]));
       out += b;
       if (b == '"') out += '"';
       j += 2;
@@ -422,8 +416,7 @@ std::string convertStatement(AtomList& atoms, int n, const std::optional<Remark>
     }
     // Names start below "{"; lower-case names are the same names as upper-case ones.
     if (static_cast<unsigned char>(atom[0]) <= 'z') {
-      for (char& c : atom)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+      for (char& c : atom) c = ctype::TOUPPER(c);
       INSERTVAR(atom, lineNr);
     }
     tokens += atom;

@@ -27,10 +27,6 @@ bool beginsWithSub(const std::string& line) {
   return strutil::startsWithNoCase(trim(line), "SUB ");
 }
 
-char upcase(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 bool endsWithNoCase(const std::string& line, const char* tail) {
   size_t n = std::char_traits<char>::length(tail);
   return line.size() >= n && strutil::equalsNoCase(std::string_view(line).substr(line.size() - n), tail);
@@ -55,7 +51,7 @@ class Continuation {
     size_t from = masked_.size() >= 3 ? masked_.size() - 3 : 0;
     for (char c : piece) {
       if (c == '"') quoted_ = !quoted_;
-      masked_ += c == '"' || !quoted_ ? upcase(c) : '\xff';
+      masked_ += c == '"' || !quoted_ ? ctype::TOUPPER(c) : '\xff';
     }
     std::string_view fresh = std::string_view(masked_).substr(from);
     if (fresh.find("//") != std::string_view::npos || fresh.find('!') != std::string_view::npos ||

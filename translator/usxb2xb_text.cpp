@@ -27,7 +27,7 @@ struct SearchableLine {
     text += ' ';
     bool quoted = false;
     for (char& c : text) {
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+      c = ctype::TOUPPER(c);
       if (c == '"') {
         if (!quoted) c = kMask;
         quoted = !quoted;
