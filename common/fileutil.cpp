@@ -94,13 +94,21 @@ std::optional<std::string> readFile(const std::string& path, std::string* why) {
 bool writeFile(const std::string& path, std::string_view bytes) {
   std::error_code ec;
   fs::path target(path);
+  // A link is followed, so the file it names is replaced and the link stays.
   if (fs::is_symlink(target, ec)) {
     fs::path resolved = fs::canonical(target, ec);
-    if (!ec) target = resolved;
+    if (ec) {  // a link to a file still to be made: it is made where the link points
+      fs::path to = fs::read_symlink(target, ec);
+      resolved = to.is_absolute() ? to : target.parent_path() / to;
+    }
+    target = resolved;
   }
   struct stat old {};
   const bool existed = ::stat(target.c_str(), &old) == 0;
   if (existed && !S_ISREG(old.st_mode)) return false;
+  // A file the user may not write stays as it is, even where its folder
+  // would let a new file take its place.
+  if (existed && ::access(target.c_str(), W_OK) != 0) return false;
 
   fs::path folder = target.parent_path();
   std::string temp =
@@ -126,7 +134,11 @@ bool writeFile(const std::string& path, std::string_view bytes) {
 bool sameFile(const std::string& a, const std::string& b) {
   if (a == b) return true;
   std::error_code ec;
-  return fs::equivalent(a, b, ec) && !ec;
+  if (fs::equivalent(a, b, ec) && !ec) return true;
+  // Files still to be made: two spellings of one path name one file.
+  const fs::path x = fs::absolute(a, ec).lexically_normal();
+  const fs::path y = fs::absolute(b, ec).lexically_normal();
+  return !ec && x == y;
 }
 
 bool fileExists(const std::string& path) {

@@ -27,10 +27,11 @@ std::optional<std::string> inputProblem(const std::string& path);
 // go to a temporary file in the same folder, which is renamed over `path` only
 // when complete (a link is followed, so the file it names is replaced; an
 // existing file keeps its permissions). False, with `path` untouched, when the
-// file cannot be created or written completely.
+// file cannot be created or written completely, or when it exists and the
+// user may not write it.
 bool writeFile(const std::string& path, std::string_view bytes);
-// True when both names reach the same file (same path, or same device and
-// inode): an output that is one of the inputs must be refused.
+// True when both names reach the same file (same path once normalised, or
+// same device and inode): an output that is one of the inputs must be refused.
 bool sameFile(const std::string& a, const std::string& b);
 bool fileExists(const std::string& path);
 bool dirExists(const std::string& path);

@@ -69,15 +69,25 @@ TEST_F(FileUtilTest, WriteThroughALinkReplacesTheFileItNames) {
   ASSERT_TRUE(fileutil::writeFile(path("link"), "new"));
   EXPECT_TRUE(fs::is_symlink(path("link")));
   EXPECT_EQ(fileutil::readFile(path("real")), "new");
+
+  // A link to a file still to be made: the file is made where it points.
+  fs::create_symlink("later", path("ahead"));
+  ASSERT_TRUE(fileutil::writeFile(path("ahead"), "made"));
+  EXPECT_TRUE(fs::is_symlink(path("ahead")));
+  EXPECT_EQ(fileutil::readFile(path("later")), "made");
 }
 
 TEST_F(FileUtilTest, FailedWriteLeavesTheOldFile) {
   ASSERT_TRUE(fileutil::writeFile(path("keep"), "good"));
   if (::geteuid() != 0) {
-    // A folder without write permission (root writes anyway).
+    // A folder without write permission, and a file the user protected in
+    // a folder that would let it be replaced (root writes both anyway).
     fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
     EXPECT_FALSE(fileutil::writeFile(path("keep"), "lost"));
     fs::permissions(dir_, fs::perms::owner_all);
+    fs::permissions(path("keep"), fs::perms::owner_read);
+    EXPECT_FALSE(fileutil::writeFile(path("keep"), "lost"));
+    fs::permissions(path("keep"), fs::perms::owner_read | fs::perms::owner_write);
   }
   fs::create_directory(path("folder"));
   EXPECT_FALSE(fileutil::writeFile(path("folder"), "x"));
@@ -94,6 +104,8 @@ TEST_F(FileUtilTest, SameFileSeesPathsAndLinks) {
   EXPECT_TRUE(fileutil::sameFile(path("a"), path("hard")));
   EXPECT_FALSE(fileutil::sameFile(path("a"), path("b")));
   EXPECT_TRUE(fileutil::sameFile(path("new"), path("new")));  // not yet written: same path
+  EXPECT_TRUE(fileutil::sameFile(path("new"), dir_.string() + "/sub/../new"));
+  EXPECT_FALSE(fileutil::sameFile(path("new"), path("other")));
 }
 
 }  // namespace
