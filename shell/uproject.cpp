@@ -3,6 +3,7 @@
 #include <SimpleIni.h>
 
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 
 #include "common/fileutil.h"
@@ -52,10 +53,21 @@ void SAVEINTEGRATION(CSimpleIniA& ini, const char* section, const TScript& scrip
   ini.SetValue(section, "Auto", script.Auto ? "1" : "0");
 }
 
-// The folder a project file lies in; empty for a bare name in the current
-// folder.
+// The folder a project file lies in, as an absolute path: names stored
+// relative to it, and a folder the project was copied from, are told apart
+// from it even for a bare name in the current folder.
 std::string folderOf(const std::string& projectFile) {
-  return fs::path(projectFile).parent_path().string();
+  std::error_code ec;
+  const fs::path file = fs::absolute(projectFile, ec);
+  return ec ? fs::path(projectFile).parent_path().string() : file.lexically_normal().parent_path().string();
+}
+
+// Reads a project file into `ini`: only a regular file of sensible size, so a
+// name that points at a pipe or a device cannot hang the caller. False, with
+// `ini` empty, when there is no such file.
+bool loadIni(const std::string& projectFile, CSimpleIniA& ini) {
+  const std::optional<std::string> text = fileutil::readFile(projectFile);
+  return text && ini.LoadData(text->data(), text->size()) >= 0;
 }
 
 // The folder an older project file (with absolute paths) was saved in, when
@@ -68,6 +80,13 @@ std::string movedFromFolder(const std::string& storedSource, const std::string& 
   if (source.stem() != fs::path(projectFile).stem()) return "";
   std::string old = source.parent_path().string();
   return fileutil::sameFile(old, folder) ? "" : old;
+}
+
+// A path as the project file stores it, as the file it names: inside the
+// folder the project moved from, it follows the move; a relative one is
+// read from the project's folder.
+std::string resolveStored(const std::string& stored, const std::string& movedFrom, const std::string& folder) {
+  return resolveInFolder(movedFrom.empty() ? stored : relativeToFolder(stored, movedFrom), folder);
 }
 
 const TScript& scriptOf(const TProject& p, int i) {
@@ -108,7 +127,7 @@ std::string projectFileFor(const std::string& sourcePath) {
 
 TProject loadProject(const std::string& projectFile, const std::string& sourcePath) {
   CSimpleIniA ini;
-  if (fileutil::fileExists(projectFile)) ini.LoadFile(projectFile.c_str());
+  loadIni(projectFile, ini);
   DerivedNames names = defaultFileNames(sourcePath);
   const std::string folder = folderOf(projectFile);
   // Older project files hold absolute paths. When their source names another
@@ -119,13 +138,7 @@ TProject loadProject(const std::string& projectFile, const std::string& sourcePa
     // A name derived from the source's path is already where it belongs; a
     // project folder in front of it would name it twice (sub/sub/game.xb).
     const char* stored = ini.GetValue(section, key, nullptr);
-    if (!stored) return fallback;
-    std::string value = stored;
-    if (!movedFrom.empty()) {
-      std::string rel = relativeToFolder(value, movedFrom);
-      if (rel != value) value = rel;
-    }
-    return resolveInFolder(value, folder);
+    return stored ? resolveStored(stored, movedFrom, folder) : fallback;
   };
   TProject p;
   p.FileSXB = path("Files", "SXB", "");
@@ -166,7 +179,7 @@ TProject withAbsolutePaths(TProject p) {
 
 std::string sourceOfProject(const std::string& projectFile) {
   CSimpleIniA ini;
-  ini.LoadFile(projectFile.c_str());
+  loadIni(projectFile, ini);
   const char* given = ini.GetValue("Files", "SXB", nullptr);
   if (!given) {
     // The project's own source, beside it; named relative to the working
@@ -177,10 +190,7 @@ std::string sourceOfProject(const std::string& projectFile) {
     const std::string lower = fileutil::changeFileExt(projectFile, ".sxb");
     return !fileutil::fileExists(upper) && fileutil::fileExists(lower) ? lower : upper;
   }
-  std::string stored = given;
-  std::string movedFrom = movedFromFolder(stored, projectFile);
-  if (!movedFrom.empty()) stored = relativeToFolder(stored, movedFrom);
-  return resolveInFolder(stored, folderOf(projectFile));
+  return resolveStored(given, movedFromFolder(given, projectFile), folderOf(projectFile));
 }
 
 std::string sourceToOpen(const std::string& path) {
@@ -242,7 +252,7 @@ void saveProject(const std::string& projectFile, const TProject& p) {
   for (int i = 0; i < 3; ++i) SAVEINTEGRATION(ini, kScriptSections[i], scriptOf(p, i));
 
   CSimpleIniA old;
-  if (fileutil::fileExists(projectFile) && old.LoadFile(projectFile.c_str()) >= 0) {
+  if (loadIni(projectFile, old)) {
     CSimpleIniA::TNamesDepend sections;
     old.GetAllSections(sections);
     sections.sort(CSimpleIniA::Entry::LoadOrder());

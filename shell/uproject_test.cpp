@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "common/fileutil.h"
@@ -36,6 +38,14 @@ TEST(ProjectFileNames, DefaultsOfARelativeSourceNameItsFolderOnce) {
   EXPECT_EQ(p.FileXBtxt, "no-such-folder/game.xb");
   EXPECT_EQ(p.FileXB, "no-such-folder/game");
   EXPECT_EQ(p.FileCharSet, "no-such-folder/game.cset");
+}
+
+// A project name that points at a pipe is no project: reading it must not
+// wait for a writer.
+TEST_F(ProjectFile, APipeIsReadAsNoProject) {
+  ASSERT_EQ(::mkfifo(path("pipe.xbp").c_str(), 0600), 0);
+  EXPECT_EQ(loadProject(path("pipe.xbp"), path("pipe.sxb")).FileXB, path("pipe"));
+  EXPECT_EQ(sourceOfProject(path("pipe.xbp")), path("pipe.SXB"));
 }
 
 TEST_F(ProjectFile, ProjectWithoutSxbKeyStandsForTheSourceBesideIt) {

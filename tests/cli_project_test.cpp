@@ -72,6 +72,25 @@ TEST_F(CliProject, ImportAndBuildInASubfolderByRelativeNames) {
   EXPECT_TRUE(fs::exists(path("sub/guess")));
 }
 
+// Imported by bare names inside its folder, the project names its files from
+// that folder: a copy of the folder builds into the copy.
+TEST_F(CliProject, AProjectImportedByBareNamesMovesWithItsFolder) {
+  const fs::path original = dir_ / "orig", copy = dir_ / "copy";
+  fs::create_directories(original);
+  ASSERT_TRUE(fileutil::writeFile((original / "guess.xb").string(), "100 PRINT 1\n110 GOTO 100\n"));
+  auto r = runProgram("velmora-cli", {"import", "guess.xb"}, original.string());
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string project = fileutil::readFile((original / "guess.xbp").string()).value_or("");
+  EXPECT_NE(project.find("\nXBtxt=guess-sxb.xb\n"), std::string::npos) << project;
+  fs::copy(original, copy, fs::copy_options::recursive);
+  const auto before = snapshot(original);
+  r = runProgram("velmora-cli", {"build", "guess.sxb", "-v", "0"}, copy.string());
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(snapshot(original), before);
+  EXPECT_TRUE(fs::exists(copy / "guess-sxb.xb"));
+  EXPECT_TRUE(fs::exists(copy / "guess"));
+}
+
 // The original folder holds a project file written with absolute paths (as
 // older versions did) and one with relative paths; a copy of either builds
 // into the copy and leaves the original as it was.
