@@ -429,21 +429,37 @@ std::string convertStatement(AtomList& atoms, int n, const std::optional<Remark>
   return tokens;
 }
 
+// Where the token at `j` ends: a string or number operand and a line number
+// are passed over whole, so their bytes are never taken for tokens.
+size_t tokenEnd(const std::string& t, size_t j) {
+  const uint8_t b = static_cast<uint8_t>(t[j]);
+  if ((b == kTokQuoted || b == kTokUnquoted) && j + 1 < t.size())
+    return j + 2 + static_cast<uint8_t>(t[j + 1]);
+  if (b == kTokLineNumber) return j + 3;
+  return j + 1;
+}
+
 // C9: a plain name where a line number belongs is probably a label the
-// translator could not resolve; an assignment after THEN/ELSE is not.
+// translator could not resolve; an assignment after THEN/ELSE is not, and
+// neither is a string variable (the format of PRINT USING F$). A remark or
+// DATA ends what is looked at.
 void checkUnresolved(const TLine& line) {
   const std::string& t = line.Tokens;
-  for (size_t j = 0; j + 1 < t.size(); ++j) {
+  for (size_t j = 0; j + 1 < t.size(); j = tokenEnd(t, j)) {
     const uint8_t b = static_cast<uint8_t>(t[j]);
+    if (b == kTokBang || b == kTokRem || b == kTokData || b == kTokImage) return;
     const bool expectsLine = b == kTokElse || b == kTokGoto || b == kTokGosub ||
                              b == kTokRestore || b == kTokThen || b == kTokUsing;
     if (!expectsLine || static_cast<uint8_t>(t[j + 1]) >= 0x80) continue;
     size_t m = j + 1;
+    while (m < t.size() && static_cast<uint8_t>(t[m]) < 0x80) ++m;
+    if (t[m - 1] == '$') continue;
     while (m + 1 < t.size() && static_cast<uint8_t>(t[m]) != kTokEquals &&
            static_cast<uint8_t>(t[m]) != kTokDoubleColon)
-      ++m;
+      m = tokenEnd(t, m);
+    if (m + 1 >= t.size()) continue;
     const uint8_t stop = static_cast<uint8_t>(t[m]);
-    if (m + 1 < t.size() && stop != kTokEquals) {
+    if (stop != kTokEquals) {
       say(WRITELOG, 3, "ERROR: Unresolved Label in <" + line.Text + ">");
       say(WRITELOG, 3, "   >>> 000000" + hex2(stop));
     }

@@ -302,6 +302,13 @@ TEST(ConvertLines, UnresolvedLabelsAreReported) {
       {"10 IF X THEN Y=1::PRINT", false},
       {"10 GOTO LABEL", false},
       {"10 GOSUB 100::PRINT", false},
+      // A string variable is the format of PRINT USING, not a label.
+      {"10 PRINT USING F$:X::PRINT", false},
+      {"10 DISPLAY AT(1,1)USING F$:X::CALL KEY(0,K,S)", false},
+      // Bytes inside a string or a remark are no tokens.
+      {"10 PRINT \"\x86X\"::PRINT", false},
+      {"10 PRINT ! GOTO X::PRINT", false},
+      {"10 PRINT \"A\"::GOTO LABEL::PRINT", true},
   };
   for (const auto& c : cases) {
     LogCapture log;
