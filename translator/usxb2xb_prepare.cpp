@@ -3,6 +3,9 @@
 // placeholders, line numbers, labels and debug lines rewritten. Statements of
 // generated GOSUB blocks go to OOS instead and come back through here when the
 // block is written, so blocks nested in blocks are expanded then.
+#include <algorithm>
+#include <string_view>
+
 #include "common/ctype.h"
 #include "common/strutil.h"
 #include "translator/usxb2xb_state.h"
@@ -92,6 +95,30 @@ void closeCase(std::string& data) {
   }
 }
 
+bool startsWord(const std::string& text, size_t at) {
+  return at == 0 || !isIdentChar(text[at - 1]);
+}
+
+bool endsWord(const std::string& text, size_t end) {
+  return end >= text.size() || !isIdentChar(text[end]);
+}
+
+// Whether a statement appended after "::" runs once `statement` has run. Not
+// when it would land in a comment or remark, inside a string left open or
+// DATA, or in the THEN or ELSE part of an IF.
+bool appendedStatementRuns(const std::string& statement) {
+  if (POSUNQUOTED("//", statement) > 0 || POSUNQUOTED("!", statement) > 0) return false;
+  if (std::count(statement.begin(), statement.end(), '"') % 2 != 0) return false;
+  const std::string first = trim(statement) + " ";
+  if (strutil::startsWithNoCase(first, "DATA ") || strutil::startsWithNoCase(first, "IMAGE ")) return false;
+  const std::string code = searchableText(statement);  // upper case, strings masked
+  for (const std::string_view word : {"IF", "REM"}) {
+    for (size_t at = code.find(word); at != std::string::npos; at = code.find(word, at + 1))
+      if (startsWord(code, at) && endsWord(code, at + word.size())) return false;
+  }
+  return true;
+}
+
 void caseBranch(std::string& data) {
   size_t colon = strutil::pos(":", data);
   std::string value = colon ? trim(copy(data, 1, colon - 1)) : std::string();
@@ -109,10 +136,9 @@ void caseBranch(std::string& data) {
   std::string rest = colon ? trim(copyFrom(data, colon + 1)) : trim(data);
   int32_t id = newBlock();
   if (upper(rest) != "BEGIN") {
-    // After an IF the RETURN would belong to its THEN part, and a false
-    // condition would run on into the next block; after a "!" or REM remark
-    // it would be part of the remark: it gets a line of its own.
-    bool ownReturn = hasWord("IF", rest) || POSUNQUOTED("!", rest) > 0 || POSUNQUOTED("REM", rest) > 0;
+    // Where an appended RETURN would not run, the branch would run on into
+    // the next block: it gets a line of its own.
+    const bool ownReturn = !appendedStatementRuns(rest);
     std::string command = block + ": " + rest + (ownReturn ? "" : ":: RETURN");
     if (SUBPROC) {
       caseError(data);
@@ -151,14 +177,6 @@ void startCase(std::string& data) {
   DBG(4, "CASE found. Variable: " + CASEVAR);
   if (SUBPROC) caseError(data);
   data = "// " + data;
-}
-
-bool startsWord(const std::string& text, size_t at) {
-  return at == 0 || !isIdentChar(text[at - 1]);
-}
-
-bool endsWord(const std::string& text, size_t end) {
-  return end >= text.size() || !isIdentChar(text[end]);
 }
 
 // The TI reports a string left open or unbalanced parentheses only when the

@@ -58,6 +58,25 @@ TEST_F(TranslatorTest, CaseBranchWithARemarkReturnsOnItsOwnLine) {
   auto t = translate("CASE K OF\n1: PRINT 1 ! one\n2: PRINT 2::REM two\nELSE PRINT 3\nENDCASE\n");
   EXPECT_EQ(t.xb, (Lines{"100 ON 1-(K=1)-2*(K=2) GOSUB 20040, 20000, 20020", "110 END", "20000 PRINT 1 ! one",
                          "20010 RETURN", "20020 PRINT 2::REM two", "20030 RETURN", "20040 PRINT 3:: RETURN"}));
+
+  // The same for a comment, an IF without blanks, an open string and DATA;
+  // a name that holds REM or IF keeps the RETURN on its line.
+  const struct {
+    std::string branch;
+    Lines block;
+  } cases[] = {
+      {"PRINT 1 // one", {"20000 PRINT 1", "20010 RETURN"}},
+      {"IF(X>1)THEN PRINT 1", {"20000 IF(X>1)THEN PRINT 1", "20010 RETURN"}},
+      {"PRINT \"A", {"20000 PRINT \"A", "20010 RETURN"}},
+      {"DATA 1,2", {"20000 DATA 1,2", "20010 RETURN"}},
+      {"PREMIUM=1", {"20000 PREMIUM=1:: RETURN"}},
+      {"GIFT=\"IF\"", {"20000 GIFT=\"IF\":: RETURN"}},
+  };
+  for (const auto& c : cases) {
+    const Translation one = translate("CASE K OF\n1: " + c.branch + "\nENDCASE\n");
+    const Lines block(one.xb.begin() + 2, one.xb.end());
+    EXPECT_EQ(block, c.block) << c.branch;
+  }
 }
 
 TEST_F(TranslatorTest, CaseAndBeginInSubSectionAreErrors) {
@@ -469,7 +488,7 @@ TEST_F(TranslatorTest, EveryMessageAboutALineTellsItsSourceLine) {
   EXPECT_EQ(seen, (std::vector<S>{
                       {2, "Warning: Trailing semicolon found: X=1; "},
                       {4, "ERROR: CASE without ENDCASE, opened in line 4."},
-                      {5, "Warning: Quote not closed in line 5: <PRINT \"A:: RETURN>"},
+                      {5, "Warning: Quote not closed in line 5: <PRINT \"A>"},
                       {9, "ERROR in line-numbering! 500 larger than 400"},
                       {7, "ERROR: Unknown label NOWHERE in line 7: <GOTO NOWHERE>"},
                   }));
