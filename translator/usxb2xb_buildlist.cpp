@@ -130,9 +130,11 @@ std::vector<std::string> splitLoopStatements(std::string line) {
     const std::string_view statement = std::string_view(line).substr(statementStart(line));
     size_t word = 0;
     while (word < statement.size() && ctype::ISALPHA(statement[word])) ++word;
+    // A keyword as the loop rewriting takes it: followed by a blank or the end.
     const std::string keyword = upper(statement.substr(0, word));
-    const bool loop = keyword == "REPEAT" || keyword == "UNTIL" || keyword == "WHILE" || keyword == "ENDWHILE" ||
-                      keyword == "WEND";
+    const bool loop = (word == statement.size() || statement[word] == ' ') &&
+                      (keyword == "REPEAT" || keyword == "UNTIL" || keyword == "WHILE" || keyword == "ENDWHILE" ||
+                       keyword == "WEND");
     const size_t end = loop ? CMDEND(line) : line.size();
     if (end >= line.size()) break;
     // A "::" after a "!" belongs to the remark, as in XB, and one after a

@@ -134,6 +134,7 @@ TEST_F(TranslatorTest, StatementsAfterALoopStatementKeepTheirPlace) {
       {"REPEAT\nWHILE Y<3 :: X=1\nWEND :: UNTIL X :: PRINT 2\n",
        {"100 GOTO 120", "110 X=1", "120 IF Y<3 THEN 110", "130 IF NOT (X) THEN 100", "140 PRINT 2"}},
       {"REPEAT\nL: UNTIL S$=\"A::B\"\n", {"100 IF NOT (S$=\"A::B\") THEN 100"}},
+      {"WHILE1=2 :: PRINT 5\n", {"100 WHILE1=2 :: PRINT 5"}},  // a name, no loop
       // A "!" remark ends the generated line; a "::" after it is part of it.
       {"WHILE X<5 ! count\nX=X+1\nENDWHILE ! done\n",
        {"100 GOTO 120 ! count", "110 X=X+1", "120 IF X<5 THEN 110 ! done"}},

@@ -16,12 +16,14 @@ constexpr char kMask = static_cast<char>(255);
 // unchanged. The comment cuts are kept apart because a search for "//" or
 // "!" itself looks past its own kind of comment.
 struct SearchableLine {
+  bool built = false;
   std::string line;
   std::string text;
   bool data = false;            // a DATA statement: never searched
   size_t slashes = 0, bang = 0;  // where "//" and "!" start in text, or its size
 
   void build(std::string_view from) {
+    built = true;
     line.assign(from);
     text.assign(from);
     text += ' ';
@@ -57,7 +59,7 @@ const SearchableLine& searchable(std::string_view line) {
   thread_local SearchableLine kept[kKept];
   thread_local size_t next = 0;
   for (const SearchableLine& entry : kept)
-    if (entry.line.size() == line.size() && entry.text.size() == line.size() + 1 && entry.line == line)
+    if (entry.built && entry.line == line)
       return entry;
   SearchableLine& entry = kept[next];
   next = (next + 1) % kKept;
