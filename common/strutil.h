@@ -35,6 +35,7 @@ bool equalsNoCase(std::string_view a, std::string_view b);
 bool startsWith(std::string_view s, std::string_view prefix);
 bool startsWithNoCase(std::string_view s, std::string_view prefix);
 bool endsWith(std::string_view s, std::string_view suffix);
+bool endsWithNoCase(std::string_view s, std::string_view suffix);
 
 // Decimal conversions. tryInt accepts an optional sign and digits only
 // (surrounding blanks allowed) and refuses values outside 32 bits.

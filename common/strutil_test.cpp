@@ -40,6 +40,8 @@ TEST(StrUtil, TrimCaseAndCompare) {
   EXPECT_TRUE(startsWithNoCase("data 1", "DATA "));
   EXPECT_FALSE(startsWith("DA", "DATA"));
   EXPECT_TRUE(endsWith("a.sxb", ".sxb"));
+  EXPECT_TRUE(endsWithNoCase("IF X then", "THEN"));
+  EXPECT_FALSE(endsWithNoCase("HEN", "THEN"));
 }
 
 TEST(StrUtil, IntegerConversionRefusesJunkAndOverflow) {

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/strutil.h"
+
 namespace uhtmlexport {
 
 namespace xb = uSynHighlighterXB;
@@ -108,20 +110,6 @@ std::vector<xb::Token> tokensOf(std::string_view line) {
   return tokens;
 }
 
-std::vector<std::string_view> splitLines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);  // CR LF files
-    lines.push_back(line);
-    start = end + 1;
-  }
-  return lines;
-}
-
 }  // namespace
 
 const char* cssClassOf(xb::TokenKind kind) {
@@ -208,7 +196,7 @@ std::string sourceToHtml(std::string_view source, std::string_view projectName, 
   const std::string project = escapeHtml(displayText(projectName, isValidUtf8(projectName)));
   const std::string file = escapeHtml(displayText(fileName, isValidUtf8(fileName)));
 
-  const std::vector<std::string_view> lines = splitLines(source);
+  const std::vector<std::string_view> lines = strutil::lineViews(source);
   const size_t width = std::to_string(lines.size()).size();
 
   std::string html;

@@ -84,6 +84,8 @@ TEST(HtmlExport, NumbersEveryLineAlignedToTheWidestNumber) {
   EXPECT_EQ(visibleText(mixed[1]), "2");
   EXPECT_EQ(visibleText(mixed[2]), "3B");
   EXPECT_TRUE(codeLines(sourceToHtml("", "p", "p.sxb")).empty());
+  // A lone CR ends a line, as in the editor, so the numbers match it.
+  EXPECT_EQ(codeLines(sourceToHtml("A\rB\n", "p", "p.sxb")).size(), 2u);
 }
 
 TEST(HtmlExport, KeepsEveryByteVisibleAsValidText) {

@@ -4,17 +4,18 @@
 #include <optional>
 
 #include "lister/tokenline.h"
+#include "tokenizer/fiadheader.h"
 
 namespace lister {
 
 namespace {
 
-constexpr size_t kHeaderSize = 128;
-constexpr size_t kSectorSize = 256;
-constexpr uint8_t kFlagProgram = 0x01;
-constexpr uint8_t kFlagInternal = 0x02;
-constexpr uint8_t kFlagProtected = 0x08;
-constexpr uint8_t kFlagVariable = 0x80;
+using fiadheader::kFlagInternal;
+using fiadheader::kFlagProgram;
+using fiadheader::kFlagProtected;
+using fiadheader::kFlagVariable;
+using fiadheader::kHeaderSize;
+using fiadheader::kSectorSize;
 
 uint8_t byteAt(std::string_view b, size_t at) {
   return static_cast<uint8_t>(b[at]);

@@ -65,10 +65,6 @@ void cutComment(std::string& line, std::string& comment) {
   }
 }
 
-bool endsWithNoCase(const std::string& s, std::string_view suffix) {
-  return s.size() >= suffix.size() && strutil::equalsNoCase(std::string_view(s).substr(s.size() - suffix.size()), suffix);
-}
-
 // State of pass 1 over one translation.
 struct Pass1 {
   int32_t increment = 10;
@@ -118,8 +114,8 @@ Step processLine(Pass1& p, std::string line, int32_t lineNo) {
       DBG("Continuation text: [" + p.continuation + "]");
       return Step::Next;
     }
-    if (strutil::endsWith(line, "::") || endsWithNoCase(line, "THEN") || endsWithNoCase(line, "ELSE") ||
-        isElseLine(p.lookAhead)) {
+    if (strutil::endsWith(line, "::") || strutil::endsWithNoCase(line, "THEN") ||
+        strutil::endsWithNoCase(line, "ELSE") || isElseLine(p.lookAhead)) {
       p.continuation += line + " ";
       DBG("Continuation text: [" + p.continuation + "]");
       return Step::Next;

@@ -52,8 +52,6 @@ const std::array<TKeyword, kKeywordCount> KEYWORDS = {{
 }};
 // clang-format on
 
-const std::string_view SEPERATOR = " !#&()*+,-/:;<=>^";
-
 namespace {
 
 // Keywords by hash of their upper-case text, and keyword texts by token
@@ -88,7 +86,7 @@ const Lookup& lookup() {
 
 constexpr std::array<bool, 256> separatorTable() {
   std::array<bool, 256> t{};
-  for (char c : std::string_view(" !#&()*+,-/:;<=>^")) t[static_cast<uint8_t>(c)] = true;
+  for (char c : SEPERATOR) t[static_cast<uint8_t>(c)] = true;
   return t;
 }
 constexpr std::array<bool, 256> kIsSeparator = separatorTable();
@@ -96,14 +94,11 @@ constexpr std::array<bool, 256> kIsSeparator = separatorTable();
 }  // namespace
 
 int32_t GETTOKEN(std::string_view word) {
-  // Trimmed as strutil::trim does: blanks and control characters.
-  size_t begin = 0, end = word.size();
-  while (begin < end && static_cast<uint8_t>(word[begin]) <= 32) ++begin;
-  while (end > begin && static_cast<uint8_t>(word[end - 1]) <= 32) --end;
-  const size_t length = end - begin;
+  const std::string_view trimmed = strutil::trimmedView(word);
+  const size_t length = trimmed.size();
   if (length == 0 || length > kLongestKeyword) return -1;
   char upper[kLongestKeyword];
-  for (size_t i = 0; i < length; ++i) upper[i] = ctype::TOUPPER(word[begin + i]);
+  for (size_t i = 0; i < length; ++i) upper[i] = ctype::TOUPPER(trimmed[i]);
   const std::string_view key(upper, length);
   const Lookup& table = lookup();
   for (size_t slot = hashOf(key) % kSlots; table.byHash[slot]; slot = (slot + 1) % kSlots)

@@ -18,7 +18,7 @@ constexpr int kKeywordCount = 113;
 extern const std::array<TKeyword, kKeywordCount> KEYWORDS;
 
 // The 17 characters that end a word and stand as atoms of their own.
-extern const std::string_view SEPERATOR;
+inline constexpr std::string_view SEPERATOR = " !#&()*+,-/:;<=>^";
 
 // Token bytes the tokenizer itself refers to.
 constexpr uint8_t kTokElse = 0x81;

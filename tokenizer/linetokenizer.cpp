@@ -66,9 +66,7 @@ AtomList& reusedAtoms() {
 
 // Empty, or blanks and control characters only (what trimming removes).
 bool isBlank(const std::string& s) {
-  for (char c : s)
-    if (static_cast<uint8_t>(c) > 32) return false;
-  return true;
+  return strutil::trimmedView(s).empty();
 }
 
 std::string byteStr(uint8_t b) { return std::string(1, static_cast<char>(b)); }

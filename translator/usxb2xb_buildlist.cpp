@@ -27,11 +27,6 @@ bool beginsWithSub(const std::string& line) {
   return strutil::startsWithNoCase(trim(line), "SUB ");
 }
 
-bool endsWithNoCase(const std::string& line, const char* tail) {
-  size_t n = std::char_traits<char>::length(tail);
-  return line.size() >= n && strutil::equalsNoCase(std::string_view(line).substr(line.size() - n), tail);
-}
-
 // Whether a logical line takes the next physical line: it ends with "::",
 // "..", THEN or ELSE and holds no "//", "!" or "REM " outside strings (a DATA
 // line is never searched). Only the text appended since the last question
@@ -44,7 +39,7 @@ class Continuation {
     masked_.clear();
     quoted_ = false;
     commented_ = false;
-    data_ = strutil::startsWith(upper(copy(line, 1, 5)) + " ", "DATA ");
+    data_ = strutil::startsWithNoCase(line + " ", "DATA ");
     append(line);
   }
   void append(std::string_view piece) {
@@ -62,7 +57,7 @@ class Continuation {
   void dropTail(size_t n) { masked_.resize(masked_.size() - n); }
   bool joinable(const std::string& line) const {
     bool open = strutil::endsWith(line, "::") || strutil::endsWith(line, "..") ||
-                endsWithNoCase(line, "THEN") || endsWithNoCase(line, "ELSE");
+                strutil::endsWithNoCase(line, "THEN") || strutil::endsWithNoCase(line, "ELSE");
     return open && (data_ || !commented_);
   }
 

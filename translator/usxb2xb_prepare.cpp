@@ -428,7 +428,7 @@ void PREPARESXBLINE(const std::string& line, int32_t& index) {
     DBG(0, "ERROR: ENDCASE without CASE in " + whereIs(CURLINE) + ": <" + trim(data) + ">");
   }
   if (BEGINLVL == 0 && hasWord("CASE", data)) startCase(data);
-  if (BEGINLVL == 0 && strutil::startsWith(upper(data), "END ") && hasWord("ELSE", data) &&
+  if (BEGINLVL == 0 && strutil::startsWithNoCase(data, "END ") && hasWord("ELSE", data) &&
       wordPos("ELSE", data) == 5) {
     DBG(0, "ERROR: END ELSE without BEGIN in " + whereIs(CURLINE) + ": <" + trim(data) + ">");
   }
