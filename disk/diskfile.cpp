@@ -55,15 +55,17 @@ std::string volumeNameFor(const std::string& imagePath) {
 PutReport putFilesOnImage(const std::string& imagePath, const std::vector<std::string>& hostFiles) {
   PutReport report;
   std::optional<DiskImage> image;
-  if (fileutil::fileExists(imagePath)) {
+  const bool existed = fileutil::fileExists(imagePath);
+  if (existed) {
     auto bytes = fileutil::readFile(imagePath, &report.error);
     if (!bytes) return report;
     image = DiskImage::fromBytes(std::move(*bytes), &report.error);
     if (!image) return report;
   } else {
     image = DiskImage::blank(defaultGeometry(), volumeNameFor(imagePath));
-    report.created = true;
   }
+  // Reported only once the image is saved: a failure puts nothing on.
+  std::vector<std::string> written;
   std::vector<std::string> names;
   for (const std::string& file : hostFiles) {
     std::string reason;
@@ -90,14 +92,15 @@ PutReport putFilesOnImage(const std::string& imagePath, const std::vector<std::s
     const bool replacing = old && old->fd.name == name;
     if (!image->add(*bytes, name, true, &report.error)) return report;
     const FileEntry* entry = image->find(name);
-    report.written.push_back(entry->fd.name + " (" + entry->type + ", " + std::to_string(entry->fd.sectors) +
-                             " sectors)" + (replacing ? ", replacing the older version" : ""));
+    written.push_back(entry->fd.name + " (" + entry->type + ", " + std::to_string(entry->fd.sectors) +
+                      " sectors)" + (replacing ? ", replacing the older version" : ""));
   }
   if (!fileutil::writeFile(imagePath, image->bytes())) {
     report.error = "cannot be written";
-    report.written.clear();
-    report.created = false;
+    return report;
   }
+  report.created = !existed;
+  report.written = std::move(written);
   return report;
 }
 

@@ -33,9 +33,9 @@ std::string volumeNameFor(const std::string& imagePath);
 
 // Puts host TIFILES or V9T9 files onto an image under their TI names,
 // replacing files of the same name; a missing image is created first. All
-// files go on, or nothing changes.
+// files go on, or nothing changes, and then the report lists nothing.
 struct PutReport {
-  bool created = false;
+  bool created = false;              // the image was missing and has been written
   std::vector<std::string> written;  // "GAME (PROGRAM, 9 sectors), replacing the older version"
   std::string error;                 // empty on success; names a host file, never the image
 };

@@ -69,9 +69,14 @@ TEST_F(DiskFile, NothingChangesWhenOneFileCannotGoOn) {
   for (const Case& c : cases) {
     PutReport r = putFilesOnImage(image, c.files);
     EXPECT_EQ(r.error, c.error);
-    EXPECT_TRUE(r.written.empty() || !r.error.empty());
+    EXPECT_TRUE(r.written.empty()) << c.error;
     EXPECT_TRUE(fileutil::readFile(image).value() == before) << c.error;
   }
+  PutReport r = putFilesOnImage(path("new.dsk"), {small, text});
+  EXPECT_EQ(r.error, text + " has no TIFILES or V9T9 header");
+  EXPECT_FALSE(r.created);
+  EXPECT_TRUE(r.written.empty());
+  EXPECT_FALSE(fileutil::fileExists(path("new.dsk")));
 }
 
 TEST_F(DiskFile, OneFileReadAndWrittenBackAsAnEditorDoes) {
