@@ -232,6 +232,13 @@ bool DiskImage::add(std::string_view fiadFile, std::string_view tiName, bool rep
   if (!name) return false;
   auto content = readFiadFile(fiadFile, *name, why);
   if (!content) return false;
+  return add(*content, *name, replace, why);
+}
+
+bool DiskImage::add(const FiadContent& content, std::string_view tiName, bool replace, std::string* why) {
+  if (refuseWhenDamaged(why)) return false;
+  auto name = checkedTiName(tiName, why);
+  if (!name) return false;
   const FileEntry* old = nullptr;
   for (const FileEntry& f : files_)
     if (f.fd.name == *name) old = &f;
@@ -245,7 +252,9 @@ bool DiskImage::add(std::string_view fiadFile, std::string_view tiName, bool rep
     for (const Cluster& c : old->fd.clusters) plan.freeSectors(c.firstSector, c.sectors);
   }
   const int perUnit = geometry_.sectorsPerUnit();
-  const int sectors = content->fields.sectors;
+  const int sectors = content.fields.sectors;
+  if (content.data.size() < static_cast<size_t>(sectors) * kSectorSize)
+    return fail(why, *name + " holds less data than its " + std::to_string(sectors) + " sectors");
   const int needed = perUnit + (sectors + perUnit - 1) / perUnit * perUnit;
   const int available = plan.freeSectorCount();
   auto descriptor = plan.findDescriptorSector();
@@ -261,13 +270,13 @@ bool DiskImage::add(std::string_view fiadFile, std::string_view tiName, bool rep
     return fail(why, "the free space is too scattered: " + *name + " would need " +
                          std::to_string(clusters->size()) + " pieces, a file can have 76");
 
-  FileDescriptor fd = content->fields;
+  FileDescriptor fd = content.fields;
   fd.name = *name;
   fd.clusters = *clusters;
   size_t from = 0;
   for (const Cluster& c : fd.clusters) {
     for (int s = 0; s < c.sectors; ++s, from += kSectorSize)
-      putSector(c.firstSector + s, std::string_view(content->data).substr(from, kSectorSize));
+      putSector(c.firstSector + s, std::string_view(content.data).substr(from, kSectorSize));
     plan.useSectors(c.firstSector, c.sectors);
   }
   putSector(*descriptor, *encodeDescriptor(fd));
