@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "common/strutil.h"
+#include "disk/bytes.h"
 #include "disk/fiadfile.h"
 #include "disk/tiname.h"
 #include "tokenizer/fiadheader.h"
@@ -17,22 +18,13 @@ constexpr int kIndexSector = 1;
 constexpr int kFree = -1;
 constexpr int kVolume = -2;
 
-uint8_t at(std::string_view s, size_t i) {
-  return static_cast<uint8_t>(s[i]);
-}
-
-bool fail(std::string* why, const std::string& text) {
-  if (why) *why = text;
-  return false;
-}
-
 // Records of a VARIABLE file, counted the way a reader meets them: each
 // sector holds length-prefixed records up to a 0xFF mark.
 int countVariableRecords(std::string_view data, int sectors) {
   int records = 0;
   for (int s = 0; s < sectors; ++s) {
     const std::string_view sec = data.substr(static_cast<size_t>(s) * kSectorSize, kSectorSize);
-    for (size_t p = 0; p < sec.size() && at(sec, p) != 0xFF; p += 1 + at(sec, p)) ++records;
+    for (size_t p = 0; p < sec.size() && byteAt(sec, p) != 0xFF; p += 1 + byteAt(sec, p)) ++records;
   }
   return records;
 }
@@ -149,7 +141,7 @@ void DiskImage::scan() {
   owner[0] = owner[1] = kVolume;
   const std::string_view index = sector(kIndexSector);
   for (int i = 0; i < kMaxFiles; ++i) {
-    const int pointer = at(index, 2 * i) << 8 | at(index, 2 * i + 1);
+    const int pointer = byteAt(index, 2 * i) << 8 | byteAt(index, 2 * i + 1);
     if (pointer == 0) break;
     if (std::string problem = indexEntryProblem(i + 1, pointer, owner); !problem.empty()) {
       problems_.push_back(problem);
