@@ -17,6 +17,10 @@ constexpr size_t kVolumeNameOffset = 0;
 constexpr int kIndexSector = 1;
 constexpr int kFree = -1;
 constexpr int kVolume = -2;
+// Sectors 0 and 1 are the volume's own; a file's sectors start at 2.
+constexpr int kFirstFileSector = 2;
+constexpr const char* kVolumeSectors =
+    "the volume sectors (0 holds the volume information, 1 the file descriptor index)";
 
 // Records of a VARIABLE file, counted the way a reader meets them: each
 // sector holds length-prefixed records up to a 0xFF mark.
@@ -94,8 +98,8 @@ std::string DiskImage::indexEntryProblem(int entry, int pointer, const std::vect
   const int total = geometry_.totalSectors();
   const std::string where = "entry " + std::to_string(entry) +
                             " of the file descriptor index points to sector " + std::to_string(pointer);
-  if (pointer < 2 || pointer >= total)
-    return where + ", outside the disk's " + std::to_string(total) + " sectors";
+  if (pointer < kFirstFileSector) return where + ", one of " + kVolumeSectors;
+  if (pointer >= total) return where + ", outside the disk's " + std::to_string(total) + " sectors";
   if (!looksLikeName(sector(pointer))) return where + ", which holds no file descriptor";
   if (owner[pointer] >= 0 && files_[owner[pointer]].descriptorSector == pointer)
     return where + " a second time";
@@ -112,10 +116,12 @@ std::string DiskImage::claimSectors(const FileEntry& f, int self, std::vector<in
   int held = 0;
   for (size_t k = 0; k < f.fd.clusters.size(); ++k) {
     const Cluster& c = f.fd.clusters[k];
-    if (c.firstSector < 2 || c.firstSector + c.sectors > total)
-      return "cluster " + std::to_string(k + 1) + " (sectors " + std::to_string(c.firstSector) + " to " +
-             std::to_string(c.firstSector + c.sectors - 1) + ") lies outside the disk's " +
-             std::to_string(total) + " sectors";
+    const std::string cluster = "cluster " + std::to_string(k + 1) + " (sectors " +
+                                std::to_string(c.firstSector) + " to " +
+                                std::to_string(c.firstSector + c.sectors - 1) + ")";
+    if (c.firstSector < kFirstFileSector) return cluster + " reaches into " + kVolumeSectors;
+    if (c.firstSector + c.sectors > total)
+      return cluster + " lies outside the disk's " + std::to_string(total) + " sectors";
     for (int s = c.firstSector; s < c.firstSector + c.sectors; ++s) {
       if (owner[s] == self)
         return "its cluster chain runs in a loop: sector " + std::to_string(s) + " comes twice";

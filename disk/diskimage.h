@@ -4,10 +4,10 @@
 // data in clusters of sectors.
 //
 // Opening checks the geometry; every other damage (an index entry pointing
-// nowhere, a cluster outside the disk, a loop in a chain, sectors claimed
-// twice) is collected in problems(). A damaged file cannot be extracted, and
-// a damaged image is not changed. Every change either succeeds completely or
-// leaves the image as it was.
+// nowhere, a cluster outside the disk or in its volume sectors, a loop in a
+// chain, sectors claimed twice) is collected in problems(). A damaged file
+// cannot be extracted, and a damaged image is not changed. Every change
+// either succeeds completely or leaves the image as it was.
 #pragma once
 
 #include <optional>
