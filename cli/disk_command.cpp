@@ -10,7 +10,6 @@
 #include "common/fileutil.h"
 #include "common/strutil.h"
 #include "disk/diskfile.h"
-#include "disk/fiadfile.h"
 #include "disk/tiname.h"
 
 namespace cli {
@@ -104,29 +103,25 @@ int addFiles(const std::vector<std::string>& argv) {
   const auto& pos = args.positional();
   if (pos.size() < 2) throw UsageError("disk add needs an IMAGE and at least one FILE");
   const std::string imagePath = pos[0];
-  auto image = openImage(imagePath);
-  if (!image) return kExitFailure;
-  std::vector<std::string> report;
-  for (size_t i = 1; i < pos.size(); ++i) {
-    std::string why;
-    auto bytes = fileutil::readFile(pos[i], &why);
-    if (!bytes) return refuse(pos[i] + ": " + why, kExitFailure);
-    auto content = disk::readFiadFile(*bytes, pos[i], &why);
-    if (!content) return refuse(why, kExitFailure);
-    const std::string name = strutil::upper(disk::tiNameFor(*content, pos[i]));
-    const disk::FileEntry* old = image->find(name);
-    const bool replacing = old && old->fd.name == name;
-    if (replacing && !args.flag("--force"))
-      return refuse(imagePath + ": " + name + " is already on the disk; use --force to replace it",
-                    kExitErrors);
-    if (!image->add(*bytes, name, args.flag("--force"), &why))
-      return refuse(imagePath + ": " + pos[i] + ": " + why, kExitErrors);
-    const disk::FileEntry* added = image->find(name);
-    report.push_back((replacing ? "replaced " : "added ") + name + " (" + added->type + ", " +
-                     std::to_string(added->fd.sectors) + " sectors)");
+  disk::PutOptions options;
+  options.replace = args.flag("--force");
+  options.createMissing = false;  // "disk new" makes images, with the geometry asked for
+  const disk::PutReport report =
+      disk::putFilesOnImage(imagePath, std::vector<std::string>(pos.begin() + 1, pos.end()), options);
+  switch (report.fault) {
+    case disk::PutFault::None:
+      break;
+    case disk::PutFault::Image:
+      return refuse(imagePath + ": " + report.error, kExitFailure);
+    case disk::PutFault::Input:
+      return refuse(report.error, kExitFailure);
+    case disk::PutFault::Present:
+      return refuse(imagePath + ": " + report.error + "; use --force to replace it", kExitErrors);
+    case disk::PutFault::Disk:
+      return refuse(imagePath + ": " + report.file + ": " + report.error, kExitErrors);
   }
-  if (int status = save(imagePath, *image)) return status;
-  for (const std::string& line : report) std::cout << line << "\n";
+  for (const disk::PutFile& f : report.written)
+    std::cout << (f.replaced ? "replaced " : "added ") << f.describe() << "\n";
   return kExitOk;
 }
 

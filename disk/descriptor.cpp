@@ -1,34 +1,32 @@
 #include "disk/descriptor.h"
 
+#include "disk/bytes.h"
 #include "disk/tiname.h"
 #include "tokenizer/fiadheader.h"
 
 namespace disk {
 
-namespace {
-
-uint8_t at(std::string_view s, size_t i) {
-  return static_cast<uint8_t>(s[i]);
+FileDescriptor decodeFields(std::string_view bytes) {
+  FileDescriptor fd;
+  fd.name = unpaddedName(bytes.substr(0, kNameLength));
+  fd.flags = byteAt(bytes, 12);
+  fd.recordsPerSector = byteAt(bytes, 13);
+  fd.sectors = static_cast<uint16_t>(byteAt(bytes, 14) << 8 | byteAt(bytes, 15));
+  fd.eofOffset = byteAt(bytes, 16);
+  fd.recordLength = byteAt(bytes, 17);
+  fd.level3Records = static_cast<uint16_t>(byteAt(bytes, 19) << 8 | byteAt(bytes, 18));
+  return fd;
 }
 
-}  // namespace
-
 FileDescriptor decodeDescriptor(std::string_view sector, std::string* chainProblem) {
-  FileDescriptor fd;
-  fd.name = unpaddedName(sector.substr(0, kNameLength));
-  fd.flags = at(sector, 12);
-  fd.recordsPerSector = at(sector, 13);
-  fd.sectors = static_cast<uint16_t>(at(sector, 14) << 8 | at(sector, 15));
-  fd.eofOffset = at(sector, 16);
-  fd.recordLength = at(sector, 17);
-  fd.level3Records = static_cast<uint16_t>(at(sector, 19) << 8 | at(sector, 18));
+  FileDescriptor fd = decodeFields(sector);
   // Each entry: the first sector in 12 bits, then the file-relative offset
   // of the cluster's last sector in 12 bits.
   int lastOffset = -1;
   for (size_t k = 0; k < kMaxClusters; ++k) {
     const size_t p = kChainOffset + 3 * k;
-    const int first = (at(sector, p + 1) & 0x0F) << 8 | at(sector, p);
-    const int endOffset = at(sector, p + 2) << 4 | at(sector, p + 1) >> 4;
+    const int first = (byteAt(sector, p + 1) & 0x0F) << 8 | byteAt(sector, p);
+    const int endOffset = byteAt(sector, p + 2) << 4 | byteAt(sector, p + 1) >> 4;
     if (first == 0) break;
     if (endOffset <= lastOffset) {
       if (chainProblem)

@@ -33,6 +33,9 @@ struct FileDescriptor {
   std::vector<Cluster> clusters;
 };
 
+// The fields in the first 20 bytes of a descriptor sector, which a V9T9
+// header copies; no clusters.
+FileDescriptor decodeFields(std::string_view bytes);
 // The fields and the chain of a descriptor sector. The chain ends at the
 // first entry that starts at sector 0 or after 76 entries; an entry whose
 // last-sector offset does not lie beyond the previous one sets `why`.

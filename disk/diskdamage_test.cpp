@@ -38,7 +38,8 @@ TEST(DamagedImage, EachDamageIsNamed) {
        [](std::string& i) {
          testimages::setIndex(i, {1, 2});
        },
-       "entry 1 of the file descriptor index points to sector 1, outside the disk's 360 sectors"},
+       "entry 1 of the file descriptor index points to sector 1, one of the volume sectors "
+       "(0 holds the volume information, 1 the file descriptor index)"},
       {"index entry pointing at an empty sector",
        [](std::string& i) {
          testimages::setIndex(i, {2, 50});
@@ -55,7 +56,8 @@ TEST(DamagedImage, EachDamageIsNamed) {
          putDescriptor(i, 3, {"LOW", 0x80, 3, 0, 80, 0, {{1, 2}}});
          testimages::setIndex(i, {2, 3});
        },
-       "LOW: cluster 1 (sectors 1 to 2) lies outside the disk's 360 sectors"},
+       "LOW: cluster 1 (sectors 1 to 2) reaches into the volume sectors "
+       "(0 holds the volume information, 1 the file descriptor index)"},
       {"chain coming back to its own sectors",
        [](std::string& i) {
          putDescriptor(i, 3, {"LOOP", 0x80, 3, 0, 80, 0, {{40, 3}, {41, 2}}});

@@ -6,14 +6,28 @@
 
 namespace disk {
 
+namespace {
+
+// The image in the file; nullopt with the reason alone.
+std::optional<DiskImage> readImage(const std::string& path, std::string* reason) {
+  auto bytes = fileutil::readFile(path, reason);
+  if (!bytes) return std::nullopt;
+  return DiskImage::fromBytes(std::move(*bytes), reason);
+}
+
+PutReport failure(PutFault fault, const std::string& file, std::string error) {
+  PutReport report;
+  report.fault = fault;
+  report.file = file;
+  report.error = std::move(error);
+  return report;
+}
+
+}  // namespace
+
 std::optional<DiskImage> loadImage(const std::string& path, std::string* why) {
   std::string reason;
-  auto bytes = fileutil::readFile(path, &reason);
-  if (!bytes) {
-    if (why) *why = path + ": " + reason;
-    return std::nullopt;
-  }
-  auto image = DiskImage::fromBytes(std::move(*bytes), &reason);
+  auto image = readImage(path, &reason);
   if (!image && why) *why = path + ": " + reason;
   return image;
 }
@@ -52,52 +66,48 @@ std::string volumeNameFor(const std::string& imagePath) {
   return checkedTiName(tiNameFromHostFile(imagePath), nullptr).value_or("DISK");
 }
 
-PutReport putFilesOnImage(const std::string& imagePath, const std::vector<std::string>& hostFiles) {
-  PutReport report;
+std::string PutFile::describe() const {
+  return name + " (" + type + ", " + std::to_string(sectors) + " sectors)";
+}
+
+PutReport putFilesOnImage(const std::string& imagePath, const std::vector<std::string>& hostFiles,
+                          const PutOptions& options) {
+  std::string reason;
+  const bool existed = fileutil::fileExists(imagePath);
   std::optional<DiskImage> image;
-  if (fileutil::fileExists(imagePath)) {
-    auto bytes = fileutil::readFile(imagePath, &report.error);
-    if (!bytes) return report;
-    image = DiskImage::fromBytes(std::move(*bytes), &report.error);
-    if (!image) return report;
+  if (existed || !options.createMissing) {
+    image = readImage(imagePath, &reason);
+    if (!image) return failure(PutFault::Image, "", reason);
   } else {
     image = DiskImage::blank(defaultGeometry(), volumeNameFor(imagePath));
-    report.created = true;
   }
-  std::vector<std::string> names;
+  // Reported only once the image is saved. Every file before the current
+  // one went on, so written[i] is the file of hostFiles[i].
+  std::vector<PutFile> written;
   for (const std::string& file : hostFiles) {
-    std::string reason;
     auto bytes = fileutil::readFile(file, &reason);
-    if (!bytes) {
-      report.error = file + ": " + reason;
-      return report;
-    }
-    auto content = readFiadFile(*bytes, file, &report.error);
-    if (!content) return report;
-    auto checked = checkedTiName(tiNameFor(*content, file), &report.error);
-    if (!checked) {
-      report.error = file + ": " + report.error;
-      return report;
-    }
-    const std::string name = *checked;
-    for (size_t i = 0; i < names.size(); ++i) {
-      if (names[i] != name) continue;
-      report.error = hostFiles[i] + " and " + file + " would both be " + name + " on the disk";
-      return report;
-    }
-    names.push_back(name);
-    const FileEntry* old = image->find(name);
-    const bool replacing = old && old->fd.name == name;
-    if (!image->add(*bytes, name, true, &report.error)) return report;
-    const FileEntry* entry = image->find(name);
-    report.written.push_back(entry->fd.name + " (" + entry->type + ", " + std::to_string(entry->fd.sectors) +
-                             " sectors)" + (replacing ? ", replacing the older version" : ""));
+    if (!bytes) return failure(PutFault::Input, file, file + ": " + reason);
+    auto content = readFiadFile(*bytes, file, &reason);
+    if (!content) return failure(PutFault::Input, file, reason);
+    auto name = checkedTiName(tiNameFor(*content, file), &reason);
+    if (!name) return failure(PutFault::Input, file, file + ": " + reason);
+    for (size_t i = 0; i < written.size(); ++i)
+      if (written[i].name == *name)
+        return failure(PutFault::Input, file,
+                       hostFiles[i] + " and " + file + " would both be " + *name + " on the disk");
+    const FileEntry* old = image->find(*name);
+    const bool replacing = old && old->fd.name == *name;
+    if (replacing && !options.replace)
+      return failure(PutFault::Present, file, *name + " is already on the disk");
+    if (!image->add(*content, *name, options.replace, &reason)) return failure(PutFault::Disk, file, reason);
+    const FileEntry* entry = image->find(*name);
+    written.push_back({entry->fd.name, entry->type, entry->fd.sectors, replacing});
   }
-  if (!fileutil::writeFile(imagePath, image->bytes())) {
-    report.error = "cannot be written";
-    report.written.clear();
-    report.created = false;
-  }
+  if (!fileutil::writeFile(imagePath, image->bytes()))
+    return failure(PutFault::Image, "", "cannot be written");
+  PutReport report;
+  report.created = !existed;
+  report.written = std::move(written);
   return report;
 }
 

@@ -31,14 +31,36 @@ Geometry defaultGeometry();
 // when that breaks the name rules.
 std::string volumeNameFor(const std::string& imagePath);
 
-// Puts host TIFILES or V9T9 files onto an image under their TI names,
-// replacing files of the same name; a missing image is created first. All
-// files go on, or nothing changes.
-struct PutReport {
-  bool created = false;
-  std::vector<std::string> written;  // "GAME (PROGRAM, 9 sectors), replacing the older version"
-  std::string error;                 // empty on success; names a host file, never the image
+// Puts host TIFILES or V9T9 files onto an image under their TI names. All
+// files go on, or nothing changes and the report lists nothing.
+struct PutOptions {
+  bool replace = true;        // a file of the same name is replaced; else it stops the whole put
+  bool createMissing = true;  // a missing image is created (defaultGeometry(), volumeNameFor())
 };
-PutReport putFilesOnImage(const std::string& imagePath, const std::vector<std::string>& hostFiles);
+struct PutFile {
+  std::string name;  // on the disk
+  std::string type;  // "PROGRAM", "DIS/VAR 163"
+  int sectors = 0;
+  bool replaced = false;
+  // "GAME (PROGRAM, 9 sectors)"
+  std::string describe() const;
+  bool operator==(const PutFile&) const = default;
+};
+enum class PutFault {
+  None,
+  Image,    // the image cannot be read or written
+  Input,    // a host file cannot be read, is no TI file, has no usable TI name or shares its name
+  Present,  // without PutOptions::replace: a file of that name is on the disk
+  Disk,     // the disk refuses the file: full, too scattered, damaged
+};
+struct PutReport {
+  bool created = false;          // the image was missing and has been written
+  std::vector<PutFile> written;  // in the order given
+  PutFault fault = PutFault::None;
+  std::string file;   // the host file being put on when the fault came
+  std::string error;  // empty on success; never names the image, which the caller knows
+};
+PutReport putFilesOnImage(const std::string& imagePath, const std::vector<std::string>& hostFiles,
+                          const PutOptions& options = {});
 
 }  // namespace disk

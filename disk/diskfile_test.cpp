@@ -25,7 +25,8 @@ TEST_F(DiskFile, BuildFilesGoOntoANewImageUnderTheirTiNames) {
   ASSERT_EQ(r.error, "");
   EXPECT_TRUE(r.created);
   EXPECT_EQ(r.written,
-            (std::vector<std::string>{"GAME (PROGRAM, 3 sectors)", "GAME-M (DIS/VAR 163, 2 sectors)"}));
+            (std::vector<PutFile>{{"GAME", "PROGRAM", 3, false}, {"GAME-M", "DIS/VAR 163", 2, false}}));
+  EXPECT_EQ(r.written[1].describe(), "GAME-M (DIS/VAR 163, 2 sectors)");
 
   std::string why;
   auto image = loadImage(path("build.dsk"), &why);
@@ -41,7 +42,7 @@ TEST_F(DiskFile, BuildFilesGoOntoANewImageUnderTheirTiNames) {
   r = putFilesOnImage(path("build.dsk"), {prg});
   ASSERT_EQ(r.error, "");
   EXPECT_FALSE(r.created);
-  EXPECT_EQ(r.written, (std::vector<std::string>{"GAME (PROGRAM, 5 sectors), replacing the older version"}));
+  EXPECT_EQ(r.written, (std::vector<PutFile>{{"GAME", "PROGRAM", 5, true}}));
   image = loadImage(path("build.dsk"), &why);
   EXPECT_EQ(image->files().size(), 2u);
   EXPECT_EQ(image->find("GAME")->fd.sectors, 5);
@@ -53,6 +54,7 @@ TEST_F(DiskFile, NothingChangesWhenOneFileCannotGoOn) {
   const std::string before = fileutil::readFile(image).value();
   struct Case {
     std::vector<std::string> files;
+    PutFault fault;
     std::string error;
   };
   const std::string small = program("averylongname1", 1, 'a');
@@ -61,17 +63,45 @@ TEST_F(DiskFile, NothingChangesWhenOneFileCannotGoOn) {
   const std::string text =
       write("notes.txt", "just text, no header at all, and long enough to be one: " + std::string(100, '.'));
   const Case cases[] = {
-      {{small, clash}, small + " and " + clash + " would both be AVERYLONGN on the disk"},
-      {{small, big}, "Disk full: BIG needs 401 sectors, 356 are free"},
-      {{small, text}, text + " has no TIFILES or V9T9 header"},
-      {{small, path("missing")}, path("missing") + ": cannot be opened"},
+      {{small, clash}, PutFault::Input, small + " and " + clash + " would both be AVERYLONGN on the disk"},
+      {{small, big}, PutFault::Disk, "Disk full: BIG needs 401 sectors, 356 are free"},
+      {{small, text}, PutFault::Input, text + " has no TIFILES or V9T9 header"},
+      {{small, path("missing")}, PutFault::Input, path("missing") + ": cannot be opened"},
   };
   for (const Case& c : cases) {
     PutReport r = putFilesOnImage(image, c.files);
     EXPECT_EQ(r.error, c.error);
-    EXPECT_TRUE(r.written.empty() || !r.error.empty());
+    EXPECT_EQ(r.fault, c.fault) << c.error;
+    EXPECT_EQ(r.file, c.files.back()) << c.error;
+    EXPECT_TRUE(r.written.empty()) << c.error;
     EXPECT_TRUE(fileutil::readFile(image).value() == before) << c.error;
   }
+  PutReport r = putFilesOnImage(path("new.dsk"), {small, text});
+  EXPECT_EQ(r.error, text + " has no TIFILES or V9T9 header");
+  EXPECT_FALSE(r.created);
+  EXPECT_TRUE(r.written.empty());
+  EXPECT_FALSE(fileutil::fileExists(path("new.dsk")));
+}
+
+TEST_F(DiskFile, WithoutReplaceOrCreateTheImageMustBeThereAndTheNamesFree) {
+  const PutOptions strict{false, false};
+  const std::string game = program("game", 1, 'g');
+  PutReport r = putFilesOnImage(path("none.dsk"), {game}, strict);
+  EXPECT_EQ(r.fault, PutFault::Image);
+  EXPECT_EQ(r.error, "cannot be opened");
+  EXPECT_FALSE(fileutil::fileExists(path("none.dsk")));
+
+  const std::string image = path("work.dsk");
+  ASSERT_TRUE(saveImage(image, DiskImage::blank(Geometry{1, 40, 9}, "WORK"), nullptr));
+  r = putFilesOnImage(image, {game}, strict);
+  ASSERT_EQ(r.error, "");
+  EXPECT_EQ(r.written, (std::vector<PutFile>{{"GAME", "PROGRAM", 1, false}}));
+  const std::string before = fileutil::readFile(image).value();
+  r = putFilesOnImage(image, {program("other", 1, 'o'), game}, strict);
+  EXPECT_EQ(r.fault, PutFault::Present);
+  EXPECT_EQ(r.error, "GAME is already on the disk");
+  EXPECT_TRUE(r.written.empty());
+  EXPECT_TRUE(fileutil::readFile(image).value() == before);
 }
 
 TEST_F(DiskFile, OneFileReadAndWrittenBackAsAnEditorDoes) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "common/strutil.h"
+#include "disk/bytes.h"
 #include "disk/fiadfile.h"
 #include "disk/tiname.h"
 #include "tokenizer/fiadheader.h"
@@ -16,15 +17,10 @@ constexpr size_t kVolumeNameOffset = 0;
 constexpr int kIndexSector = 1;
 constexpr int kFree = -1;
 constexpr int kVolume = -2;
-
-uint8_t at(std::string_view s, size_t i) {
-  return static_cast<uint8_t>(s[i]);
-}
-
-bool fail(std::string* why, const std::string& text) {
-  if (why) *why = text;
-  return false;
-}
+// Sectors 0 and 1 are the volume's own; a file's sectors start at 2.
+constexpr int kFirstFileSector = 2;
+constexpr const char* kVolumeSectors =
+    "the volume sectors (0 holds the volume information, 1 the file descriptor index)";
 
 // Records of a VARIABLE file, counted the way a reader meets them: each
 // sector holds length-prefixed records up to a 0xFF mark.
@@ -32,7 +28,7 @@ int countVariableRecords(std::string_view data, int sectors) {
   int records = 0;
   for (int s = 0; s < sectors; ++s) {
     const std::string_view sec = data.substr(static_cast<size_t>(s) * kSectorSize, kSectorSize);
-    for (size_t p = 0; p < sec.size() && at(sec, p) != 0xFF; p += 1 + at(sec, p)) ++records;
+    for (size_t p = 0; p < sec.size() && byteAt(sec, p) != 0xFF; p += 1 + byteAt(sec, p)) ++records;
   }
   return records;
 }
@@ -102,8 +98,8 @@ std::string DiskImage::indexEntryProblem(int entry, int pointer, const std::vect
   const int total = geometry_.totalSectors();
   const std::string where = "entry " + std::to_string(entry) +
                             " of the file descriptor index points to sector " + std::to_string(pointer);
-  if (pointer < 2 || pointer >= total)
-    return where + ", outside the disk's " + std::to_string(total) + " sectors";
+  if (pointer < kFirstFileSector) return where + ", one of " + kVolumeSectors;
+  if (pointer >= total) return where + ", outside the disk's " + std::to_string(total) + " sectors";
   if (!looksLikeName(sector(pointer))) return where + ", which holds no file descriptor";
   if (owner[pointer] >= 0 && files_[owner[pointer]].descriptorSector == pointer)
     return where + " a second time";
@@ -120,10 +116,12 @@ std::string DiskImage::claimSectors(const FileEntry& f, int self, std::vector<in
   int held = 0;
   for (size_t k = 0; k < f.fd.clusters.size(); ++k) {
     const Cluster& c = f.fd.clusters[k];
-    if (c.firstSector < 2 || c.firstSector + c.sectors > total)
-      return "cluster " + std::to_string(k + 1) + " (sectors " + std::to_string(c.firstSector) + " to " +
-             std::to_string(c.firstSector + c.sectors - 1) + ") lies outside the disk's " +
-             std::to_string(total) + " sectors";
+    const std::string cluster = "cluster " + std::to_string(k + 1) + " (sectors " +
+                                std::to_string(c.firstSector) + " to " +
+                                std::to_string(c.firstSector + c.sectors - 1) + ")";
+    if (c.firstSector < kFirstFileSector) return cluster + " reaches into " + kVolumeSectors;
+    if (c.firstSector + c.sectors > total)
+      return cluster + " lies outside the disk's " + std::to_string(total) + " sectors";
     for (int s = c.firstSector; s < c.firstSector + c.sectors; ++s) {
       if (owner[s] == self)
         return "its cluster chain runs in a loop: sector " + std::to_string(s) + " comes twice";
@@ -149,7 +147,7 @@ void DiskImage::scan() {
   owner[0] = owner[1] = kVolume;
   const std::string_view index = sector(kIndexSector);
   for (int i = 0; i < kMaxFiles; ++i) {
-    const int pointer = at(index, 2 * i) << 8 | at(index, 2 * i + 1);
+    const int pointer = byteAt(index, 2 * i) << 8 | byteAt(index, 2 * i + 1);
     if (pointer == 0) break;
     if (std::string problem = indexEntryProblem(i + 1, pointer, owner); !problem.empty()) {
       problems_.push_back(problem);
@@ -232,6 +230,13 @@ bool DiskImage::add(std::string_view fiadFile, std::string_view tiName, bool rep
   if (!name) return false;
   auto content = readFiadFile(fiadFile, *name, why);
   if (!content) return false;
+  return add(*content, *name, replace, why);
+}
+
+bool DiskImage::add(const FiadContent& content, std::string_view tiName, bool replace, std::string* why) {
+  if (refuseWhenDamaged(why)) return false;
+  auto name = checkedTiName(tiName, why);
+  if (!name) return false;
   const FileEntry* old = nullptr;
   for (const FileEntry& f : files_)
     if (f.fd.name == *name) old = &f;
@@ -245,7 +250,9 @@ bool DiskImage::add(std::string_view fiadFile, std::string_view tiName, bool rep
     for (const Cluster& c : old->fd.clusters) plan.freeSectors(c.firstSector, c.sectors);
   }
   const int perUnit = geometry_.sectorsPerUnit();
-  const int sectors = content->fields.sectors;
+  const int sectors = content.fields.sectors;
+  if (content.data.size() < static_cast<size_t>(sectors) * kSectorSize)
+    return fail(why, *name + " holds less data than its " + std::to_string(sectors) + " sectors");
   const int needed = perUnit + (sectors + perUnit - 1) / perUnit * perUnit;
   const int available = plan.freeSectorCount();
   auto descriptor = plan.findDescriptorSector();
@@ -261,13 +268,13 @@ bool DiskImage::add(std::string_view fiadFile, std::string_view tiName, bool rep
     return fail(why, "the free space is too scattered: " + *name + " would need " +
                          std::to_string(clusters->size()) + " pieces, a file can have 76");
 
-  FileDescriptor fd = content->fields;
+  FileDescriptor fd = content.fields;
   fd.name = *name;
   fd.clusters = *clusters;
   size_t from = 0;
   for (const Cluster& c : fd.clusters) {
     for (int s = 0; s < c.sectors; ++s, from += kSectorSize)
-      putSector(c.firstSector + s, std::string_view(content->data).substr(from, kSectorSize));
+      putSector(c.firstSector + s, std::string_view(content.data).substr(from, kSectorSize));
     plan.useSectors(c.firstSector, c.sectors);
   }
   putSector(*descriptor, *encodeDescriptor(fd));

@@ -4,10 +4,10 @@
 // data in clusters of sectors.
 //
 // Opening checks the geometry; every other damage (an index entry pointing
-// nowhere, a cluster outside the disk, a loop in a chain, sectors claimed
-// twice) is collected in problems(). A damaged file cannot be extracted, and
-// a damaged image is not changed. Every change either succeeds completely or
-// leaves the image as it was.
+// nowhere, a cluster outside the disk or in its volume sectors, a loop in a
+// chain, sectors claimed twice) is collected in problems(). A damaged file
+// cannot be extracted, and a damaged image is not changed. Every change
+// either succeeds completely or leaves the image as it was.
 #pragma once
 
 #include <optional>
@@ -17,6 +17,7 @@
 
 #include "disk/allocation.h"
 #include "disk/descriptor.h"
+#include "disk/fiadfile.h"
 #include "disk/geometry.h"
 
 namespace disk {
@@ -57,6 +58,8 @@ class DiskImage {
   // Adds a TIFILES or V9T9 file under `tiName` (checked and put in upper
   // case). A file of that name is replaced only when `replace` is set.
   bool add(std::string_view fiadFile, std::string_view tiName, bool replace, std::string* why);
+  // The same for a file already taken apart by readFiadFile().
+  bool add(const FiadContent& content, std::string_view tiName, bool replace, std::string* why);
   // A protected file is removed only when `evenIfProtected` is set.
   bool remove(std::string_view name, bool evenIfProtected, std::string* why);
   bool rename(std::string_view oldName, std::string_view newName, std::string* why);

@@ -154,6 +154,12 @@ TEST(DiskImage, V9T9FilesKeepTheirDescriptorFields) {
   ASSERT_TRUE(d.add(v9t9 + sectorsOf({1, 2}), "SCORES", false, &why)) << why;
   EXPECT_EQ(d.files()[0].records, 5);
   EXPECT_EQ(d.extract("SCORES", &why).value_or(why), tifiles("SCORES", 0x00, 3, 0, 80, 5, sectorsOf({1, 2})));
+  // Host tools write the name padded with NULs; the descriptor has blanks.
+  v9t9.replace(0, 10, std::string("HI\0\0\0\0\0\0\0\0", 10));
+  auto content = readFiadFile(v9t9 + sectorsOf({1, 2}), "hi", &why);
+  ASSERT_TRUE(content) << why;
+  EXPECT_EQ(content->fields.name, "HI");
+  EXPECT_EQ(content->fields.level3Records, 5);
 }
 
 TEST(DiskImage, ChangesKeepTheIndexSortedAndTheBitmapExact) {

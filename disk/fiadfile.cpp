@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "disk/bytes.h"
 #include "disk/geometry.h"
 #include "disk/tiname.h"
 #include "tokenizer/fiadheader.h"
@@ -10,29 +11,6 @@
 namespace disk {
 
 namespace {
-
-uint8_t at(std::string_view s, size_t i) {
-  return static_cast<uint8_t>(s[i]);
-}
-
-bool fail(std::string* why, const std::string& text) {
-  if (why) *why = text;
-  return false;
-}
-
-// A V9T9 header is the first part of a file descriptor, so its fields sit
-// where the descriptor keeps them, level-3 records included.
-FileDescriptor fieldsOfV9T9(std::string_view h) {
-  FileDescriptor fd;
-  fd.name = unpaddedName(std::string(h.substr(0, kNameLength)).c_str());
-  fd.flags = at(h, 12);
-  fd.recordsPerSector = at(h, 13);
-  fd.sectors = static_cast<uint16_t>(at(h, 14) << 8 | at(h, 15));
-  fd.eofOffset = at(h, 16);
-  fd.recordLength = at(h, 17);
-  fd.level3Records = static_cast<uint16_t>(at(h, 19) << 8 | at(h, 18));
-  return fd;
-}
 
 FileDescriptor fieldsOfTIFiles(const fiadheader::TTIFilesHeader& h) {
   FileDescriptor fd;
@@ -64,7 +42,9 @@ std::optional<FiadContent> readFiadFile(std::string_view bytes, const std::strin
       break;
     }
     case fiadheader::FiadKind::V9T9:
-      content.fields = fieldsOfV9T9(bytes);
+      // A V9T9 header is the first part of a file descriptor, so its fields
+      // sit where the descriptor keeps them, level-3 records included.
+      content.fields = decodeFields(bytes);
       break;
   }
   const size_t wanted = static_cast<size_t>(content.fields.sectors) * kSectorSize;

@@ -1,19 +1,10 @@
 #include "disk/geometry.h"
 
-#include <cstdint>
+#include "disk/bytes.h"
 
 namespace disk {
 
 namespace {
-
-bool setWhy(std::string* why, const std::string& text) {
-  if (why) *why = text;
-  return false;
-}
-
-int byteAt(std::string_view s, size_t at) {
-  return static_cast<uint8_t>(s[at]);
-}
 
 // Besides the formats this program creates, 35-track disks and the 16
 // sectors per track of some double-density controllers are read.
@@ -34,11 +25,11 @@ std::string Geometry::describe() const {
 
 std::optional<Geometry> makeGeometry(int sides, Density density, int tracks, std::string* why) {
   if (sides != 1 && sides != 2) {
-    setWhy(why, "a disk has 1 or 2 sides, not " + std::to_string(sides));
+    fail(why, "a disk has 1 or 2 sides, not " + std::to_string(sides));
     return std::nullopt;
   }
   if (tracks != 40 && tracks != 80) {
-    setWhy(why, "a disk has 40 or 80 tracks, not " + std::to_string(tracks));
+    fail(why, "a disk has 40 or 80 tracks, not " + std::to_string(tracks));
     return std::nullopt;
   }
   return Geometry{sides, tracks, density == Density::Single ? 9 : 18};
@@ -46,12 +37,12 @@ std::optional<Geometry> makeGeometry(int sides, Density density, int tracks, std
 
 std::optional<Geometry> geometryOfImage(std::string_view image, std::string* why) {
   if (image.size() < 2 * kSectorSize || image.size() % kSectorSize != 0) {
-    setWhy(why, "bad geometry: " + std::to_string(image.size()) +
-                    " bytes are no whole number of 256-byte sectors of a TI disk");
+    fail(why, "bad geometry: " + std::to_string(image.size()) +
+                  " bytes are no whole number of 256-byte sectors of a TI disk");
     return std::nullopt;
   }
   if (image.substr(13, 3) != "DSK") {
-    setWhy(why, "sector 0 holds no volume information (the mark \"DSK\" is missing)");
+    fail(why, "sector 0 holds no volume information (the mark \"DSK\" is missing)");
     return std::nullopt;
   }
   const int stated = byteAt(image, 10) << 8 | byteAt(image, 11);
@@ -73,7 +64,7 @@ std::optional<Geometry> geometryOfImage(std::string_view image, std::string* why
               std::to_string(actual);
   }
   if (!problem.empty()) {
-    setWhy(why, "bad geometry: " + problem);
+    fail(why, "bad geometry: " + problem);
     return std::nullopt;
   }
   return g;

@@ -1,5 +1,6 @@
 #include "disk/tiname.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "common/fileutil.h"
@@ -59,8 +60,9 @@ std::string paddedName(std::string_view name) {
 }
 
 std::string unpaddedName(std::string_view padded) {
-  std::string name(padded.substr(0, kNameLength));
-  while (!name.empty() && (name.back() == ' ' || name.back() == '\0')) name.pop_back();
+  // Host tools fill the name with NULs where the disk has blanks.
+  std::string name(padded.substr(0, std::min(kNameLength, padded.find('\0'))));
+  while (!name.empty() && name.back() == ' ') name.pop_back();
   return name;
 }
 

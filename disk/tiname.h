@@ -23,7 +23,7 @@ std::string hostFileName(std::string_view tiName);
 
 // 10 bytes, blank-padded, as sector 0 and file descriptors hold names.
 std::string paddedName(std::string_view name);
-// The name in 10 padded bytes without its trailing blanks.
+// The name in 10 padded bytes: up to the first NUL, without trailing blanks.
 std::string unpaddedName(std::string_view padded);
 // True when the first byte is a visible character and the others are
 // printable ASCII: a descriptor sector holds a name there.

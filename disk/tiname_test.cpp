@@ -48,6 +48,9 @@ TEST(TiName, FromHostFilesAndBack) {
 TEST(TiName, PaddingAndRecognition) {
   EXPECT_EQ(paddedName("AB"), "AB        ");
   EXPECT_EQ(unpaddedName("AB        "), "AB");
+  EXPECT_EQ(unpaddedName(std::string("AB\0\0\0\0\0\0\0\0", 10)), "AB");
+  EXPECT_EQ(unpaddedName(std::string("AB \0CD    ", 10)), "AB") << "a NUL ends the name";
+  EXPECT_EQ(unpaddedName(std::string(10, '\0')), "");
   EXPECT_TRUE(looksLikeName("LOAD      "));
   EXPECT_FALSE(looksLikeName(std::string(10, '\0')));
   EXPECT_FALSE(looksLikeName("          "));

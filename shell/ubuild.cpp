@@ -73,8 +73,10 @@ void putBuildOnDisk(BuildContext& ctx) {
   }
   if (report.created)
     say(ctx, -1, "Disk image " + image + " created (" + disk::defaultGeometry().describe() + ").");
-  for (const std::string& written : report.written)
-    say(ctx, -1, "Disk image " + image + ": " + written + ".");
+  for (const disk::PutFile& f : report.written)
+    say(ctx, -1,
+        "Disk image " + image + ": " + f.describe() + (f.replaced ? ", replacing the older version" : "") +
+            ".");
 }
 
 }  // namespace

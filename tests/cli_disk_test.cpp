@@ -105,6 +105,24 @@ TEST_F(CliDisk, RemoveRenameAndReplace) {
             "A: 1 file, 4 sectors used, 716 free, 720 in all (double sided, single density, 40 tracks)\n");
 }
 
+TEST_F(CliDisk, TwoFilesForOneTiNameAreRefusedWithOrWithoutForce) {
+  ASSERT_EQ(disk({"new", "a.dsk"}).status, 0);
+  std::filesystem::create_directories(path("a"));
+  std::filesystem::create_directories(path("b"));
+  write("a/GAME", tifiles("", 0x01, 0, 0, 0, 0, sectors(1, 'a')));
+  write("b/game.tfi", tifiles("GAME", 0x01, 0, 0, 0, 0, sectors(2, 'b')));
+  const std::string before = read("a.dsk");
+  for (const char* force : {"", "--force"}) {
+    std::vector<std::string> args = {"add", "a.dsk", "a/GAME", "b/game.tfi"};
+    if (*force) args.push_back(force);
+    auto r = disk(args);
+    EXPECT_EQ(r.status, 2) << force;
+    EXPECT_EQ(r.out, "") << force;
+    EXPECT_EQ(r.err, "velmora-cli disk: a/GAME and b/game.tfi would both be GAME on the disk\n") << force;
+    EXPECT_TRUE(read("a.dsk") == before) << force;
+  }
+}
+
 TEST_F(CliDisk, FullDiskAndDamagedImageStayAsTheyWere) {
   ASSERT_EQ(disk({"new", "small.dsk", "--sides", "1"}).status, 0);
   write("big", tifiles("BIG", 0x01, 0, 0, 0, 0, sectors(300, 'x')));
