@@ -82,7 +82,7 @@ std::optional<std::string> readFile(const std::string& path, std::string* why) {
   for (;;) {
     ssize_t n = ::read(in.fd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return fail(why, "cannot be read");
+    if (n < 0) return fail(why, kReadFailed);
     if (n == 0) break;
     bytes.append(buffer, static_cast<size_t>(n));
     // A file that grows while it is read is still held to the limit.

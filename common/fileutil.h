@@ -18,8 +18,11 @@ constexpr std::size_t kMaxInputBytes = 16u * 1024 * 1024;
 // files are read: a folder, FIFO, socket or device is refused without
 // blocking, and so is a file larger than kMaxInputBytes. `why`, when given,
 // receives the reason ("is not a regular file", "is larger than 16 MB",
-// "cannot be opened", "cannot be read").
+// "cannot be opened", or kReadFailed).
 std::optional<std::string> readFile(const std::string& path, std::string* why = nullptr);
+// The reason readFile gives when an opened file fails while it is read;
+// callers that report opening and reading apart compare with it.
+inline constexpr const char* kReadFailed = "cannot be read";
 // Why `path` cannot be read as an input (the reasons of readFile), or nullopt
 // when it is a regular file within the limit. Checks without reading.
 std::optional<std::string> inputProblem(const std::string& path);

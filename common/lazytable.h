@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <cassert>
 #include <cstddef>
 #include <memory>
 
@@ -19,8 +20,14 @@ class LazyTable {
 
   // A record stays where it is once made: references to it stay valid while
   // other records are made.
-  Element& operator[](std::size_t i) { return chunk(i / kChunk)[i % kChunk]; }
-  const Element& operator[](std::size_t i) const { return chunk(i / kChunk)[i % kChunk]; }
+  Element& operator[](std::size_t i) {
+    assert(i < N);
+    return chunk(i / kChunk)[i % kChunk];
+  }
+  const Element& operator[](std::size_t i) const {
+    assert(i < N);
+    return chunk(i / kChunk)[i % kChunk];
+  }
   static constexpr std::size_t size() { return N; }
   // Gives the memory of every record back; records made later start fresh.
   void clear() {

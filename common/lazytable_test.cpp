@@ -34,6 +34,12 @@ TEST(LazyTable, RecordsStayInPlaceWhileOthersAreMade) {
   EXPECT_EQ(table[1].text, "first");
   EXPECT_EQ(table[999].number, 999);
   EXPECT_EQ(table[998].number, 7);  // made with its chunk, never written
+
+  // Given back, the records start fresh when used again.
+  table.clear();
+  EXPECT_FALSE(table.built());
+  EXPECT_EQ(table[1].text, "fresh");
+  EXPECT_EQ(table[999].number, 7);
 }
 
 }  // namespace

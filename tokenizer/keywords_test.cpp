@@ -46,6 +46,19 @@ TEST(Keywords, GetTokenComparesWholeTrimmedWordsInAnyCase) {
   for (const auto& c : cases) EXPECT_EQ(GETTOKEN(c.word), c.token) << '"' << c.word << '"';
 }
 
+// Every keyword is found through the hash table, in both letter cases, and
+// its value byte names it again: a fault in the probing would lose one.
+TEST(Keywords, EveryKeywordRoundTrips) {
+  for (const auto& k : KEYWORDS) {
+    std::string lower = k.Keyword;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const bool valueName = k.Token == 0xC7 || k.Token == 0xC8 || k.Token == 0xC9;
+    EXPECT_EQ(GETTOKEN(k.Keyword), valueName ? -1 : k.Token) << k.Keyword;
+    EXPECT_EQ(GETTOKEN(lower), valueName ? -1 : k.Token) << lower;
+    EXPECT_STREQ(utokenize::keywordOf(static_cast<uint8_t>(k.Token)), k.Keyword);
+  }
+}
+
 TEST(Keywords, SeparatorsAreTheSeventeenCharacters) {
   EXPECT_EQ(utokenize::SEPERATOR.size(), 17u);
   for (char c : std::string(" !#&()*+,-/:;<=>^")) EXPECT_TRUE(utokenize::isSeparator(c)) << c;

@@ -102,7 +102,7 @@ int32_t TOKENIZE(const std::string& xbFile, const std::string& programFile, cons
 
   std::string why;
   const std::optional<std::string> text = fileutil::readFile(xbFile, &why);
-  const bool unreadable = !text && why == "cannot be read";
+  const bool unreadable = !text && why == fileutil::kReadFailed;
   if (!text && !unreadable) {
     say(WRITELOG, 0, "Error opening file " + xbFile);
     say(WRITELOG, 2, "  " + xbFile + " " + why);

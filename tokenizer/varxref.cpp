@@ -60,7 +60,7 @@ int32_t readShortNames(const std::string& fileName, const TLOGPROC& log) {
   }
   std::string why;
   const std::optional<std::string> text = fileutil::readFile(fileName, &why);
-  if (!text && why != "cannot be read") {
+  if (!text && why != fileutil::kReadFailed) {
     say(log, 0, "Error opening file " + fileName);
     say(log, 2, "  " + fileName + " " + why);
     return 13;

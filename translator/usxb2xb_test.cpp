@@ -167,6 +167,9 @@ TEST_F(TranslatorTest, ContinuationLines) {
   auto t = translate("A=1::\nB=2\nIF X THEN\nPRINT 1\nPRINT ..\n\"A\"\n\n\nC=3\nD=4:: // note\nE=5\n");
   EXPECT_EQ(t.xb, (Lines{"100 A=1:: B=2", "110 IF X THEN PRINT 1", "120 PRINT  \"A\"", "130 C=3",
                          "140 D=4::", "150 E=5"}));
+  // A remark in a joined line ends the joining, even when it ends in "::".
+  t = translate("A=1::\nB=2 ! x ::\nC=3\n");
+  EXPECT_EQ(t.xb, (Lines{"100 A=1:: B=2 ! x ::", "110 C=3"}));
 }
 
 TEST_F(TranslatorTest, ExplicitNumbersAndLabels) {
