@@ -545,11 +545,27 @@ bool TFormTiFiles::savesIntoDisk() const {
   return !diskImage_.isEmpty() && edTiFileNameWin->text() == diskImage_ + "/" + diskName_;
 }
 
+bool TFormTiFiles::mayReplaceOnDisk(const QString& name) {
+  // Saving the opened file again replaces it, as a host file is replaced;
+  // another file that happens to have the new name is the user's to give up.
+  const std::optional<disk::DiskImage> image = disk::loadImage(pathBytes(diskImage_), nullptr);
+  const disk::FileEntry* other = image ? image->find(name.toLatin1().toStdString()) : nullptr;
+  if (!other || other->fd.name == diskName_.toLatin1().toStdString()) return true;
+  const QString text = "The disk " + diskImage_ + " already holds a file " + qs(other->fd.name) +
+                       ". Do you want to replace it?";
+  const QMessageBox::StandardButton answer =
+      messageBox ? messageBox(this, QMessageBox::Question, ute::kTitleReplaceOnDisk, text,
+                              QMessageBox::Yes | QMessageBox::No)
+                 : QMessageBox::No;
+  return answer == QMessageBox::Yes;
+}
+
 bool TFormTiFiles::saveIntoDisk() {
   // The name field names the file on the disk: the same name replaces the
   // file, another one puts a new file beside it.
   QString name = EdTiFileName->text().trimmed().toUpper();
   if (name.isEmpty()) name = diskName_;
+  if (!mayReplaceOnDisk(name)) return false;
   ute::TiFileFields f = fields();
   const QString copy = diskScratch_.filePath("disk-file");
   f.HostPath = pathBytes(copy);
