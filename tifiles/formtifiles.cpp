@@ -430,6 +430,10 @@ bool TFormTiFiles::bbSaveClick() {
 
 void TFormTiFiles::cbProtectedChange() {
   MemoTiFile->setReadOnly(cbProtected->isChecked() || binary_ || listing_);
+  // Records shown in hex are saved as they were loaded: a shorter record
+  // length would cut them, the other organisation cut or pad them.
+  cbRecLen->setEnabled(!binary_);
+  cbTiFilesOrg->setEnabled(!binary_);
 }
 
 QString TFormTiFiles::memoText() const {

@@ -104,6 +104,8 @@ class TFormTiFiles : public QDialog {
   bool bbSaveClick();
   // Starts a new, empty DISPLAY VARIABLE 80 file in the tree's folder.
   void bbNewClick();
+  // What can be edited: the records unless protected, in hex or listed; the
+  // record length and organisation unless the records are in hex.
   void cbProtectedChange();
   void MemoTiFileChange();
 
