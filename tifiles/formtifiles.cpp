@@ -211,7 +211,6 @@ TFormTiFiles::TFormTiFiles(QWidget* parent, TFormDSKx* dskx) : QDialog(parent) {
   connect(bbSave, &QPushButton::clicked, this, &TFormTiFiles::bbSaveClick);
   connect(bbNew, &QPushButton::clicked, this, &TFormTiFiles::bbNewClick);
   connect(bbExit, &QPushButton::clicked, this, &QDialog::reject);
-  connect(bbNew, &QPushButton::clicked, this, &TFormTiFiles::leaveListing);
   connect(cbProtected, &QCheckBox::toggled, this, &TFormTiFiles::cbProtectedChange);
   connect(MemoTiFile, &QPlainTextEdit::textChanged, this, &TFormTiFiles::MemoTiFileChange);
 
@@ -293,6 +292,7 @@ void TFormTiFiles::bbNewClick() {
                    : QMessageBox::No;
     if (answer == QMessageBox::Yes && !bbSaveClick()) return;
   }
+  leaveListing();
   // A new DISPLAY VARIABLE 80 file in the folder of the tree.
   ute::resetState();
   ute::TiFileFields f;

@@ -190,6 +190,14 @@ class ProgramsAndDisksTest : public QObject {
     QVERIFY(form.showsListing());
     QVERIFY(form.MemoTiFile->toPlainText().startsWith("100 CALL CLEAR"));
     QVERIFY(!form.bbSave->isEnabled());
+
+    // New leaves the listing for an empty, editable file.
+    QTest::mouseClick(form.bbNew, Qt::LeftButton);
+    QVERIFY(!form.showsListing());
+    QVERIFY(form.bbSave->isEnabled());
+    QVERIFY(!form.MemoTiFile->isReadOnly());
+    QVERIFY(!form.LabelListing->isVisible());
+    QCOMPARE(form.MemoTiFile->toPlainText(), QString());
     form.hide();
   }
 
