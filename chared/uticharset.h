@@ -34,11 +34,11 @@ constexpr int32_t kGroupRowColumn = 2;
 constexpr int32_t kGroupColumnRow = 3;
 
 struct CharEntry {
-  std::string Pattern;          // upper-case hex, at most 16 digits; empty = not defined
+  std::string Pattern;  // upper-case hex, at most 16 digits; empty = not defined
   int32_t GroupKind = kGroupNone;
-  int32_t GroupBase = -1;       // code of the group's first character
-  int32_t GroupCols = 0;        // 1..16 when grouped
-  int32_t GroupRows = 0;        // 1..8 when grouped
+  int32_t GroupBase = -1;  // code of the group's first character
+  int32_t GroupCols = 0;   // 1..16 when grouped
+  int32_t GroupRows = 0;   // 1..8 when grouped
 };
 
 using CharSet = std::array<CharEntry, kCodeCount>;
@@ -79,7 +79,10 @@ void INITCSET();
 // Reads a ".cset" file over the current contents. Lines before a malformed
 // line stay loaded; the malformed line ends the load with an error.
 CsetResult LOADCSET(const std::string& fileName);
-// Writes every defined, non-standard pattern, then one empty line.
+// The text SAVECSET writes: every defined, non-standard pattern, a line
+// each, then one empty line. Two equal texts mean an equal file.
+std::string renderCset();
+// Writes renderCset() to the file.
 CsetResult SAVECSET(const std::string& fileName);
 // Counts the times the whole model was replaced (INITCSET, and LOADCSET
 // when it read the file), so that an editor holding a working copy of some

@@ -154,25 +154,8 @@ QModelIndex DiskFolderModel::setRootPath(const QString& path) {
   return mapFromSource(files_->setRootPath(path));
 }
 
-QString DiskFolderModel::rootPath() const {
-  return files_->rootPath();
-}
-
 void DiskFolderModel::setFilter(QDir::Filters filters) {
   files_->setFilter(filters);
-}
-
-void DiskFolderModel::setNameFilters(const QStringList& filters) {
-  files_->setNameFilters(filters);
-}
-
-void DiskFolderModel::setNameFilterDisables(bool enable) {
-  files_->setNameFilterDisables(enable);
-}
-
-QFileInfo DiskFolderModel::fileInfo(const QModelIndex& index) const {
-  if (isDiskEntry(index)) return QFileInfo(filePath(index));
-  return files_->fileInfo(mapToSource(index));
 }
 
 bool DiskFolderModel::isDir(const QModelIndex& index) const {

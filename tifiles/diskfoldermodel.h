@@ -25,18 +25,12 @@ class DiskFolderModel : public QIdentityProxyModel {
  public:
   explicit DiskFolderModel(QObject* parent = nullptr);
 
-  QFileSystemModel* fileSystem() const { return files_; }
-
   // File-system model calls, disk entries included.
   using QIdentityProxyModel::index;
   QModelIndex index(const QString& path, int column = 0) const;
   QString filePath(const QModelIndex& index) const;
   QModelIndex setRootPath(const QString& path);
-  QString rootPath() const;
   void setFilter(QDir::Filters filters);
-  void setNameFilters(const QStringList& filters);
-  void setNameFilterDisables(bool enable);
-  QFileInfo fileInfo(const QModelIndex& index) const;
   // Folders and disk images.
   bool isDir(const QModelIndex& index) const;
 

@@ -211,7 +211,6 @@ TFormTiFiles::TFormTiFiles(QWidget* parent, TFormDSKx* dskx) : QDialog(parent) {
   connect(bbSave, &QPushButton::clicked, this, &TFormTiFiles::bbSaveClick);
   connect(bbNew, &QPushButton::clicked, this, &TFormTiFiles::bbNewClick);
   connect(bbExit, &QPushButton::clicked, this, &QDialog::reject);
-  connect(bbNew, &QPushButton::clicked, this, &TFormTiFiles::leaveListing);
   connect(cbProtected, &QCheckBox::toggled, this, &TFormTiFiles::cbProtectedChange);
   connect(MemoTiFile, &QPlainTextEdit::textChanged, this, &TFormTiFiles::MemoTiFileChange);
 
@@ -293,6 +292,7 @@ void TFormTiFiles::bbNewClick() {
                    : QMessageBox::No;
     if (answer == QMessageBox::Yes && !bbSaveClick()) return;
   }
+  leaveListing();
   // A new DISPLAY VARIABLE 80 file in the folder of the tree.
   ute::resetState();
   ute::TiFileFields f;
@@ -430,6 +430,10 @@ bool TFormTiFiles::bbSaveClick() {
 
 void TFormTiFiles::cbProtectedChange() {
   MemoTiFile->setReadOnly(cbProtected->isChecked() || binary_ || listing_);
+  // Records shown in hex are saved as they were loaded: a shorter record
+  // length would cut them, the other organisation cut or pad them.
+  cbRecLen->setEnabled(!binary_);
+  cbTiFilesOrg->setEnabled(!binary_);
 }
 
 QString TFormTiFiles::memoText() const {
@@ -545,11 +549,27 @@ bool TFormTiFiles::savesIntoDisk() const {
   return !diskImage_.isEmpty() && edTiFileNameWin->text() == diskImage_ + "/" + diskName_;
 }
 
+bool TFormTiFiles::mayReplaceOnDisk(const QString& name) {
+  // Saving the opened file again replaces it, as a host file is replaced;
+  // another file that happens to have the new name is the user's to give up.
+  const std::optional<disk::DiskImage> image = disk::loadImage(pathBytes(diskImage_), nullptr);
+  const disk::FileEntry* other = image ? image->find(name.toLatin1().toStdString()) : nullptr;
+  if (!other || other->fd.name == diskName_.toLatin1().toStdString()) return true;
+  const QString text = "The disk " + diskImage_ + " already holds a file " + qs(other->fd.name) +
+                       ". Do you want to replace it?";
+  const QMessageBox::StandardButton answer =
+      messageBox ? messageBox(this, QMessageBox::Question, ute::kTitleReplaceOnDisk, text,
+                              QMessageBox::Yes | QMessageBox::No)
+                 : QMessageBox::No;
+  return answer == QMessageBox::Yes;
+}
+
 bool TFormTiFiles::saveIntoDisk() {
   // The name field names the file on the disk: the same name replaces the
   // file, another one puts a new file beside it.
   QString name = EdTiFileName->text().trimmed().toUpper();
   if (name.isEmpty()) name = diskName_;
+  if (!mayReplaceOnDisk(name)) return false;
   ute::TiFileFields f = fields();
   const QString copy = diskScratch_.filePath("disk-file");
   f.HostPath = pathBytes(copy);

@@ -81,8 +81,8 @@ class TFormTiFiles : public QDialog {
   QComboBox* cbTiFilesV9T9;
   QPlainTextEdit* MemoTiFile;
   QLineEdit* EdTreePath;  // the tree's folder
-  QLabel* LabelBinary;   // the note shown while the records are in hex
-  QLabel* LabelListing;  // the note shown while a program is listed
+  QLabel* LabelBinary;    // the note shown while the records are in hex
+  QLabel* LabelListing;   // the note shown while a program is listed
 
   // Opens a file of a disk image; a failure is shown in an "Error" box and
   // leaves the window as it was. Saving then writes into the image.
@@ -104,6 +104,8 @@ class TFormTiFiles : public QDialog {
   bool bbSaveClick();
   // Starts a new, empty DISPLAY VARIABLE 80 file in the tree's folder.
   void bbNewClick();
+  // What can be edited: the records unless protected, in hex or listed; the
+  // record length and organisation unless the records are in hex.
   void cbProtectedChange();
   void MemoTiFileChange();
 
@@ -124,6 +126,9 @@ class TFormTiFiles : public QDialog {
   // Save of a file opened from a disk image while its path is still shown.
   bool savesIntoDisk() const;
   bool saveIntoDisk();
+  // False when `name` is another file on the disk that the user does not
+  // want replaced.
+  bool mayReplaceOnDisk(const QString& name);
   bool listing_ = false;
   QString diskImage_;
   QString diskName_;

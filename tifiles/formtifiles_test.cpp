@@ -206,7 +206,8 @@ class FormTiFilesTest : public QObject {
 
   // Saving a file unedited gives it back byte for byte: a blank-padded name,
   // bytes after the end mark of the last sector. Records that are not text
-  // (NUL, 0xA0, 0xFF) are shown in hex and read-only.
+  // (NUL, 0xA0, 0xFF) are shown in hex and read-only, and so are the record
+  // length and organisation, which would cut or pad them.
   void unchangedFilesAreSavedByteForByte() {
     QByteArray name = "NOTES     ";
     QByteArray text = tifilesHeader(1, 0x80, 3, 12, 80, name) + sectors(QByteArray("\x0A"
@@ -225,6 +226,8 @@ class FormTiFilesTest : public QObject {
       QVERIFY(boxes_.isEmpty());
       QCOMPARE(form.LabelBinary->isVisible(), hex);
       QCOMPARE(form.MemoTiFile->isReadOnly(), hex);
+      QCOMPARE(form.cbRecLen->isEnabled(), !hex);
+      QCOMPARE(form.cbTiFilesOrg->isEnabled(), !hex);
       if (hex) QCOMPARE(memoLines(form), QStringList{"00 64 A0 20 FF C8 00 00"});
       QTest::mouseClick(form.bbSave, Qt::LeftButton);
       QVERIFY(boxes_.isEmpty());
@@ -236,6 +239,8 @@ class FormTiFilesTest : public QObject {
       const QByteArray saved = readAll(path);
       QCOMPARE(saved.mid(16, 10), hex ? QByteArray("OTHER\0\0\0\0\0", 10) : QByteArray("OTHER     "));
       QCOMPARE(saved.mid(128, 10), original.mid(128, 10));
+      QTest::mouseClick(form.bbNew, Qt::LeftButton);
+      QVERIFY(form.cbRecLen->isEnabled() && form.cbTiFilesOrg->isEnabled());
       form.hide();
     }
   }

@@ -190,6 +190,14 @@ class ProgramsAndDisksTest : public QObject {
     QVERIFY(form.showsListing());
     QVERIFY(form.MemoTiFile->toPlainText().startsWith("100 CALL CLEAR"));
     QVERIFY(!form.bbSave->isEnabled());
+
+    // New leaves the listing for an empty, editable file.
+    QTest::mouseClick(form.bbNew, Qt::LeftButton);
+    QVERIFY(!form.showsListing());
+    QVERIFY(form.bbSave->isEnabled());
+    QVERIFY(!form.MemoTiFile->isReadOnly());
+    QVERIFY(!form.LabelListing->isVisible());
+    QCOMPARE(form.MemoTiFile->toPlainText(), QString());
     form.hide();
   }
 
@@ -277,6 +285,43 @@ class ProgramsAndDisksTest : public QObject {
     QCOMPARE(form.DirModel->rowCount(form.DirModel->index(image)), 3);
     QCOMPARE(disk::readFileFromImage(image.toStdString(), "COPY", nullptr).value_or("").substr(128),
              disk::readFileFromImage(image.toStdString(), "NOTES", nullptr).value_or("").substr(128));
+    form.hide();
+  }
+
+  // Saving under the name of another file of the disk asks first; No keeps
+  // that file and the changes in the window.
+  void savingOverAnotherFileOfTheDiskAsks() {
+    const QString image = makeDisk("ask.dsk");
+    const std::string game = disk::readFileFromImage(image.toStdString(), "GAME", nullptr).value_or("");
+    TFormTiFiles form;
+    script(form);
+    form.show();
+    pick(form, image + "/NOTES");
+    form.MemoTiFile->setPlainText("REPLACED");
+    form.EdTiFileName->setText("GAME");
+    answers_ << QMessageBox::No;
+    QVERIFY(!form.bbSaveClick());
+    QCOMPARE(boxes_.size(), 1);
+    QCOMPARE(boxes_[0].title, QString("Replace file"));
+    QCOMPARE(boxes_[0].text, "The disk " + image + " already holds a file GAME. Do you want to replace it?");
+    QCOMPARE(disk::readFileFromImage(image.toStdString(), "GAME", nullptr).value_or(""), game);
+    QVERIFY(utifilesedit::DIRTY);
+    QCOMPARE(form.edTiFileNameWin->text(), image + "/NOTES");
+
+    boxes_.clear();
+    answers_ << QMessageBox::Yes;
+    QVERIFY(form.bbSaveClick());
+    QCOMPARE(boxes_.size(), 1);
+    QCOMPARE(form.edTiFileNameWin->text(), image + "/GAME");
+    QCOMPARE(QByteArray::fromStdString(
+                 disk::readFileFromImage(image.toStdString(), "GAME", nullptr).value_or("").substr(128, 10)),
+             QByteArray("\x08REPLACED\xFF"));
+
+    // The opened file itself is saved again without a question.
+    boxes_.clear();
+    form.MemoTiFile->setPlainText("AGAIN");
+    QVERIFY(form.bbSaveClick());
+    QVERIFY(boxes_.isEmpty());
     form.hide();
   }
 

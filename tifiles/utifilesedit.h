@@ -22,6 +22,7 @@ inline constexpr char kCaption[] = "TIFILES Editor";
 inline constexpr char kTitleError[] = "Error";
 inline constexpr char kTitleFileChanged[] = "File changed";
 inline constexpr char kAskSaveChanges[] = "Do you want to save your changes?";
+inline constexpr char kTitleReplaceOnDisk[] = "Replace file";
 inline constexpr char kMsgUnknownFormat[] = "Error: Unknown file format.";
 inline constexpr char kMsgInternal[] = "Error: Internal format not supported yet.";
 inline constexpr char kHintDsk[] = "Right-Mousebutton to set text and path";

@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "chared/uticharset.h"
 #include "import/formimport.h"
 #include "shell/window/uforms.h"
 #include "shell/window/uprojecttab.h"
@@ -145,6 +146,62 @@ class FileSafetyTest : public QObject {
     QVERIFY(QDir(tmp_->path()).rmdir("game.cset"));
     udialogs::queueButton(QMessageBox::Discard);
     QVERIFY(Form1->close());
+  }
+
+  // The characters of one project never reach the next one: opening a
+  // project without a set starts from the standard characters, and saving
+  // it (as Open and closing do) writes no set of the project before.
+  void aProjectWithoutCharactersGetsNoneOfTheProjectBefore() {
+    start();
+    const QByteArray custom = "1065,\"FF818181818181FF\",0-065:01-01\n\n";
+    writeBytes(path("a.sxb"), "PRINT 1\n");
+    writeBytes(path("a.cset"), custom);
+    writeBytes(path("b.sxb"), "PRINT 2\n");
+    QVERIFY(Form1->LOADFILE(path("a.sxb")));
+    QCOMPARE(uTICharset::GetCharIfDefined(0, 65), std::string("FF818181818181FF"));
+    udialogs::queueFileName(path("b.sxb"));
+    Form1->MenuOpen->trigger();
+    QCOMPARE(Form1->SXBFILE, path("b.sxb"));
+    QCOMPARE(readBytes(path("a.cset")), custom);
+    QCOMPARE(uTICharset::GetCharIfDefined(0, 65), std::string());  // a build uses the standard "A"
+    QVERIFY(Form1->close());
+    QVERIFY2(!readBytes(path("b.cset")).contains("FF818181818181FF"), readBytes(path("b.cset")).constData());
+  }
+
+  // A set file that cannot be read is told with its reason and stays as it
+  // is; changed characters are not written over it.
+  void aDamagedCharacterSetIsKept() {
+    start();
+    const QByteArray damaged = "1066,\"FF818181818181FF\",0-066:01-01\n1X67,\"00\",0-067:01-01\n\n";
+    writeBytes(path("a.sxb"), "PRINT 1\n");
+    writeBytes(path("a.cset"), "1065,\"FF818181818181FF\",0-065:01-01\n\n");
+    writeBytes(path("b.sxb"), "PRINT 2\n");
+    writeBytes(path("b.cset"), damaged);
+    QVERIFY(Form1->LOADFILE(path("a.sxb")));
+    udialogs::queueFileName(path("b.sxb"));
+    Form1->MenuOpen->trigger();
+    QCOMPARE(Form1->SXBFILE, path("b.sxb"));
+    const QString why = "Charset file " + path("b.cset") + ", line 2: character code is not 0..255.";
+    QVERIFY2(logText().contains(why), qPrintable(logText()));
+    QCOMPARE(uTICharset::GetCharIfDefined(0, 65), std::string());
+    Form1->MenuSave->trigger();
+    QCOMPARE(messages(), QStringList());
+    QCOMPARE(readBytes(path("b.cset")), damaged);
+
+    uTICharset::setPattern(0, 70, "FFFFFFFFFFFFFFFF");  // as the Char tab edits
+    Form1->SynEdit1->append("PRINT 3");
+    Form1->MenuSave->trigger();
+    QCOMPARE(readBytes(path("b.sxb")), QByteArray("PRINT 2\nPRINT 3\n"));  // the source is saved
+    QCOMPARE(readBytes(path("b.cset")), damaged);
+    QCOMPARE(messages().size(), 1);
+    QVERIFY2(
+        messages().first().startsWith("Error|The changed characters are not saved over " + path("b.cset")),
+        qPrintable(messages().first()));
+    QVERIFY(messages().first().contains(why));
+
+    Form1->close();  // reported once; the next close goes ahead
+    QVERIFY(Form1->close());
+    QCOMPARE(readBytes(path("b.cset")), damaged);
   }
 
   void closingANewTextWhoseSaveIsCancelledKeepsIt() {

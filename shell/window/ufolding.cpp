@@ -16,6 +16,16 @@ std::string firstWord(const std::string& upper) {
   return upper.substr(0, upper.find_first_of(" (:"));
 }
 
+// The line without a "//" comment at its end ("//" inside quotes is text).
+std::string withoutTrailingComment(const std::string& line) {
+  bool quoted = false;
+  for (size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == '"') quoted = !quoted;
+    if (!quoted && line.compare(i, 2, "//") == 0) return strutil::trimRight(line.substr(0, i));
+  }
+  return line;
+}
+
 std::string lastWord(const std::string& upper) {
   const size_t blank = upper.find_last_of(' ');
   return blank == std::string::npos ? upper : upper.substr(blank + 1);
@@ -28,7 +38,7 @@ std::vector<int> foldLevels(const std::vector<std::string>& lines) {
   int depth = 0;
   for (size_t i = 0; i < lines.size(); ++i) {
     const std::string trimmed = strutil::trim(lines[i]);
-    const std::string upper = strutil::upper(trimmed);
+    const std::string upper = strutil::upper(withoutTrailingComment(trimmed));
     if (isComment(trimmed)) {
       // A run of two or more comment lines folds under its first line.
       const bool previous = i > 0 && isComment(strutil::trim(lines[i - 1]));

@@ -11,6 +11,7 @@
 #include "shell/window/udialogs.h"
 #include "shell/window/umain.h"
 #include "shell/window/uprojecttab.h"
+#include "shell/window/wintext.h"
 
 namespace uhtmlexportmenu {
 
@@ -18,9 +19,7 @@ namespace {
 
 const char* const kFilter = "HTML page (*.html);;All files (*)";
 
-std::string ss(const QString& s) {
-  return s.toStdString();
-}
+using wintext::ss;
 
 std::string projectName(const TForm1* form) {
   if (form->SXBFILE.isEmpty()) return "New File";

@@ -40,7 +40,3 @@ uintegration::ConfirmProc TIntegrationPanel::confirmBox() {
 void TIntegrationPanel::sendScript(uintegration::ScriptKind kind, const std::vector<std::string>& lines) {
   uintegration::sendScript(kind, lines, settings(), uwinkeysend::keySender(), log, confirmBox());
 }
-
-bool TIntegrationPanel::SENDCOMMAND(const std::vector<std::string>& lines) {
-  return uintegration::SENDCOMMAND(lines, settings(), uwinkeysend::keySender(), log, confirmBox());
-}

@@ -20,7 +20,6 @@ class TIntegrationPanel : public QWidget {
   // Sends a script through the key-sending layer; a question box asks
   // before the assembler starts.
   void sendScript(uintegration::ScriptKind kind, const std::vector<std::string>& lines);
-  bool SENDCOMMAND(const std::vector<std::string>& lines);
 
   // What a run needs from the window: the Preferences' target, the
   // assembler and the source folder, and the log.

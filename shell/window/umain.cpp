@@ -650,9 +650,6 @@ std::vector<std::string> TForm1::editorLines() const {
 uproject::TProject TForm1::projectFromFields() const {
   return ProjectTab->projectFromFields();
 }
-void TForm1::fieldsFromProject(const uproject::TProject& project) {
-  ProjectTab->fieldsFromProject(project);
-}
 
 bool TForm1::LOADFILE(const QString& path) {
   return Files->LOADFILE(path);
@@ -867,10 +864,6 @@ uintegration::Settings TForm1::integrationSettings() const {
   // The assembler writes its files beside the source it is given.
   settings.workingDir = ss(QFileInfo(SXBFILE).absolutePath());
   return settings;
-}
-
-bool TForm1::SENDCOMMAND(const std::vector<std::string>& lines) {
-  return PanelInt->SENDCOMMAND(lines);
 }
 
 void TForm1::integrationClick(uintegration::ScriptKind kind, QPlainTextEdit* memo) {

@@ -75,7 +75,6 @@ class TForm1 : public QMainWindow {
   bool LOADFILE(const QString& path);
   void SAVEFILE();
   uproject::TProject projectFromFields() const;
-  void fieldsFromProject(const uproject::TProject& project);
   // The editor's text as lines (bytes as stored in the file).
   std::vector<std::string> editorLines() const;
 
@@ -131,7 +130,6 @@ class TForm1 : public QMainWindow {
   void BbIntLoadClick();
   void BbIntRunClick();
   void BbIntCompileClick();
-  bool SENDCOMMAND(const std::vector<std::string>& lines);
   uintegration::Settings integrationSettings() const;
 
   // ---- Variables tab ----

@@ -39,6 +39,9 @@ std::vector<std::string> memoLines(const QPlainTextEdit* memo) {
   return strutil::splitLines(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
 }
 
+// Marks the item of a package that a project names but that is not in LIB.
+constexpr int kNotInstalledRole = Qt::UserRole + 1;
+
 }  // namespace
 
 TProjectTab::TProjectTab(QWidget* parent) : QWidget(parent) {
@@ -286,7 +289,7 @@ void TProjectTab::fieldsFromProject(const uproject::TProject& p) {
   EdFileLib->setText(qs(p.User));
   cbStandardLib->setChecked(p.Standard);
   cbLcLink->setChecked(p.LCLink);
-  cbExt->setCurrentIndex(cbExt->findText(qs(p.Package)));
+  selectPackage(qs(p.Package));
   EdCommand->setText(qs(p.Command));
   loadedCommand = p.Command;
   cbCommand->setChecked(p.Active);
@@ -320,8 +323,23 @@ void TProjectTab::clearForNewText() {
                            EdFileDisk, EdFileLib, EdCommand})
     field->clear();
   loadedCommand.clear();
-  cbExt->setCurrentIndex(0);
+  selectPackage(QString());
   for (QPlainTextEdit* memo : {MemoIntLoad, MemoIntRun, MemoIntCompile}) memo->clear();
+}
+
+void TProjectTab::selectPackage(const QString& name) {
+  // A package that is not installed here stays the project's: it is shown
+  // as an item of its own, so that saving the project writes it back (and a
+  // build says that it is missing); the item goes with the project.
+  if (int stale = cbExt->findData(true, kNotInstalledRole); stale >= 0) cbExt->removeItem(stale);
+  int index = cbExt->findText(name);
+  if (index < 0 && !name.isEmpty()) {
+    cbExt->addItem(name);
+    index = cbExt->count() - 1;
+    cbExt->setItemData(index, true, kNotInstalledRole);
+    cbExt->setItemData(index, "This package is not installed in the LIB directory.", Qt::ToolTipRole);
+  }
+  cbExt->setCurrentIndex(index);
 }
 
 void TProjectTab::listPackages(const QString& programDir) {

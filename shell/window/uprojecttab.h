@@ -91,4 +91,7 @@ class TProjectTab : public QWidget {
   void buildIntegration();
   void layoutIntegration();
   void AutoBoxClick(QCheckBox* box);
+  // Selects the package item of that name; a name not in the list gets an
+  // item of its own.
+  void selectPackage(const QString& name);
 };

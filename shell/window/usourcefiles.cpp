@@ -125,9 +125,7 @@ bool TSourceFiles::LOADFILE(const QString& path) {
   p_.project->showSourceNames(path);
   uproject::TProject project = uproject::loadProject(ss(p_.project->EdFilePrj->text()), ss(path));
   p_.project->fieldsFromProject(project);
-  std::string cset = ss(p_.project->EdFileCSet->text());
-  if (!uTICharset::LOADCSET(cset)) p_.logWriter->WRITELOGLINE(2, "Charset File " + cset + " not loaded.");
-  p_.chars->reloadFromCharset();
+  loadCharset(ss(p_.project->EdFileCSet->text()));
   p_.xb->clear();
   p_.logWriter->resetCounts();
   p_.logWriter->WRITELOGLINE(-1, "File " + ss(path) + " loaded.");
@@ -138,6 +136,40 @@ bool TSourceFiles::LOADFILE(const QString& path) {
   if (onNamed) onNamed(path);
   if (afterLoad) afterLoad();
   return true;
+}
+
+void TSourceFiles::loadCharset(const std::string& cset) {
+  // The characters of the text open before must not stay behind: a project
+  // without a set of its own starts from the standard one.
+  uTICharset::INITCSET();
+  unreadCset_ = {};
+  if (uTICharset::CsetResult loaded = uTICharset::LOADCSET(cset); !loaded) {
+    p_.logWriter->WRITELOGLINE(2, "Charset File " + cset + " not loaded.");
+    if (!loaded.error.empty()) {
+      p_.logWriter->WRITELOGLINE(1, loaded.error);
+      unreadCset_ = {cset, loaded.error, uTICharset::renderCset()};
+    }
+  }
+  p_.chars->reloadFromCharset();
+}
+
+void TSourceFiles::saveCharset(const std::string& cset) {
+  // A file that could not be read is the user's until the user changes the
+  // set: writing the part that was read would cut the rest away.
+  if (!unreadCset_.path.empty() && unreadCset_.path == cset && fileutil::fileExists(cset)) {
+    if (uTICharset::renderCset() == unreadCset_.asLoaded) {
+      p_.logWriter->WRITELOGLINE(2, "Charset File " + cset + " was not loaded and stays as it is.");
+      return;
+    }
+    throw std::runtime_error("The changed characters are not saved over " + cset +
+                             ", which could not be loaded: " + unreadCset_.error +
+                             " Mend or remove the file and open the project again, or name another charset "
+                             "file in the project.");
+  }
+  // A character set that cannot be written would lose the user's patterns
+  // without a word: the save fails like any other.
+  if (auto saved = uTICharset::SAVECSET(cset); !saved) throw std::runtime_error(saved.error);
+  unreadCset_ = {};
 }
 
 void TSourceFiles::keepXbTextAwayFromImport() {
@@ -194,10 +226,7 @@ void TSourceFiles::SAVEFILE() {
   }
   if (project->cbExt->currentIndex() < 0) project->cbExt->setCurrentIndex(0);
   p_.chars->flushPendingEdits();
-  // A character set that cannot be written would lose the user's patterns
-  // without a word: the save fails like any other.
-  if (auto saved = uTICharset::SAVECSET(ss(project->EdFileCSet->text())); !saved)
-    throw std::runtime_error(saved.error);
+  saveCharset(ss(project->EdFileCSet->text()));
   project->fillEmptyScripts();
   uproject::saveProject(ss(project->EdFilePrj->text()), project->projectFromFields());
   updateCaption();
@@ -304,6 +333,7 @@ void TSourceFiles::startNewText() {
   p_.log->clear();
   p_.status->showMessage(QString());
   uTICharset::INITCSET();
+  unreadCset_ = {};
   p_.chars->reloadFromCharset();
   p_.logWriter->resetCounts();
   if (afterNewText) afterNewText();

@@ -81,7 +81,20 @@ class TSourceFiles : public QObject {
   void updateCaption();
   void keepXbTextAwayFromImport();
   void writeSource(const QString& path);
+  // The project's character sets, read over the standard ones; a file that
+  // is there but cannot be read is remembered so that saving keeps it.
+  void loadCharset(const std::string& cset);
+  // Writes the sets, except over a file that could not be read: that one
+  // stays while the sets are unchanged, and a changed set fails the save.
+  void saveCharset(const std::string& cset);
   Parts p_;
+  // The character-set file that existed but could not be read on loading,
+  // why, and the sets as they were right after (as the file would store them).
+  struct UnreadCset {
+    std::string path;
+    std::string error;
+    std::string asLoaded;
+  } unreadCset_;
   QString caption_ = "Velmora";
   QString importedFrom_;
 };

@@ -258,6 +258,32 @@ class WindowTest : public QObject {
     QCOMPARE(Form1->ProjectTab->cbMemBase->currentIndex(), -1);  // "AUTO" is no item
   }
 
+  // A package that is not installed here stays named by the project when it
+  // is saved unedited; its item leaves the list with the project.
+  void aPackageThatIsNotInstalledStaysInTheProject() {
+    start();
+    QString demo = copyDemo();
+    QString project = demo.chopped(4) + ".xbp";
+    writeText(project, "[Lib]\nPackage=./LIB/Elsewhere.xbpkg\n");
+    loadUnbuilt(demo);
+    QCOMPARE(Form1->ProjectTab->cbExt->currentText(), QString("./LIB/Elsewhere.xbpkg"));
+    QVERIFY(Form1->close());
+    QCOMPARE(iniValues(project)["Lib/Package"], QString("./LIB/Elsewhere.xbpkg"));
+
+    start();
+    loadUnbuilt(demo);
+    QCOMPARE(Form1->ProjectTab->cbExt->count(), 3);
+    writeText(project, "[Lib]\nPackage=./LIB/FastScreen.xbpkg\n");
+    loadUnbuilt(demo);
+    QCOMPARE(Form1->ProjectTab->cbExt->currentText(), QString("./LIB/FastScreen.xbpkg"));
+    QCOMPARE(Form1->ProjectTab->cbExt->count(), 2);
+    writeText(project, "[Lib]\nPackage=./LIB/Elsewhere.xbpkg\n");
+    loadUnbuilt(demo);
+    Form1->MenuNew->trigger();
+    QCOMPARE(Form1->ProjectTab->cbExt->currentText(), QString());
+    QCOMPARE(Form1->ProjectTab->cbExt->count(), 2);
+  }
+
   void openingAMissingFileShowsTheErrorAndKeepsTheProject() {
     start();
     QString demo = copyDemo();
