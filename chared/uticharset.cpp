@@ -16,9 +16,7 @@ namespace {
 uint32_t generation = 0;
 }  // namespace
 
-uint32_t modelGeneration() {
-  return generation;
-}
+uint32_t modelGeneration() { return generation; }
 
 const std::array<const char*, kTICharLast - kTICharFirst + 1> TICHAR = {
     "0000000000000000", "0010101010100010", "0028282800000000", "0028287C287C2828",  // 32
@@ -44,17 +42,13 @@ const std::array<const char*, kTICharLast - kTICharFirst + 1> TICHAR = {
     "0000007844784040", "0000003844544834", "0000007844784844", "0000003C40380478",  // 112
     "0000007C10101010", "0000004444444438", "0000004444282810", "0000004444545428",  // 116
     "0000004428102844", "0000004428101010", "0000007C0810207C", "0018202040202018",  // 120
-    "0010101000101010", "0030080804080830", "0000205408000000",                      // 124
+    "0010101000101010", "0030080804080830", "0000205408000000",  // 124
 };
 
 namespace {
 
-bool validSet(int set) {
-  return set >= 0 && set < kSetCount;
-}
-bool validCode(int code) {
-  return code >= 0 && code < kCodeCount;
-}
+bool validSet(int set) { return set >= 0 && set < kSetCount; }
+bool validCode(int code) { return code >= 0 && code < kCodeCount; }
 
 // A field of the file: only decimal digits, all of them present.
 std::optional<int32_t> digits(std::string_view field, size_t width) {
@@ -86,7 +80,8 @@ std::optional<std::string> readLine(const std::string& line) {
     auto rows = digits(copy(line, 34, 2), 2);
     if (!kind || !base || !cols || !rows) return "group fields are not decimal numbers";
     // The editor walks groups from their base, so keep them inside the set.
-    if (*kind > kGroupColumnRow || *base > 255 || *cols > 16 || *rows > 8) return "group fields out of range";
+    if (*kind > kGroupColumnRow || *base > 255 || *cols > 16 || *rows > 8)
+      return "group fields out of range";
     e.GroupKind = *kind;
     e.GroupBase = *base;
     e.GroupCols = *cols;
@@ -203,8 +198,8 @@ CsetResult LOADCSET(const std::string& fileName) {
   for (size_t i = 0; i < lines.size(); ++i) {
     if (strutil::trim(lines[i]).empty()) continue;
     if (auto why = readLine(lines[i]))
-      return {false, "Charset file " + fileName + ", line " + strutil::str(static_cast<int64_t>(i + 1)) +
-                         ": " + *why + "."};
+      return {false, "Charset file " + fileName + ", line " + strutil::str(static_cast<int64_t>(i + 1)) + ": " +
+                         *why + "."};
   }
   return {true, {}};
 }

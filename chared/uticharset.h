@@ -34,11 +34,11 @@ constexpr int32_t kGroupRowColumn = 2;
 constexpr int32_t kGroupColumnRow = 3;
 
 struct CharEntry {
-  std::string Pattern;  // upper-case hex, at most 16 digits; empty = not defined
+  std::string Pattern;          // upper-case hex, at most 16 digits; empty = not defined
   int32_t GroupKind = kGroupNone;
-  int32_t GroupBase = -1;  // code of the group's first character
-  int32_t GroupCols = 0;   // 1..16 when grouped
-  int32_t GroupRows = 0;   // 1..8 when grouped
+  int32_t GroupBase = -1;       // code of the group's first character
+  int32_t GroupCols = 0;        // 1..16 when grouped
+  int32_t GroupRows = 0;        // 1..8 when grouped
 };
 
 using CharSet = std::array<CharEntry, kCodeCount>;
