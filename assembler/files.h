@@ -47,22 +47,10 @@ class OutputFile {
   // target, no permission); nothing is created then.
   bool create(const std::string& path);
   bool isFile() const { return created_; }
-  // True when the target is a device or FIFO written directly.
-  bool isDevice() const { return direct_; }
 
   void write(std::string_view text) {
     buffer_.append(text);
     if (fd_ >= 0 && buffer_.size() >= kFlushAt) flush();
-  }
-  void put(char c) {
-    buffer_.push_back(c);
-    if (fd_ >= 0 && buffer_.size() >= kFlushAt) flush();
-  }
-  // Room for n characters at the end of the buffer, filled by the caller.
-  char* extend(size_t n) {
-    if (fd_ >= 0 && buffer_.size() + n >= kFlushAt) flush();
-    buffer_.resize(buffer_.size() + n);
-    return buffer_.data() + buffer_.size() - n;
   }
   // The text of an in-memory output.
   const std::string& text() const { return buffer_; }
