@@ -33,26 +33,8 @@ struct Scratch {
 };
 
 using benchprograms::sxbProgram;
+using benchprograms::asmProgram;
 using benchprograms::xbProgram;
-
-// Assembly of `lines` lines with instructions of every format, data, text,
-// jumps and references (the program of ovra_bench).
-std::string asmProgram(int lines) {
-  std::string s = "       IDT  'BENCH'\n       DEF  MAIN\n       REF  VSBW\n";
-  int n = 3;
-  char hex[8];
-  for (int i = 0; n < lines - 1; ++i) {
-    std::string r = "R" + std::to_string(i);
-    std::snprintf(hex, sizeof hex, "%x", i & 0xFFFF);
-    s += "* routine " + std::to_string(i) + "\n";
-    s += r + std::string(7 - std::min<size_t>(6, r.size()), ' ') + "LI   1,>" + hex + "\n";
-    s += "       MOV  *1+,@" + r + "(2)\n       A    @" + r + ",3\n       SLA  4,2\n       BLWP @VSBW\n";
-    s += "       JNE  " + r + "\n       JMP  $+12\n       DATA 1,2," + r + ",$\n       TEXT 'ROUTINE'\n";
-    s += "       BYTE 1,2,3\n       RT\n";
-    n += 12;
-  }
-  return s + "MAIN   END  MAIN\n";
-}
 
 struct Run {
   double wallSeconds = 0, cpuSeconds = 0;

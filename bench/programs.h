@@ -2,6 +2,8 @@
 // in-process and the whole-process figures measure the same text.
 #pragma once
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 
 namespace benchprograms {
@@ -66,6 +68,27 @@ inline std::string xbProgram(int lines) {
     text += std::to_string(nr) + " " + stmt + "\n";
   }
   return text;
+}
+
+// Assembly of `lines` lines: many small routines with instructions of every
+// format, data, text, forward and backward jumps, comments and external
+// references. One label per routine keeps the symbols well below the
+// assembler's table of 2000.
+inline std::string asmProgram(int lines) {
+  std::string s = "       IDT  'BENCH'\n       DEF  MAIN\n       REF  VSBW\n";
+  int n = 3;
+  char hex[8];
+  for (int i = 0; n < lines - 1; ++i) {
+    std::string r = "R" + std::to_string(i);
+    std::snprintf(hex, sizeof hex, "%x", i & 0xFFFF);
+    s += "* routine " + std::to_string(i) + "\n";
+    s += r + std::string(7 - std::min<size_t>(6, r.size()), ' ') + "LI   1,>" + hex + "\n";
+    s += "       MOV  *1+,@" + r + "(2)\n       A    @" + r + ",3\n       SLA  4,2\n       BLWP @VSBW\n";
+    s += "       JNE  " + r + "\n       JMP  $+12\n       DATA 1,2," + r + ",$\n       TEXT 'ROUTINE'\n";
+    s += "       BYTE 1,2,3\n       RT\n";
+    n += 12;
+  }
+  return s + "MAIN   END  MAIN\n";
 }
 
 }  // namespace benchprograms
