@@ -89,7 +89,6 @@ TEST_F(CliHostile, ProjectOutputNamedLikeItsSourceIsRefused) {
 }
 
 TEST_F(CliHostile, FailedWriteToStandardOutputIsAnError) {
-  ProcessResult r;
   std::string command =
       shellQuote(binDir() + "/velmora-cli") + " --help >/dev/full 2>" + shellQuote(path("err"));
   int raw = std::system(command.c_str());
@@ -138,6 +137,7 @@ TEST_F(CliHostile, KilledBuildLeavesEachOutputOldOrNew) {
   const std::string program = binDir() + "/velmora-cli";
   const std::string work = path("work");
   fs::create_directories(work);
+  int killed = 0;  // rounds that ended by the kill, while the build ran
   for (int round = 0; round < 60; ++round) {
     for (const char* name : outputs) ASSERT_TRUE(fileutil::writeFile(work + "/" + name, oldFiles.at(name)));
     write("work/game.sxb", newSource);
@@ -154,10 +154,14 @@ TEST_F(CliHostile, KilledBuildLeavesEachOutputOldOrNew) {
     ::kill(child, SIGKILL);
     int status = 0;
     ::waitpid(child, &status, 0);
+    killed += WIFSIGNALED(status);
     for (const char* name : outputs) {
       const std::string now = fileutil::readFile(work + "/" + name).value_or("<missing>");
       EXPECT_TRUE(now == oldFiles.at(name) || now == newFiles.at(name))
           << name << " in round " << round << " is neither old nor new (" << now.size() << " bytes)";
     }
   }
+  // The waits are spread over several build times: some kills must have hit
+  // a running build, or nothing was tested.
+  EXPECT_GT(killed, 0);
 }
