@@ -686,7 +686,12 @@ QStringList TForm1::recentFiles() const {
 void TForm1::rememberRecent(const QString& path) {
   if (!PREFS.isOpen()) return;
   const QString absolute = QFileInfo(path).absoluteFilePath();
-  uwincore::writeRecent(PREFS, uwincore::withRecent(uwincore::readRecent(PREFS), ss(absolute)));
+  const std::vector<std::string> recent = uwincore::readRecent(PREFS);
+  const std::vector<std::string> updated = uwincore::withRecent(recent, ss(absolute));
+  // Every save and build names the file again: the settings are written
+  // only when the list changes.
+  if (updated == recent) return;
+  uwincore::writeRecent(PREFS, updated);
   fillRecentMenu();
 }
 
