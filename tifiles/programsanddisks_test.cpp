@@ -234,7 +234,7 @@ class ProgramsAndDisksTest : public QObject {
     QCOMPARE(form.MemoTiFile->toPlainText(), QString("FIRST LINE\nSECOND"));
     // The file-system side of the tree fills and sorts itself meanwhile.
     form.DirTreeView->expand(form.DirModel->index(dir_.path()));
-    QTest::qWait(300);
+    QTRY_VERIFY(form.DirModel->rowCount(form.DirModel->index(dir_.path())) > 0);
     QTextCursor c(form.MemoTiFile->document()->findBlockByNumber(1));
     c.movePosition(QTextCursor::EndOfBlock);
     form.MemoTiFile->setTextCursor(c);
