@@ -309,6 +309,25 @@ class FileSafetyTest : public QObject {
     QCOMPARE(readBytes(source), "X=1\n" + original + "\n");
   }
 
+  // Lines the user types end as the file's first line does, whatever line
+  // ends stand further down.
+  void typedLinesEndAsTheFirstLine() {
+    start();
+    const struct {
+      QByteArray bytes;
+      QsciScintilla::EolMode mode;
+    } cases[] = {
+        {"A\nB\r\nC\n", QsciScintilla::EolUnix},
+        {"A\r\nB\nC\n", QsciScintilla::EolWindows},
+        {"A", QsciScintilla::EolUnix},
+    };
+    for (const auto& c : cases) {
+      writeBytes(path("eol.sxb"), c.bytes);
+      QVERIFY(Form1->LOADFILE(path("eol.sxb")));
+      QCOMPARE(Form1->SynEdit1->eolMode(), c.mode);
+    }
+  }
+
   void aUtf8FileIsToldAndKept() {
     start();
     const QByteArray original = "PRINT \"GR\xC3\x9CN\"\n// \xE2\x82\xAC\n";

@@ -84,7 +84,11 @@ void TSourceFiles::setEditorBytes(const QByteArray& bytes) {
   p_.editor->SendScintilla(QsciScintilla::SCI_CLEARALL);
   p_.editor->SendScintilla(QsciScintilla::SCI_APPENDTEXT, static_cast<unsigned long>(bytes.size()),
                            bytes.constData());
-  p_.editor->setEolMode(bytes.contains("\r\n") ? QsciScintilla::EolWindows : QsciScintilla::EolUnix);
+  // New lines end as the first line does: one CR LF further down a file of
+  // LF lines must not make every typed line CR LF.
+  const qsizetype lineFeed = bytes.indexOf('\n');
+  const bool crlf = lineFeed > 0 && bytes[lineFeed - 1] == '\r';
+  p_.editor->setEolMode(crlf ? QsciScintilla::EolWindows : QsciScintilla::EolUnix);
 }
 
 std::vector<std::string> TSourceFiles::editorLines() const {
