@@ -48,6 +48,11 @@ std::string padRight(std::string_view s, size_t width, char fill = ' ');
 
 // Splits at every `sep`; an empty string gives one empty field.
 std::vector<std::string> split(std::string_view s, char sep);
+// Length of the well-formed UTF-8 sequence at `at` (1 for an ASCII byte) and
+// its code point; 0 when the bytes there form none (a stray byte, a cut
+// sequence, an overlong form, a surrogate, a value above U+10FFFF).
+size_t utf8At(std::string_view s, size_t at, uint32_t& codePoint);
+
 // Lines of a text; "\r\n", "\n" and "\r" all end a line; no final empty line.
 std::vector<std::string> splitLines(std::string_view text);
 // The same lines as parts of `text` itself.

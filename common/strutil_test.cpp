@@ -77,3 +77,25 @@ TEST(CharClasses, HighCodesBelongToNoClass) {
   EXPECT_FALSE(ctype::ISPRINT(127));
   EXPECT_TRUE(ctype::ISXDIGIT('f') && !ctype::ISXDIGIT('g'));
 }
+
+TEST(StrUtil, Utf8AtTakesWellFormedSequencesOnly) {
+  const struct {
+    std::string bytes;
+    size_t length;
+    uint32_t codePoint;
+  } cases[] = {
+      {"A", 1, 0x41},           {"\xC3\xA9", 2, 0xE9},    {"\xE2\x82\xAC", 3, 0x20AC},
+      {"\xF0\x9F\x98\x80", 4, 0x1F600},
+      {"\xC3", 0, 0},           // cut short
+      {"\xC0\x80", 0, 0},       // overlong NUL
+      {"\xE0\x80\xAF", 0, 0},   // overlong "/"
+      {"\xED\xA0\x80", 0, 0},   // a surrogate
+      {"\xF4\x90\x80\x80", 0, 0},  // above U+10FFFF
+      {"\xA9", 0, 0},           // a Latin-1 byte alone
+  };
+  for (const auto& c : cases) {
+    uint32_t codePoint = 0;
+    EXPECT_EQ(utf8At(c.bytes, 0, codePoint), c.length) << c.bytes;
+    if (c.length > 0) EXPECT_EQ(codePoint, c.codePoint) << c.bytes;
+  }
+}

@@ -2,40 +2,9 @@
 
 #include <cstdint>
 
+#include "common/strutil.h"
+
 namespace latin1text {
-
-namespace {
-
-// Length of the well-formed UTF-8 sequence at `i` and its code point; 0 when
-// the bytes there do not form one.
-size_t decodeAt(std::string_view s, size_t i, uint32_t& cp) {
-  const auto b = [&](size_t k) { return static_cast<uint8_t>(s[k]); };
-  const uint8_t lead = b(i);
-  if (lead < 0x80) {
-    cp = lead;
-    return 1;
-  }
-  size_t len;
-  uint32_t min;
-  if ((lead & 0xE0) == 0xC0) {
-    len = 2, cp = lead & 0x1F, min = 0x80;
-  } else if ((lead & 0xF0) == 0xE0) {
-    len = 3, cp = lead & 0x0F, min = 0x800;
-  } else if ((lead & 0xF8) == 0xF0) {
-    len = 4, cp = lead & 0x07, min = 0x10000;
-  } else {
-    return 0;
-  }
-  if (i + len > s.size()) return 0;
-  for (size_t k = 1; k < len; ++k) {
-    if ((b(i + k) & 0xC0) != 0x80) return 0;
-    cp = cp << 6 | (b(i + k) & 0x3F);
-  }
-  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-  return len;
-}
-
-}  // namespace
 
 std::string latin1ToUtf8(std::string_view bytes) {
   std::string out;
@@ -57,7 +26,7 @@ std::string utf8ToLatin1(std::string_view text) {
   out.reserve(text.size());
   for (size_t i = 0; i < text.size();) {
     uint32_t cp = 0;
-    const size_t len = decodeAt(text, i, cp);
+    const size_t len = strutil::utf8At(text, i, cp);
     if (len == 0) {
       out += '?';
       ++i;
@@ -95,7 +64,7 @@ std::string cutChars(std::string_view text, size_t count) {
   size_t i = 0;
   for (size_t n = 0; n < count && i < text.size(); ++n) {
     uint32_t cp = 0;
-    const size_t len = decodeAt(text, i, cp);
+    const size_t len = strutil::utf8At(text, i, cp);
     i += len == 0 ? 1 : len;
   }
   return std::string(text.substr(0, i));

@@ -1,19 +1,19 @@
 #include "shell/window/utextcheck.h"
 
+#include <cstdint>
+
+#include "common/strutil.h"
+
 namespace utextcheck {
 
 namespace {
 
-// Length of the UTF-8 sequence starting at `at`, or 0 when the bytes there
-// are no valid multi-byte sequence.
+// Length of the multi-byte UTF-8 sequence at `at`, or 0 when the bytes
+// there form none.
 size_t utf8Sequence(std::string_view s, size_t at) {
-  const auto lead = static_cast<unsigned char>(s[at]);
-  size_t length = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 && lead <= 0xDF ? 2 : 0;
-  if (length == 0 || at + length > s.size()) return 0;
-  for (size_t i = 1; i < length; ++i) {
-    if ((static_cast<unsigned char>(s[at + i]) & 0xC0) != 0x80) return 0;
-  }
-  return length;
+  uint32_t codePoint = 0;
+  const size_t length = strutil::utf8At(s, at, codePoint);
+  return length >= 2 ? length : 0;
 }
 
 bool isUtf8WithMultiByte(std::string_view s) {
