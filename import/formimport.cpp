@@ -13,10 +13,8 @@
 #include <QVBoxLayout>
 #include <stdexcept>
 
-#include "common/fileutil.h"
 #include "common/strutil.h"
 #include "import/uimport.h"
-#include "lister/lister.h"
 
 namespace {
 
@@ -109,8 +107,9 @@ bool TFormImport::FormShow() {
 
 bool TFormImport::loadFile(const QString& path) {
   std::vector<std::string> lines;
+  uimport::ListingFaults faults;
   try {
-    lines = uimport::loadXbFile(path.toLocal8Bit().toStdString());
+    lines = uimport::loadXbFile(path.toLocal8Bit().toStdString(), &faults);
   } catch (const std::exception& e) {
     if (messageBox)
       messageBox(this, QMessageBox::Critical, "Error", QString::fromLocal8Bit(e.what()), QMessageBox::Ok);
@@ -119,21 +118,17 @@ bool TFormImport::loadFile(const QString& path) {
   lines_ = std::move(lines);
   showText();
   showLabels();
-  tellListingFaults(path);
+  tellListingFaults(faults);
   return true;
 }
 
-void TFormImport::tellListingFaults(const QString& path) {
+void TFormImport::tellListingFaults(const uimport::ListingFaults& faults) {
   // The import lists a TI program file before converting it; what was wrong
   // with the program is told here as well as in the log.
-  const std::string name = path.toLocal8Bit().toStdString();
-  const std::optional<std::string> bytes = fileutil::readFile(name);
-  if (!bytes || !lister::isProgramFile(*bytes) || !messageBox) return;
-  const lister::Listing listing = lister::listProgramFile(*bytes, name);
-  std::vector<std::string> notes = listing.errors;
-  notes.insert(notes.end(), listing.warnings.begin(), listing.warnings.end());
-  if (notes.empty()) return;
-  const bool damaged = !listing.errors.empty();
+  std::vector<std::string> notes = faults.errors;
+  notes.insert(notes.end(), faults.warnings.begin(), faults.warnings.end());
+  if (notes.empty() || !messageBox) return;
+  const bool damaged = !faults.errors.empty();
   messageBox(this, damaged ? QMessageBox::Critical : QMessageBox::Warning, damaged ? "Error" : "Warning",
              QString::fromLocal8Bit(strutil::join(notes, "\n")), QMessageBox::Ok);
 }

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "import/uimport.h"
+
 class QGroupBox;
 class QPlainTextEdit;
 class QPushButton;
@@ -73,7 +75,7 @@ class TFormImport : public QDialog {
  private:
   void showText();
   void showLabels();
-  void tellListingFaults(const QString& path);
+  void tellListingFaults(const uimport::ListingFaults& faults);
   void takeNewLabels();
   // Selects the row's label definition in the text; false when there is none.
   bool showLabelInText(int row);

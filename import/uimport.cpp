@@ -113,20 +113,21 @@ std::vector<std::string> convertXb(std::string_view xbText) {
   return lines;
 }
 
-std::string xbTextOf(const std::string& bytes, const std::string& path) {
+std::string xbTextOf(const std::string& bytes, const std::string& path, ListingFaults* faults) {
   const lister::Listing listing = lister::listProgramFile(bytes, path);
   if (listing.kind == lister::ProgramKind::NotAProgram) return bytes;
   log(2, "Import: " + path + " is a TI " + lister::kindName(listing.kind) + ", listed first.");
   for (const std::string& e : listing.errors) log(0, e);
   for (const std::string& w : listing.warnings) log(1, w);
+  if (faults) *faults = {listing.errors, listing.warnings};
   return listing.text;
 }
 
-std::vector<std::string> loadXbFile(const std::string& path) {
+std::vector<std::string> loadXbFile(const std::string& path, ListingFaults* faults) {
   std::optional<std::string> text = fileutil::readFile(path);
   if (!text) throw std::runtime_error("Cannot read file " + path);
   XBFILE = path;
-  return convertXb(xbTextOf(*text, path));
+  return convertXb(xbTextOf(*text, path, faults));
 }
 
 int32_t applyNewLabels(std::vector<std::string>& lines) {

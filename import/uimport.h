@@ -54,10 +54,15 @@ std::vector<std::string> convertXb(std::string_view xbText);
 // The XB text of a file's bytes: a TI program file (PROGRAM image, long or
 // MERGE program) is listed first, its faults logged at level 0 and its
 // warnings at level 1; anything else is taken as XB text already.
-std::string xbTextOf(const std::string& bytes, const std::string& path);
+// `faults`, when given, receives what the listing found wrong (nothing for
+// XB text).
+struct ListingFaults {
+  std::vector<std::string> errors, warnings;
+};
+std::string xbTextOf(const std::string& bytes, const std::string& path, ListingFaults* faults = nullptr);
 // Reads the XB file (or TI program file, see xbTextOf) into convertXb and
 // remembers its path. Throws std::runtime_error when the file cannot be read.
-std::vector<std::string> loadXbFile(const std::string& path);
+std::vector<std::string> loadXbFile(const std::string& path, ListingFaults* faults = nullptr);
 
 // Inserts an empty line and "LABELnnnnn:" before every line whose number has
 // a label in the list.
