@@ -345,14 +345,18 @@ void TFormTiFiles::DirTreeViewClick() {
 }
 
 bool TFormTiFiles::openFile(const QString& path) {
-  if (QFileInfo(path).isFile()) {
-    const std::optional<std::string> bytes = fileutil::readFile(pathBytes(path));
-    if (bytes && showProgramListing(*bytes, path)) {
-      diskImage_.clear();
-      return true;
-    }
+  if (!QFileInfo(path).isFile()) return false;
+  std::string why;
+  const std::optional<std::string> bytes = fileutil::readFile(pathBytes(path), &why);
+  if (!bytes) {
+    showError("Error: " + pathBytes(path) + " " + why + ".");
+    return false;
   }
-  const ute::LoadResult r = ute::LOADTIFILE(pathBytes(path));
+  if (showProgramListing(*bytes, path)) {
+    diskImage_.clear();
+    return true;
+  }
+  const ute::LoadResult r = ute::loadTiFileBytes(*bytes, pathBytes(path));
   if (!r.Message.empty()) showError(r.Message);
   if (!r.Loaded) return false;
   leaveListing();

@@ -105,14 +105,19 @@ TiFileFields fieldsFromHeader(const fiadheader::TTIFilesHeader& h, HeaderLayout 
 }
 
 LoadResult LOADTIFILE(const std::string& path) {
-  LoadResult r;
   std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) return r;
+  if (!fs::is_regular_file(path, ec)) return {};
   std::string bytes;
   if (!readHead(path, bytes)) {
+    LoadResult r;
     r.Message = msgCannot("read", path, ec);
     return r;
   }
+  return loadTiFileBytes(bytes, path);
+}
+
+LoadResult loadTiFileBytes(std::string_view bytes, const std::string& path) {
+  LoadResult r;
   const fiadheader::FiadFile f = fiadheader::readFiad(bytes, path);
   if (!f.Error.empty()) {
     r.Message = f.Error;

@@ -86,6 +86,8 @@ struct LoadResult {
 // save path of the window, as they were. On success TH, TH9, TF, FS and
 // CURRFN are set and DIRTY is cleared.
 LoadResult LOADTIFILE(const std::string& path);
+// The same for the bytes of the file at `path`, already read.
+LoadResult loadTiFileBytes(std::string_view bytes, const std::string& path);
 
 // Status flags from the form: 0x80 Variable, 0x02 Internal, 0x08 Protected.
 uint8_t flagsFromFields(const TiFileFields& f);
