@@ -5,6 +5,7 @@
 #include "shell/uproject.h"
 #include "shell/window/uapp.h"
 #include "shell/window/umain.h"
+#include "shell/window/ustartupprobe.h"
 
 int main(int argc, char** argv) {
   TVelmoraApplication app(argc, argv);
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
     arguments[0] = QString::fromStdString(
         uproject::sourceToOpen(QDir::current().absoluteFilePath(arguments[0]).toStdString()));
   createForms(defaultSettingsFile(), arguments, QString::fromStdString(appdirs::dataDir()));
+  ustartupprobe::install(Form1);
   Form1->show();
   int result = app.exec();
   destroyForms();
