@@ -36,8 +36,8 @@ bool beginsWithSub(const std::string& line) {
 }
 
 // Whether a logical line takes the next physical line: it ends with "::",
-// "..", THEN or ELSE and holds no "//", "!" or "REM " outside strings (a DATA
-// line is never searched). Only the text appended since the last question
+// "..", THEN or ELSE and holds no "//", "!" or "REM " outside strings. A DATA
+// line is never searched, and a THEN or ELSE at its end is a data item. Only the text appended since the last question
 // is scanned, so joining stays linear in the length of the joined line.
 class Continuation {
  public:
@@ -47,7 +47,7 @@ class Continuation {
     masked_.clear();
     quoted_ = false;
     commented_ = false;
-    data_ = strutil::startsWithNoCase(line + " ", "DATA ");
+    data_ = isDataStatement(line);
     append(line);
   }
   void append(std::string_view piece) {
@@ -65,7 +65,7 @@ class Continuation {
   void dropTail(size_t n) { masked_.resize(masked_.size() - n); }
   bool joinable(const std::string& line) const {
     bool open = strutil::endsWith(line, "::") || strutil::endsWith(line, "..") ||
-                strutil::endsWithNoCase(line, "THEN") || strutil::endsWithNoCase(line, "ELSE");
+                (!data_ && (strutil::endsWithNoCase(line, "THEN") || strutil::endsWithNoCase(line, "ELSE")));
     return open && (data_ || !commented_);
   }
 
