@@ -37,8 +37,9 @@ bool beginsWithSub(const std::string& line) {
 
 // Whether a logical line takes the next physical line: it ends with "::",
 // "..", THEN or ELSE and holds no "//", "!" or "REM " outside strings. A DATA
-// line is never searched, and a THEN or ELSE at its end is a data item. Only the text appended since the last question
-// is scanned, so joining stays linear in the length of the joined line.
+// line is never searched, and a THEN or ELSE at its end is a data item. Only
+// the text appended since the last question is scanned, so joining stays
+// linear in the length of the joined line.
 class Continuation {
  public:
   explicit Continuation(const std::string& line) { restart(line); }
@@ -307,9 +308,9 @@ void checkLoopNesting() {
     if (match != open.rbegin()) {
       const Open& inner = open.back();
       DBGAT(line.SourceLine, 0,
-            "ERROR in Nesting: loops interleaved: " + name(kind) + " in " + whereIs(match->line) + " ends with " +
-                firstWordOf(text) + " in " + whereIs(line.SourceLine) + " inside " + name(inner.kind) + " in " +
-                whereIs(inner.line) + ".");
+            "ERROR in Nesting: loops interleaved: " + name(kind) + " in " + whereIs(match->line) +
+                " ends with " + firstWordOf(text) + " in " + whereIs(line.SourceLine) + " inside " +
+                name(inner.kind) + " in " + whereIs(inner.line) + ".");
     }
     open.erase(std::next(match).base());
   }

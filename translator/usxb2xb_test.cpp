@@ -115,7 +115,8 @@ TEST_F(TranslatorTest, WordsInDataStatementsAreData) {
     std::string source;
     Lines xb;
   } cases[] = {
-      {"DATA 1, BEGIN\nREAD A$,B$\nPRINT A$;B$\n", {"100 DATA 1, BEGIN", "110 READ A$,B$", "120 PRINT A$;B$"}},
+      {"DATA 1, BEGIN\nREAD A$,B$\nPRINT A$;B$\n",
+       {"100 DATA 1, BEGIN", "110 READ A$,B$", "120 PRINT A$;B$"}},
       {"IF X THEN BEGIN\nDATA 1, END\nPRINT 2\nEND\nPRINT 3\n",
        {"100 IF X THEN GOSUB 20000", "110 PRINT 3", "120 END", "20000 DATA 1, END", "20010 PRINT 2",
         "20020 RETURN"}},
@@ -125,7 +126,8 @@ TEST_F(TranslatorTest, WordsInDataStatementsAreData) {
       {"L: DATA 1,BEGIN\nRESTORE L\n", {"100 DATA 1,BEGIN", "110 RESTORE 100"}},
       {"DATA REPEAT,UNTIL X,WHILE,WEND,ENDWHILE,SUB S,SUBEND,CONST C=1,K IN[1,2]\nPRINT C\n",
        {"100 DATA REPEAT,UNTIL X,WHILE,WEND,ENDWHILE,SUB S,SUBEND,CONST C=1,K IN[1,2]", "110 PRINT C"}},
-      {"DATA IF,THEN\nL: DATA 1,ELSE\nREAD A$,B$\n", {"100 DATA IF,THEN", "110 DATA 1,ELSE", "120 READ A$,B$"}},
+      {"DATA IF,THEN\nL: DATA 1,ELSE\nREAD A$,B$\n",
+       {"100 DATA IF,THEN", "110 DATA 1,ELSE", "120 READ A$,B$"}},
       {"CASE K OF\n1: BEGIN\nDATA END,ENDCASE\nEND\nENDCASE\n",
        {"100 ON -(K=1) GOSUB 20000", "110 END", "20000 DATA END,ENDCASE", "20010 RETURN"}},
   };
@@ -140,8 +142,8 @@ TEST_F(TranslatorTest, WordsInDataStatementsAreData) {
 // expanded like one anywhere else.
 TEST_F(TranslatorTest, SetTestAfterEndElseIsExpanded) {
   const Translation t = translate("IF X THEN BEGIN\nPRINT 1\nEND ELSE IF K IN[1,2] THEN PRINT 2\n");
-  EXPECT_EQ(t.xb, (Lines{"100 IF X THEN GOSUB 20000 ELSE IF K=1 OR K=2 THEN PRINT 2", "110 END", "20000 PRINT 1",
-                         "20010 RETURN"}));
+  EXPECT_EQ(t.xb, (Lines{"100 IF X THEN GOSUB 20000 ELSE IF K=1 OR K=2 THEN PRINT 2", "110 END",
+                         "20000 PRINT 1", "20010 RETURN"}));
   EXPECT_EQ(t.count(0), 0);
 }
 
@@ -303,13 +305,14 @@ TEST_F(TranslatorTest, OnlyTheTisLineNumbersLimitAProgram) {
   EXPECT_EQ(labels.xb.back(), "3100 GOTO 3090");
 
   // Blocks and the loop labels they generate count as labels too.
-  const auto blocks = translate(repeated(600, "IF X THEN BEGIN\nWHILE Y\nY=Y-1\nWEND\nEND\n"), {1, 1, 10000, 0});
+  const auto blocks =
+      translate(repeated(600, "IF X THEN BEGIN\nWHILE Y\nY=Y-1\nWEND\nEND\n"), {1, 1, 10000, 0});
   EXPECT_EQ(blocks.xb.back(), "12399 RETURN");
   for (const auto* t : {&lines, &loops, &labels, &blocks}) EXPECT_EQ(t->count(0) + t->count(1), 0);
 
   // Comments, constants and bare REPEATs produce no line and take no number.
-  const auto full = translate("// start\nCONST A=1\nREPEAT\n" + repeated(32766, "PRINT\n") + "UNTIL A\n",
-                              {1, 1, 0, 0});
+  const auto full =
+      translate("// start\nCONST A=1\nREPEAT\n" + repeated(32766, "PRINT\n") + "UNTIL A\n", {1, 1, 0, 0});
   ASSERT_EQ(full.xb.size(), 32767u);
   EXPECT_EQ(full.xb.back(), "32767 IF NOT (1) THEN 1");
   EXPECT_EQ(full.count(0), 0);
@@ -435,11 +438,14 @@ TEST_F(TranslatorTest, ProgramsThatCannotRunAreErrors) {
        "line 5: <IF Z THEN 20000>"},
       // Loops of the two kinds that cross instead of nesting.
       {"REPEAT\nWHILE X\nUNTIL Y\nWEND\n",
-       "ERROR in Nesting: loops interleaved: REPEAT in line 1 ends with UNTIL in line 3 inside WHILE in line 2."},
+       "ERROR in Nesting: loops interleaved: REPEAT in line 1 ends with UNTIL in line 3 inside WHILE in line "
+       "2."},
       {"WHILE X\nA=1\nREPEAT\nWEND\nUNTIL Y\n",
-       "ERROR in Nesting: loops interleaved: WHILE in line 1 ends with WEND in line 4 inside REPEAT in line 3."},
+       "ERROR in Nesting: loops interleaved: WHILE in line 1 ends with WEND in line 4 inside REPEAT in line "
+       "3."},
       {"REPEAT\nREPEAT\nWHILE X\nUNTIL Y\nWEND\nUNTIL Z\n",
-       "ERROR in Nesting: loops interleaved: REPEAT in line 2 ends with UNTIL in line 4 inside WHILE in line 3."},
+       "ERROR in Nesting: loops interleaved: REPEAT in line 2 ends with UNTIL in line 4 inside WHILE in line "
+       "3."},
       {std::string(33, 'L') + ": PRINT\nGOTO " + std::string(33, 'L') + "\n",
        "ERROR: Label longer than 32 characters in line 1: " + std::string(33, 'L')},
       {"32760 PRINT\nPRINT\n", "ERROR: Line number 32770 above 32767 in line 2."},
