@@ -78,6 +78,7 @@ void reportCharacters(std::string& data) {
 }
 
 void replaceConstants(std::string& data) {
+  if (isDataStatement(data)) return;
   for (const std::string& entry : CONSTS) {
     size_t eq = entry.find('=');
     std::string name = eq == std::string::npos ? entry : entry.substr(0, eq);

@@ -124,6 +124,7 @@ TEST_F(TranslatorTest, WordsInDataStatementsAreData) {
       {"DATA 1, ENDCASE\n", {"100 DATA 1, ENDCASE"}},
       {"data \"case\" x of,end else print\n", {"100 data \"case\" x of,end else print"}},
       {"L: DATA 1,BEGIN\nRESTORE L\n", {"100 DATA 1,BEGIN", "110 RESTORE 100"}},
+      {"CONST C=5\nL: DATA C\nDATA C\nREAD X::PRINT C\n", {"100 DATA C", "110 DATA C", "120 READ X::PRINT 5"}},
       {"DATA REPEAT,UNTIL X,WHILE,WEND,ENDWHILE,SUB S,SUBEND,CONST C=1,K IN[1,2]\nPRINT C\n",
        {"100 DATA REPEAT,UNTIL X,WHILE,WEND,ENDWHILE,SUB S,SUBEND,CONST C=1,K IN[1,2]", "110 PRINT C"}},
       {"DATA IF,THEN\nL: DATA 1,ELSE\nREAD A$,B$\n",
