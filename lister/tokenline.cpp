@@ -11,22 +11,22 @@ namespace {
 
 using namespace utokenize;
 
+constexpr uint8_t kTokColon = 0xB5;
+constexpr uint8_t kTokHash = 0xFD;
+
 // What a piece of the listing is, as far as the blanks around it go.
 enum class Piece {
-  None,          // start of the line
-  Word,          // a name, a number, a line reference, an unquoted value
-  Keyword,       // a keyword the TI prints without a blank after it (AT, TAB, ALL)
-  Statement,     // a keyword that always takes a blank after it (PRINT, THEN, USING)
-  String,        // a quoted string
-  CloseParen,    // ")"
-  Colon,         // ":"
-  StatementEnd,  // "::" or "!" (a remark after a statement)
-  Symbol,        // any other operator or punctuation
+  None,         // start of the line
+  Word,         // a name, a number, a line reference, an unquoted value
+  Keyword,      // a keyword without a blank of its own after it (OR, BEEP, ALL, TAB, CHR$)
+  Statement,    // a keyword that always takes a blank after it (PRINT, THEN, USING)
+  DoubleColon,  // "::", which also takes a blank after it
+  Remark,       // "!", followed by the remark as stored
+  Hash,         // "#", a keyword token without letters
+  String,       // a quoted string
+  Colon,        // ":"
+  Symbol,       // any other operator or punctuation
 };
-
-bool wordLike(Piece p) {
-  return p == Piece::Word || p == Piece::Keyword || p == Piece::Statement;
-}
 
 // Keywords that begin or structure a statement; the TI puts a blank after
 // them even before punctuation ("INPUT ,", "PRINT :", "USING \"##\"").
@@ -35,13 +35,32 @@ bool isStatementKeyword(uint8_t token) {
          token == kTokUsing;
 }
 
+// Every keyword token, "::", "!" and "#" included, as opposed to the
+// operators and punctuation.
+bool keywordToken(Piece p) {
+  return p == Piece::Keyword || p == Piece::Statement || p == Piece::DoubleColon || p == Piece::Remark ||
+         p == Piece::Hash;
+}
+
+// A piece whose text ends in a letter, a digit, "$" or a closing quote.
+bool endsInWord(Piece p) {
+  return p == Piece::Word || p == Piece::Keyword || p == Piece::String;
+}
+
+// The TI's LIST puts a blank after a statement keyword and "::", and before
+// any keyword token that follows a name, a number, a string or a lettered
+// keyword ("G #H", "\"B\" OR", "A ::"), but not after punctuation ("):: ",
+// ";:: ", ",RELATIVE"). Elsewhere a blank stands before a name or number
+// that follows a name, a number, a lettered keyword or a string, and where
+// two pieces would run together when typed again: a string after a string,
+// a colon after a colon.
 bool needsBlank(Piece prev, Piece next) {
   if (prev == Piece::None) return false;
-  if (next == Piece::StatementEnd) return prev != Piece::CloseParen;
-  if (prev == Piece::StatementEnd || prev == Piece::Statement) return true;
-  if (prev == Piece::Colon && next == Piece::Colon) return true;  // "A: :B" would read as "A::B"
-  if ((wordLike(prev) || prev == Piece::String) && wordLike(next)) return true;
-  if (next == Piece::String) return prev == Piece::String || prev == Piece::Keyword;
+  if (prev == Piece::Statement || prev == Piece::DoubleColon) return true;
+  if (prev == Piece::Colon && (next == Piece::Colon || next == Piece::DoubleColon)) return true;
+  if (keywordToken(next)) return endsInWord(prev);
+  if (next == Piece::Word) return endsInWord(prev);
+  if (next == Piece::String) return prev == Piece::String;
   return false;
 }
 
@@ -128,16 +147,16 @@ LineText listTokens(std::string_view t) {
     if (!keyword) return {std::move(w.text()), "unknown token byte " + hexByte(b)};
     if (b == kTokRem || b == kTokBang) {
       // The remark is the rest of the line, as it was typed.
-      w.put(b == kTokBang ? Piece::StatementEnd : Piece::Statement, keyword);
+      w.put(b == kTokBang ? Piece::Remark : Piece::Statement, keyword);
       w.putRaw(t.substr(i + 1));
       break;
     }
     Piece kind = Piece::Symbol;
     if (b == kTokDoubleColon)
-      kind = Piece::StatementEnd;
-    else if (b == 0xB6)
-      kind = Piece::CloseParen;
-    else if (b == 0xB5)
+      kind = Piece::DoubleColon;
+    else if (b == kTokHash)
+      kind = Piece::Hash;
+    else if (b == kTokColon)
       kind = Piece::Colon;
     else if (ctype::ISALPHA(static_cast<unsigned char>(keyword[0])))
       kind = isStatementKeyword(b) ? Piece::Statement : Piece::Keyword;

@@ -1,8 +1,9 @@
 // One program line from its token bytes back to text, spaced the way the
-// TI's LIST command prints it: a blank after a statement keyword, none
-// between a function keyword and "(", " :: " between statements, strings
-// with their inner quotes doubled, line references in decimal and remarks
-// exactly as stored.
+// TI's LIST command prints it: a blank after a statement keyword and "::",
+// a blank before a keyword that follows a name, number or string but not
+// after punctuation ("PRINT X;:: A", "F #H", "OR\"C\""), strings with their
+// inner quotes doubled, line references in decimal and remarks exactly as
+// stored.
 #pragma once
 
 #include <string>

@@ -46,6 +46,21 @@ TEST(ListTokens, TiListingsComeBackAsListed) {
   EXPECT_EQ(lines, 104);
 }
 
+// More lines as a real TI lists them, each showing one part of the rule for
+// blanks: none between punctuation and "::", one before "#" after a name,
+// none between OR or BEEP and a string after them.
+TEST(ListTokens, TiListingsOfTheBlankRule) {
+  for (const std::string line : {
+           "7 IF Q=10 THEN DISPLAY AT(R,C):CHR$(I);:: Q=0",
+           "3 A=B<C>D(E)F^G #H",
+           "14 A\"B\" OR\"C\" THEN \"D\" BEEP\"E\" :: \"F\"",
+       }) {
+    const lister::LineText listed = lister::listTokens(tokenize(line));
+    EXPECT_EQ(line.substr(0, line.find(' ') + 1) + listed.text, line);
+    EXPECT_EQ(listed.error, "") << line;
+  }
+}
+
 struct Case {
   const char* tokens;
   const char* text;
@@ -67,9 +82,23 @@ TEST(ListTokens, SpacingOfTheTi) {
       {"41 BE C8 02 31 45 C2 C8 01 35", "A=1E -5"},
       {"41 BE C8 04 31 45 2D 35", "A=1E-5"},
       {"41 BE 45 C2 C8 01 35", "A=E-5"},
-      // Two colons never touch; "::" does not follow ")" with a blank.
+      // Two colons never touch; "::" and "!" follow punctuation without a
+      // blank, a name, number, string or lettered keyword with one.
       {"9C B5 B5 B5", "PRINT : : :"},
       {"9C B6 82 B5", "PRINT ):: :"},
+      {"9C 41 B5 82 42", "PRINT A: :: B"},
+      {"9C 41 B3 82 42", "PRINT A,:: B"},
+      {"9C DD 82 42", "PRINT PI :: B"},
+      {"9C C7 01 41 82", "PRINT \"A\" ::"},
+      {"9C 41 B4 83 20 78", "PRINT A;! x"},
+      // "#" after a name, a string or a lettered keyword takes a blank.
+      {"9C FD C8 01 31 B5 41 FD 42", "PRINT #1:A #B"},
+      {"B7 FD 41 B3 FD 42", "(#A,#B"},
+      {"C7 01 41 FD 42", "\"A\" #B"},
+      // A string after a lettered keyword that is no statement keeps close;
+      // after a statement keyword it stands apart.
+      {"BD C7 01 41 B0 C7 01 42", "NOT\"A\" THEN \"B\""},
+      {"9C ED C7 01 41", "PRINT USING \"A\""},
       {"", ""},
   };
   for (const Case& c : cases) {

@@ -67,6 +67,7 @@ int32_t SXBTOXB(const std::string& SxbFile, const std::string& XbFile, int32_t S
   if (!source) throw IoError("Cannot open SXB file " + SxbFile + ": " + why);
   OOS.clear();
   CONSTS.clear();
+  LSTACK.clear();
   LSTPTR = 0;
 
   std::string options = strutil::upper(Options);

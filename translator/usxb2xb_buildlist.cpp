@@ -23,14 +23,23 @@ using strutil::trim;
 using strutil::trimRight;
 using strutil::upper;
 
+// The keyword a statement begins with, in upper case.
+std::string firstWordOf(const std::string& text) {
+  std::string head = upper(trim(text));
+  size_t end = 0;
+  while (end < head.size() && isIdentChar(head[end])) ++end;
+  return head.substr(0, end);
+}
+
 bool beginsWithSub(const std::string& line) {
   return strutil::startsWithNoCase(trim(line), "SUB ");
 }
 
 // Whether a logical line takes the next physical line: it ends with "::",
-// "..", THEN or ELSE and holds no "//", "!" or "REM " outside strings (a DATA
-// line is never searched). Only the text appended since the last question
-// is scanned, so joining stays linear in the length of the joined line.
+// "..", THEN or ELSE and holds no "//", "!" or "REM " outside strings. A DATA
+// line is never searched, and a THEN or ELSE at its end is a data item. Only
+// the text appended since the last question is scanned, so joining stays
+// linear in the length of the joined line.
 class Continuation {
  public:
   explicit Continuation(const std::string& line) { restart(line); }
@@ -39,7 +48,7 @@ class Continuation {
     masked_.clear();
     quoted_ = false;
     commented_ = false;
-    data_ = strutil::startsWithNoCase(line + " ", "DATA ");
+    data_ = isDataStatement(line);
     append(line);
   }
   void append(std::string_view piece) {
@@ -57,7 +66,7 @@ class Continuation {
   void dropTail(size_t n) { masked_.resize(masked_.size() - n); }
   bool joinable(const std::string& line) const {
     bool open = strutil::endsWith(line, "::") || strutil::endsWith(line, "..") ||
-                strutil::endsWithNoCase(line, "THEN") || strutil::endsWithNoCase(line, "ELSE");
+                (!data_ && (strutil::endsWithNoCase(line, "THEN") || strutil::endsWithNoCase(line, "ELSE")));
     return open && (data_ || !commented_);
   }
 
@@ -271,6 +280,42 @@ LoopText withoutRemark(const std::string& text) {
   return {trimRight(text.substr(0, bang - 1)) + " ", trim(text.substr(bang - 1))};
 }
 
+// Loops of the two kinds must nest: a REPEAT ... UNTIL that begins outside
+// a WHILE loop and ends inside it (or the other way round) would be paired
+// by the two rewriting passes without a word, each on its own, into jumps
+// that cross. Closers without an opener of their kind and loops left open
+// are the rewriting passes' to report.
+void checkLoopNesting() {
+  struct Open {
+    LKIND kind;
+    int32_t line;
+  };
+  std::vector<Open> open;
+  auto name = [](LKIND kind) { return kind == lkRepeat ? std::string("REPEAT") : std::string("WHILE"); };
+  for (int32_t i = 1; i <= MAXL; ++i) {
+    const TLine& line = PRG[i];
+    const std::string& text = line.Text;
+    if (strutil::startsWithNoCase(text, "REPEAT ") || strutil::startsWithNoCase(text, "WHILE ")) {
+      open.push_back({strutil::startsWithNoCase(text, "REPEAT ") ? lkRepeat : lkWhile, line.SourceLine});
+      continue;
+    }
+    const bool until = strutil::startsWithNoCase(text, "UNTIL ");
+    if (!until && !strutil::startsWithNoCase(text, "ENDWHILE ") && !strutil::startsWithNoCase(text, "WEND "))
+      continue;
+    const LKIND kind = until ? lkRepeat : lkWhile;
+    auto match = std::find_if(open.rbegin(), open.rend(), [&](const Open& o) { return o.kind == kind; });
+    if (match == open.rend()) continue;
+    if (match != open.rbegin()) {
+      const Open& inner = open.back();
+      DBGAT(line.SourceLine, 0,
+            "ERROR in Nesting: loops interleaved: " + name(kind) + " in " + whereIs(match->line) +
+                " ends with " + firstWordOf(text) + " in " + whereIs(line.SourceLine) + " inside " +
+                name(inner.kind) + " in " + whereIs(inner.line) + ".");
+    }
+    open.erase(std::next(match).base());
+  }
+}
+
 // Phase D: REPEAT ... UNTIL becomes a label and an IF NOT (...) THEN jump.
 void rewriteRepeatLoops(int32_t& loopCounter) {
   for (int32_t i = 1; i <= MAXL; ++i) {
@@ -358,18 +403,12 @@ void reportOpenLoops() {
 // Every SUB ends with SUBEND before the next SUB and before the end.
 void checkSubSections() {
   int32_t open = 0;
-  auto firstWord = [](const std::string& text) {
-    std::string head = upper(trim(text));
-    size_t end = 0;
-    while (end < head.size() && isIdentChar(head[end])) ++end;
-    return head.substr(0, end);
-  };
   auto unclosed = [](int32_t record) {
     int32_t line = PRG[record].SourceLine;
     DBGAT(line, 0, "ERROR: SUB without SUBEND, opened in " + whereIs(line) + ".");
   };
   for (int32_t i = 1; i <= MAXL; ++i) {
-    std::string word = firstWord(PRG[i].Text);
+    std::string word = firstWordOf(PRG[i].Text);
     if (word == "SUB") {
       if (open) unclosed(open);
       open = i;
@@ -468,6 +507,13 @@ void checkReferences(const TLine& line, const std::vector<JumpTarget>& targets,
       DBG(0, "ERROR: Jump into a BEGIN block: label " + entry.Name + " in " +
                  whereIs(PRG[entry.Defined].SourceLine) + " is entered from " + whereIs(line.SourceLine) +
                  ": <" + trim(line.Text) + ">");
+    } else if (target.Goto && block != 0 && block != line.Block) {
+      // Both blocks run as GOSUB routines: the jump leaves the inner one's
+      // return address behind, so the outer one's RETURN would go back into
+      // the inner caller and run the rest of the outer block twice.
+      DBG(0, "ERROR: Jump out of a nested BEGIN block: label " + entry.Name + " in " +
+                 whereIs(PRG[entry.Defined].SourceLine) + " lies in an enclosing block, entered from " +
+                 whereIs(line.SourceLine) + ": <" + trim(line.Text) + ">");
     }
   }
 }
@@ -523,8 +569,6 @@ void replaceLabels() {
         DBG(1, "Warning: Label " + name + " has no line to stand for.");
         continue;
       }
-      if (static_cast<int32_t>(table.size()) >= kMaxLabels)
-        stopTranslation("ERROR: Too many labels (max 201).");
       table.push_back({name, PRG[j].LineNr, i, j});
     }
   }
@@ -587,6 +631,7 @@ void BUILDLIST(const std::vector<std::string>& source, bool sourceEmpty, std::ve
   CONSTS.clear();
   LINEMAP.clear();
   MAXL = 0;
+  XBLINES = 0;
 
   SourceReader reader{source};
   readSource(reader, sourceEmpty, GosubBase, SubBase, index);
@@ -600,6 +645,7 @@ void BUILDLIST(const std::vector<std::string>& source, bool sourceEmpty, std::ve
   checkSubSections();
 
   removeComments();
+  checkLoopNesting();
   rewriteRepeatLoops(loopCounter);
   rewriteWhileLoops(loopCounter);
   reportOpenLoops();

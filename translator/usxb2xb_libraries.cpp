@@ -89,9 +89,6 @@ void readPackage(const std::string& PkgFile) {
         replacement.resize(replacement.size() >= 2 ? replacement.size() - 2 : 0);
       }
       DBG(5, line + "   >>>   " + pattern + " => " + replacement);
-      if (static_cast<int32_t>(PKG.size()) >= kMaxPkgRules) {
-        stopTranslation("ERROR: Too many package rules (max 64).");
-      }
       PKG.push_back({pattern, replacement});
     } else if (strutil::startsWith(line, "INTERNAL: ")) {
       std::string names = trim(copyFrom(line, 10));
@@ -102,9 +99,14 @@ void readPackage(const std::string& PkgFile) {
   if (!INTSUB.empty()) DBG(3, "Additional internal Subroutines: " + INTSUB);
 }
 
+// The next slot after the names still to be looked up; a "<local>" slot
+// that the compaction left behind is taken over.
 void registerName(const std::string& name) {
-  if (SUBC >= kMaxSubs) stopTranslation("ERROR: Too many SUB routines (max 64).");
-  SUBR[SUBC++] = name;
+  if (static_cast<size_t>(SUBC) < SUBR.size())
+    SUBR[SUBC] = name;
+  else
+    SUBR.push_back(name);
+  ++SUBC;
 }
 
 void generateAutochar(int32_t& index) {
@@ -155,7 +157,7 @@ std::string stdLibPath() {
 }
 
 void LOADLIBRARIES(const std::string& PkgFile, const std::string& UserLib, const std::string& Options) {
-  SUBR.fill(std::string());
+  SUBR.clear();
   SUBC = 0;
   INTSUB.clear();
   PKG.clear();
@@ -264,13 +266,13 @@ void checkRegistry() {
   }
   DBG(5, "List of SUB-Routines:");
   for (int32_t i : used) DBG(5, "   " + SUBR[i]);
-  std::array<std::string, kMaxSubs> compacted;
-  int32_t count = 0;
+  std::vector<std::string> compacted;
   for (int32_t i = 0; i < SUBC; ++i) {
-    if (!strutil::startsWith(SUBR[i], "!")) compacted[count++] = SUBR[i];
+    if (!strutil::startsWith(SUBR[i], "!")) compacted.push_back(SUBR[i]);
   }
-  for (int32_t i = count; i < SUBC; ++i) compacted[i] = kLocal;
-  SUBR = compacted;
+  const int32_t count = static_cast<int32_t>(compacted.size());
+  compacted.resize(SUBC, kLocal);
+  SUBR = std::move(compacted);
   SUBC = count;
   DBG(4, "Looking in Library for: ");
   for (int32_t i = 0; i < SUBC; ++i) DBG(4, "   " + SUBR[i]);
@@ -288,7 +290,7 @@ void READLIBFILE(const std::string& file, int32_t& index) {
   }
   std::vector<std::string> lines = strutil::splitLines(*content);
   for (size_t i = 0; i < lines.size(); ++i) {
-    size_t at = POSUNQUOTED("SUB ", lines[i]);
+    size_t at = isDataStatement(lines[i]) ? 0 : POSUNQUOTED("SUB ", lines[i]);
     // "SUB " must start a word: GOSUB lines are no routine headers.
     if (at == 0 || (at > 1 && ctype::ISALNUM(lines[i][at - 2]))) continue;
     std::string name = upper(readName(copyFrom(lines[i], at + 4)));
@@ -305,7 +307,7 @@ void READLIBFILE(const std::string& file, int32_t& index) {
     for (; i < lines.size(); ++i) {
       DBG(5, "   " + lines[i]);
       PREPARESXBLINE(lines[i], index);
-      if (POSUNQUOTED("SUBEND", lines[i]) > 0) break;
+      if (!isDataStatement(lines[i]) && POSUNQUOTED("SUBEND", lines[i]) > 0) break;
     }
   }
 }

@@ -96,20 +96,47 @@ TEST_F(LibraryTest, PackageRulesRewriteCalls) {
   EXPECT_EQ(lower.xb, (Lines{"100 CALL LINK(\"print\",1,\"A\")"}));
 }
 
-TEST_F(LibraryTest, TableOverflowsStopCleanly) {
+// Packages and libraries hold as many rules and routines as they like.
+TEST_F(LibraryTest, ManyPackageRulesAndRoutines) {
   std::string rules;
-  for (int i = 0; i < 65; ++i) rules += "CALL R" + std::to_string(i) + " -> CALL CLEAR\n";
+  for (int i = 0; i < 100; ++i)
+    rules += "CALL R" + std::to_string(i) + "X -> CALL LINK(\"R" + std::to_string(i) + "X\")\n";
   write("big.xbpkg", rules);
   Params p;
   p.pkg = path("big.xbpkg");
-  auto t = translate("PRINT\n", p);
-  EXPECT_TRUE(t.logged(0, "ERROR: Too many package rules (max 64)."));
-  EXPECT_TRUE(t.xb.empty());
+  auto t = translate("CALL R99X::CALL R0X\n", p);
+  EXPECT_EQ(t.xb, (Lines{"100 CALL LINK(\"R99X\")::CALL LINK(\"R0X\")"}));
 
-  std::string calls;
-  for (int i = 0; i < 65; ++i) calls += "CALL S" + std::to_string(i) + "X\n";
-  auto many = translate(calls, withStdLib(""));
-  EXPECT_TRUE(many.logged(0, "ERROR: Too many SUB routines (max 64)."));
+  std::string calls, routines;
+  for (int i = 0; i < 100; ++i) {
+    calls += "CALL S" + std::to_string(i) + "X\n";
+    routines += "SUB S" + std::to_string(i) + "X\nPRINT " + std::to_string(i) + "\nSUBEND\n";
+  }
+  auto many = translate(calls, withStdLib(routines));
+  ASSERT_EQ(many.xb.size(), 400u);
+  EXPECT_EQ(many.xb[100], "1100 SUB S0X");
+  EXPECT_EQ(many.xb.back(), "4090 SUBEND");
+  EXPECT_EQ(many.count(0) + many.count(1), 0);
+}
+
+// A DATA item in a library routine, indented or not, never ends the routine.
+TEST_F(LibraryTest, DataInALibraryRoutineIsCopiedWhole) {
+  auto t = translate("CALL T\n", withStdLib("SUB T\n  DATA 1,SUBEND\n  READ A\nSUBEND\n"));
+  EXPECT_EQ(t.xb, (Lines{"100 CALL T", "110 SUB T", "120 DATA 1,SUBEND", "130 READ A", "140 SUBEND"}));
+}
+
+// The statement after END ELSE goes through what its IF line went through:
+// package rules, #CHAR placeholders and the lookup of the routines it calls.
+TEST_F(LibraryTest, EndElseStatementIsRewrittenLikeItsLine) {
+  uTICharset::setPattern(0, 65, "1111111111111111");
+  write("pkg.xbpkg", "CALL CLS -> CALL CLEAR\n");
+  Params p = withStdLib("SUB HELLO\nPRINT \"HI\"\nSUBEND\n");
+  p.pkg = path("pkg.xbpkg");
+  auto t = translate("IF X THEN BEGIN\nPRINT\nEND ELSE CALL CLS::CALL HELLO::A$=#CHAR1065\n", p);
+  EXPECT_EQ(t.xb, (Lines{"100 IF X THEN GOSUB 20000 ELSE CALL CLEAR::CALL HELLO::A$=\"1111111111111111\"",
+                         "110 END", "20000 PRINT", "20010 RETURN", "30000 SUB HELLO", "30010 PRINT \"HI\"",
+                         "30020 SUBEND"}));
+  EXPECT_EQ(t.count(0) + t.count(1), 0);
 }
 
 TEST_F(LibraryTest, AutocharDefinesChangedCharacters) {

@@ -22,8 +22,10 @@ using strutil::trim;
 using strutil::upper;
 
 // Position of a whole word (e.g. "BEGIN") in data, as a position of data
-// itself; 0 when absent. The word is searched enclosed in blanks.
+// itself; 0 when absent. The word is searched enclosed in blanks. The items
+// of a DATA statement are data: no word is ever found there.
 size_t wordPos(const std::string& word, const std::string& data) {
+  if (isDataStatement(data)) return 0;
   // Asked many times a line: the blank-framed copies reuse their buffers.
   thread_local std::string framedWord, framedData;
   framedWord.assign(" ").append(word).append(" ");
@@ -76,6 +78,7 @@ void reportCharacters(std::string& data) {
 }
 
 void replaceConstants(std::string& data) {
+  if (isDataStatement(data)) return;
   for (const std::string& entry : CONSTS) {
     size_t eq = entry.find('=');
     std::string name = eq == std::string::npos ? entry : entry.substr(0, eq);
@@ -212,6 +215,22 @@ void checkBalance(const std::string& statement) {
   }
 }
 
+void expandSetTests(std::string& data);
+void expandCharPlaceholders(std::string& data);
+
+// The statement after END ELSE joins the IF line, which was prepared before
+// the block was collected: it is rewritten and checked here the way that
+// line was (set tests, #CHAR placeholders, package rules, CALLs of library
+// routines).
+void prepareElsePart(std::string& data) {
+  expandSetTests(data);
+  expandCharPlaceholders(data);
+  if (PKGACTIVE) PKGREPLACE(data);
+  if (USRLIBACTIVE || STDLIBACTIVE) CHECKCALL(data);
+  CHECKXBLINE(data);
+  checkBalance(data);
+}
+
 void collectBlockLine(std::string& data) {
   if (hasWord("END", data) && !strutil::startsWith(data, "//") && BEGINLVL == 1) {
     DBG(4, "END found: " + data);
@@ -231,7 +250,7 @@ void collectBlockLine(std::string& data) {
       TLine& ifLine = PRG[ENDELSE];
       if (copy(head, 5, 6) != " BEGIN") {
         DBG(4, "ELSE found ... updating line " + str(ENDELSE));
-        checkBalance(data);
+        prepareElsePart(data);
         ifLine.Text += " " + data;
         data.clear();
         DBG(4, "--> " + ifLine.Text);
@@ -386,10 +405,26 @@ void takeLabel(const std::string& data, TLine& line) {
 }
 
 void claimRecord(int32_t index) {
-  if (index < 1 || index > kMaxLines) stopTranslation("ERROR: Program too large (max 2048 lines).");
   PRG[index] = TLine{};
   PRG[index].SourceLine = CURLINE;
   PRG[index].Block = CURBLOCK;
+}
+
+// Whether a prepared statement becomes an XB line of its own: what is left
+// once a "//" comment is cut, unless that is a bare REPEAT, which only
+// labels the next line.
+bool becomesXbLine(const std::string& text) {
+  const size_t comment = POSUNQUOTED("//", text);
+  const std::string statement = upper(trim(comment ? text.substr(0, comment - 1) : text));
+  return !statement.empty() && statement != "REPEAT";
+}
+
+// Every XB line needs a number of its own, ascending from 1: a program of
+// more lines than the TI numbers cannot come out right, and the translation
+// stops at the first line too many instead of holding the rest.
+void countXbLine(const TLine& record) {
+  if (becomesXbLine(record.Text) && ++XBLINES > kMaxLineNr)
+    stopTranslation("ERROR: Program too large (max 32767 lines).");
 }
 
 }  // namespace
@@ -411,6 +446,7 @@ void closeOpenBlocks() {
 
 void PREPARESXBLINE(const std::string& line, int32_t& index) {
   MSGLINE = CURLINE;
+  const int32_t first = index;
   std::string data = trim(line) + " ";
   claimRecord(index);
   reportCharacters(data);
@@ -434,8 +470,10 @@ void PREPARESXBLINE(const std::string& line, int32_t& index) {
   }
   if (BEGINLVL > 0) collectBlockLine(data);
   if (hasWord("BEGIN", data) && !strutil::startsWith(data, "//")) substituteBegin(data, index);
-  expandSetTests(data);
-  if (POSUNQUOTED("CONST ", data)) defineConstant(data);
+  if (!isDataStatement(data)) {
+    expandSetTests(data);
+    if (POSUNQUOTED("CONST ", data)) defineConstant(data);
+  }
   expandCharPlaceholders(data);
 
   TLine* record = &PRG[index];
@@ -461,6 +499,7 @@ void PREPARESXBLINE(const std::string& line, int32_t& index) {
   }
   CHECKXBLINE(record->Text);
   checkBalance(record->Text);
+  for (int32_t i = first; i <= index; ++i) countXbLine(PRG[i]);
   ++index;
 }
 

@@ -4,8 +4,9 @@
 
 namespace usxb2xb {
 
-constinit LazyTable<TLine, kMaxLines + 1> PRG;
+constinit LineTable PRG;
 int32_t MAXL = 0;
+int32_t XBLINES = 0;
 TLOGPROC WRITELOG;
 namespace {
 int32_t shownLevel = 5;
@@ -28,11 +29,11 @@ std::vector<int32_t> BLOCKPARENT;
 std::vector<LineOrigin> LINEMAP;
 int32_t MSGLINE = 0;
 std::set<std::string> REPORTEDLABELS;
-std::array<LoopEntry, kMaxLoops> LSTACK;
+std::vector<LoopEntry> LSTACK;
 int32_t LSTPTR = 0;
 std::vector<PkgRule> PKG;
 std::string INTSUB;
-std::array<std::string, kMaxSubs> SUBR;
+std::vector<std::string> SUBR;
 int32_t SUBC = 0;
 bool PKGACTIVE = false, USRLIBACTIVE = false, STDLIBACTIVE = false;
 
@@ -61,11 +62,8 @@ std::string whereIs(int32_t sourceLine) {
 }
 
 void LPUSH(LKIND kind, int32_t number, const std::string& condition, int32_t line) {
-  if (LSTPTR >= kMaxLoops) stopTranslation("ERROR: Too many nested loops (max 32).");
-  if (kind == lkWhile && condition.size() > kMaxLoopCond) {
-    DBG(1, "ERROR: WHILE condition too long (max 64 char).");
-  }
-  LSTACK[LSTPTR] = {kind, number, strutil::copy(condition, 1, kMaxLoopCond), line};
+  LSTACK.resize(LSTPTR);
+  LSTACK.push_back({kind, number, condition, line});
   ++LSTPTR;
 }
 

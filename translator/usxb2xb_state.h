@@ -5,25 +5,20 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "common/lazytable.h"
 #include "common/logproc.h"
 #include "translator/usxb2xb.h"
 
 namespace usxb2xb {
 
-constexpr int32_t kMaxLines = 2048;
-constexpr int32_t kMaxLoops = 32;
-constexpr int32_t kMaxLabels = 201;
-constexpr int32_t kMaxSubs = 64;
-constexpr int32_t kMaxPkgRules = 64;
+// The TI numbers lines 1 to 32767, so a program holds at most this many.
+constexpr int32_t kMaxLineNr = 32767;
 constexpr size_t kMaxLabelName = 32;
-constexpr int32_t kMaxLineNr = 32767;  // the TI numbers lines 1 to 32767
 constexpr size_t kMaxSubName = 16;
-constexpr size_t kMaxLoopCond = 64;
 // A logical line (continuations joined) longer than this stops the translation.
 constexpr size_t kMaxLogicalLine = 65535;
 
@@ -59,9 +54,32 @@ struct PkgRule {
   std::string ToText;
 };
 
-// Records 1..kMaxLines are used; record 0 stays empty.
-extern LazyTable<TLine, kMaxLines + 1> PRG;  // built on first use
+// The line table: records from 1 on (record 0 stays empty), made when first
+// used, as many as the program has. A record stays where it is once made, so
+// references to it stay valid while later records are made; nothing is made
+// before a translation runs.
+class LineTable {
+ public:
+  constexpr LineTable() = default;
+  TLine& operator[](size_t i) {
+    const size_t c = i / kChunk;
+    if (c >= chunks_.size()) chunks_.resize(c + 1);
+    if (!chunks_[c]) chunks_[c] = std::make_unique<Chunk>();
+    return (*chunks_[c])[i % kChunk];
+  }
+  // Gives the memory of every record back; records made later start fresh.
+  void clear() { chunks_.clear(); }
+
+ private:
+  static constexpr size_t kChunk = 64;
+  using Chunk = std::array<TLine, kChunk>;
+  std::vector<std::unique_ptr<Chunk>> chunks_;
+};
+
+extern LineTable PRG;
 extern int32_t MAXL;
+// Records prepared so far that become XB lines.
+extern int32_t XBLINES;
 extern TLOGPROC WRITELOG;
 extern bool DEBUG, LCLINK;
 extern std::deque<PendingLine> OOS;
@@ -87,16 +105,17 @@ extern std::vector<LineOrigin> LINEMAP;
 extern std::set<std::string> REPORTEDLABELS;
 // The source line the messages logged now are about (0: none).
 extern int32_t MSGLINE;
-extern std::array<LoopEntry, kMaxLoops> LSTACK;
+extern std::vector<LoopEntry> LSTACK;
 extern int32_t LSTPTR;
 extern std::vector<PkgRule> PKG;
 extern std::string INTSUB;
-extern std::array<std::string, kMaxSubs> SUBR;
+// Names of the SUB registry; SUBC counts those still to be looked up.
+extern std::vector<std::string> SUBR;
 extern int32_t SUBC;
 extern bool PKGACTIVE, USRLIBACTIVE, STDLIBACTIVE;
 
-// Thrown after a level-0 message when a table is full: the translation
-// stops cleanly instead of writing past the table.
+// Thrown after a level-0 message when the program cannot fit the TI (more
+// lines than it numbers): the translation stops cleanly and writes nothing.
 struct TranslationStopped {};
 
 void DBG(int32_t level, const std::string& message);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "common/ulog.h"
 #include "translator/translate_fixture.h"
 
@@ -105,6 +107,47 @@ TEST_F(TranslatorTest, SetTestsConstantsAndDebugLines) {
   EXPECT_EQ(t2.xb, (Lines{"100 PRINT Y"}));
 }
 
+// The items of a DATA statement are data: no word in them, quoted or not,
+// opens or closes a block, a CASE or a loop, defines a constant or is a set
+// test, with or without a label in front.
+TEST_F(TranslatorTest, WordsInDataStatementsAreData) {
+  const struct {
+    std::string source;
+    Lines xb;
+  } cases[] = {
+      {"DATA 1, BEGIN\nREAD A$,B$\nPRINT A$;B$\n",
+       {"100 DATA 1, BEGIN", "110 READ A$,B$", "120 PRINT A$;B$"}},
+      {"IF X THEN BEGIN\nDATA 1, END\nPRINT 2\nEND\nPRINT 3\n",
+       {"100 IF X THEN GOSUB 20000", "110 PRINT 3", "120 END", "20000 DATA 1, END", "20010 PRINT 2",
+        "20020 RETURN"}},
+      {"DATA 7, CASE\nREAD A\n", {"100 DATA 7, CASE", "110 READ A"}},
+      {"DATA 1, ENDCASE\n", {"100 DATA 1, ENDCASE"}},
+      {"data \"case\" x of,end else print\n", {"100 data \"case\" x of,end else print"}},
+      {"L: DATA 1,BEGIN\nRESTORE L\n", {"100 DATA 1,BEGIN", "110 RESTORE 100"}},
+      {"CONST C=5\nL: DATA C\nDATA C\nREAD X::PRINT C\n", {"100 DATA C", "110 DATA C", "120 READ X::PRINT 5"}},
+      {"DATA REPEAT,UNTIL X,WHILE,WEND,ENDWHILE,SUB S,SUBEND,CONST C=1,K IN[1,2]\nPRINT C\n",
+       {"100 DATA REPEAT,UNTIL X,WHILE,WEND,ENDWHILE,SUB S,SUBEND,CONST C=1,K IN[1,2]", "110 PRINT C"}},
+      {"DATA IF,THEN\nL: DATA 1,ELSE\nREAD A$,B$\n",
+       {"100 DATA IF,THEN", "110 DATA 1,ELSE", "120 READ A$,B$"}},
+      {"CASE K OF\n1: BEGIN\nDATA END,ENDCASE\nEND\nENDCASE\n",
+       {"100 ON -(K=1) GOSUB 20000", "110 END", "20000 DATA END,ENDCASE", "20010 RETURN"}},
+  };
+  for (const auto& c : cases) {
+    const Translation t = translate(c.source);
+    EXPECT_EQ(t.xb, c.xb) << c.source;
+    EXPECT_EQ(t.count(0), 0) << c.source;
+  }
+}
+
+// The statement after END ELSE joins the IF line: a set test in it is
+// expanded like one anywhere else.
+TEST_F(TranslatorTest, SetTestAfterEndElseIsExpanded) {
+  const Translation t = translate("IF X THEN BEGIN\nPRINT 1\nEND ELSE IF K IN[1,2] THEN PRINT 2\n");
+  EXPECT_EQ(t.xb, (Lines{"100 IF X THEN GOSUB 20000 ELSE IF K=1 OR K=2 THEN PRINT 2", "110 END",
+                         "20000 PRINT 1", "20010 RETURN"}));
+  EXPECT_EQ(t.count(0), 0);
+}
+
 TEST_F(TranslatorTest, SetTestWithoutClosingBracketIsAnError) {
   auto t = translate("IF K IN[1,2 THEN 100\n");
   EXPECT_TRUE(t.logged(0, "ERROR: Missing ] in set test: <IF K IN[1,2 THEN 100 >"));
@@ -152,9 +195,10 @@ TEST_F(TranslatorTest, StatementsAfterALoopStatementKeepTheirPlace) {
 TEST_F(TranslatorTest, LoopErrors) {
   // REPEAT loops are rewritten before WHILE loops, so a REPEAT left open is
   // what a later ENDWHILE finds on the stack.
+  // A long WHILE condition is kept whole.
   auto t = translate("WHILE " + std::string(65, 'A') + "\nX=1\nWEND\nUNTIL X\nREPEAT\nENDWHILE\n");
-  EXPECT_TRUE(t.logged(1, "ERROR: WHILE condition too long (max 64 char)."));
-  EXPECT_EQ(t.xb[2], "120 IF " + std::string(64, 'A') + " THEN 110");
+  EXPECT_EQ(t.xb[2], "120 IF " + std::string(65, 'A') + " THEN 110");
+  EXPECT_EQ(t.count(1), 1);
   EXPECT_TRUE(t.logged(1, "ERROR: REPEAT/WHILE nesting error."));
   EXPECT_TRUE(t.logged(0, "ERROR: UNTIL without REPEAT in line 4: <UNTIL X>"));
   EXPECT_TRUE(t.logged(0, "ERROR in Nesting: UNTIL expected in line 6"));
@@ -235,35 +279,50 @@ TEST_F(TranslatorTest, MissingSourceOrUnwritableTargetRaises) {
       usxb2xb::IoError);
 }
 
-TEST_F(TranslatorTest, TableLimitsStopCleanly) {
-  struct Case {
-    std::string source;
-    std::string message;
-  } cases[] = {
-      {[] {
-         std::string s;
-         for (int i = 0; i < 2100; ++i) s += "PRINT\n";
-         return s;
-       }(),
-       "ERROR: Program too large (max 2048 lines)."},
-      {[] {
-         std::string s;
-         for (int i = 0; i < 33; ++i) s += "REPEAT\n";
-         return s;
-       }(),
-       "ERROR: Too many nested loops (max 32)."},
-      {[] {
-         std::string s;
-         for (int i = 0; i < 202; ++i) s += "L" + std::to_string(i) + ": PRINT\n";
-         return s;
-       }(),
-       "ERROR: Too many labels (max 201)."},
+// The TI's own limit is the only one: lines numbered up to 32767. Programs
+// far larger than the tables once held, loops nested deeper and more labels
+// translate; one XB line more than the TI numbers stops the translation.
+TEST_F(TranslatorTest, OnlyTheTisLineNumbersLimitAProgram) {
+  auto repeated = [](int n, const std::string& line) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += line;
+    return s;
   };
-  for (const auto& c : cases) {
-    auto t = translate(c.source);
-    EXPECT_TRUE(t.logged(0, c.message)) << c.message;
-    EXPECT_TRUE(t.xb.empty());
-  }
+  auto numbered = [](int n, const std::string& prefix, const std::string& suffix) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += prefix + std::to_string(i) + suffix;
+    return s;
+  };
+  const auto lines = translate(repeated(2100, "PRINT\n"));
+  ASSERT_EQ(lines.xb.size(), 2100u);
+  EXPECT_EQ(lines.xb.back(), "21090 PRINT");
+
+  const auto loops = translate(repeated(40, "REPEAT\nX=X+1\n") + repeated(40, "UNTIL X\n"));
+  ASSERT_EQ(loops.xb.size(), 80u);
+  EXPECT_EQ(loops.xb.back(), "890 IF NOT (X) THEN 100");
+
+  const auto labels = translate(numbered(300, "L", ": PRINT\n") + "GOTO L299\n");
+  ASSERT_EQ(labels.xb.size(), 301u);
+  EXPECT_EQ(labels.xb.back(), "3100 GOTO 3090");
+
+  // Blocks and the loop labels they generate count as labels too.
+  const auto blocks =
+      translate(repeated(600, "IF X THEN BEGIN\nWHILE Y\nY=Y-1\nWEND\nEND\n"), {1, 1, 10000, 0});
+  EXPECT_EQ(blocks.xb.back(), "12399 RETURN");
+  for (const auto* t : {&lines, &loops, &labels, &blocks}) EXPECT_EQ(t->count(0) + t->count(1), 0);
+
+  // Comments, constants and bare REPEATs produce no line and take no number.
+  const auto full =
+      translate("// start\nCONST A=1\nREPEAT\n" + repeated(32766, "PRINT\n") + "UNTIL A\n", {1, 1, 0, 0});
+  ASSERT_EQ(full.xb.size(), 32767u);
+  EXPECT_EQ(full.xb.back(), "32767 IF NOT (1) THEN 1");
+  EXPECT_EQ(full.count(0), 0);
+
+  std::filesystem::remove(path("prog.xb"));
+  const auto tooMany = translate(repeated(32768, "PRINT\n"), {1, 1, 0, 0});
+  EXPECT_TRUE(tooMany.logged(0, "ERROR: Program too large (max 32767 lines)."));
+  EXPECT_EQ(tooMany.count(0), 1);
+  EXPECT_TRUE(tooMany.xb.empty());
 }
 
 TEST_F(TranslatorTest, HostileInputNeverCrashes) {
@@ -318,10 +377,10 @@ TEST_F(TranslatorTest, ProgramsTranslateIntoRunnableXb) {
        "IF X THEN BEGIN\nIN: PRINT\nGOTO IN\nGOTO OUT\nEND\nOUT: END\n",
        {"100 IF X THEN GOSUB 20000", "110 END", "20000 PRINT", "20010 GOTO 20000", "20020 GOTO 110",
         "20030 RETURN"}},
-      {"nested block jumps to its enclosing block",
-       "IF X THEN BEGIN\nA: PRINT\nIF Y THEN BEGIN\nGOTO A\nEND\nEND\nGOSUB A\n",
+      {"nested block calls a label of its enclosing block",
+       "IF X THEN BEGIN\nA: PRINT\nIF Y THEN BEGIN\nGOSUB A\nEND\nEND\nGOSUB A\n",
        {"100 IF X THEN GOSUB 20000", "110 GOSUB 20000", "120 END", "20000 PRINT",
-        "20010 IF Y THEN GOSUB 20030", "20020 RETURN", "20030 GOTO 20000", "20040 RETURN"}},
+        "20010 IF Y THEN GOSUB 20030", "20020 RETURN", "20030 GOSUB 20000", "20040 RETURN"}},
   };
   for (const Case& c : cases) {
     auto t = translate(c.source);
@@ -370,6 +429,24 @@ TEST_F(TranslatorTest, ProgramsThatCannotRunAreErrors) {
        "ERROR: Jump into a BEGIN block: label IN in line 3 is entered from line 6: <ON K GOTO 100,20000>"},
       {"IF X THEN BEGIN\nA: PRINT\nEND\nIF Y THEN BEGIN\nGOTO A\nEND\n",
        "ERROR: Jump into a BEGIN block: label A in line 2 is entered from line 5: <GOTO 20000>"},
+      // The enclosing block's RETURN would go back into the nested block's
+      // caller, and PRINT 2 would run twice.
+      {"IF X THEN BEGIN\nA: PRINT 1\nIF Y THEN BEGIN\nGOTO A\nEND\nPRINT 2\nEND\n",
+       "ERROR: Jump out of a nested BEGIN block: label A in line 2 lies in an enclosing block, entered from "
+       "line 4: <GOTO 20000>"},
+      {"CASE K OF\n1: BEGIN\nA: PRINT 1\nIF Y THEN BEGIN\nIF Z THEN A\nEND\nEND\nENDCASE\n",
+       "ERROR: Jump out of a nested BEGIN block: label A in line 3 lies in an enclosing block, entered from "
+       "line 5: <IF Z THEN 20000>"},
+      // Loops of the two kinds that cross instead of nesting.
+      {"REPEAT\nWHILE X\nUNTIL Y\nWEND\n",
+       "ERROR in Nesting: loops interleaved: REPEAT in line 1 ends with UNTIL in line 3 inside WHILE in line "
+       "2."},
+      {"WHILE X\nA=1\nREPEAT\nWEND\nUNTIL Y\n",
+       "ERROR in Nesting: loops interleaved: WHILE in line 1 ends with WEND in line 4 inside REPEAT in line "
+       "3."},
+      {"REPEAT\nREPEAT\nWHILE X\nUNTIL Y\nWEND\nUNTIL Z\n",
+       "ERROR in Nesting: loops interleaved: REPEAT in line 2 ends with UNTIL in line 4 inside WHILE in line "
+       "3."},
       {std::string(33, 'L') + ": PRINT\nGOTO " + std::string(33, 'L') + "\n",
        "ERROR: Label longer than 32 characters in line 1: " + std::string(33, 'L')},
       {"32760 PRINT\nPRINT\n", "ERROR: Line number 32770 above 32767 in line 2."},
@@ -384,7 +461,7 @@ TEST_F(TranslatorTest, ProgramsThatCannotRunAreErrors) {
     int errors = 0;
     for (const auto& l : t.log) errors += l.level == 0 || ulog::isErrorMessage(l.text);
     EXPECT_EQ(errors, 1) << c.source;
-    EXPECT_FALSE(t.logged(0, "ERROR: Program too large (max 2048 lines).")) << c.source;
+    EXPECT_FALSE(t.logged(0, "ERROR: Program too large (max 32767 lines).")) << c.source;
   }
 }
 

@@ -124,6 +124,18 @@ size_t labelLength(std::string_view line) {
   return label ? length : 0;
 }
 
+bool isDataStatement(std::string_view line) {
+  auto skipBlanks = [](std::string_view s) {
+    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+    return s;
+  };
+  std::string_view statement = skipBlanks(line);
+  size_t prefix = lineNumberLength(statement);
+  if (prefix == 0) prefix = labelLength(statement);
+  if (prefix > 0) statement = skipBlanks(statement.substr(prefix + 1));
+  return strutil::startsWithNoCase(statement, "DATA") && (statement.size() == 4 || statement[4] == ' ');
+}
+
 bool isIdentChar(unsigned char c) { return ctype::ISALNUM(c) || c == '_' || c == '@'; }
 
 void limitLine(std::string& text, const TLOGPROC* log) {

@@ -36,6 +36,10 @@ size_t lineNumberLength(std::string_view line);
 // followed by one ":", not "::"), or 0.
 size_t labelLength(std::string_view line);
 
+// True when `line`, after an explicit line number or a label, is a DATA
+// statement: its items are data, never words the translator acts on.
+bool isDataStatement(std::string_view line);
+
 // True for characters that continue an XB identifier: a name next to one of
 // these is part of a longer name.
 bool isIdentChar(unsigned char c);

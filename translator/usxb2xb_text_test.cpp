@@ -24,6 +24,13 @@ TEST(PosUnquoted, SkipsStringsCommentsAndData) {
   for (const auto& c : cases) EXPECT_EQ(POSUNQUOTED(c.pattern, c.line), c.expected) << c.line;
 }
 
+TEST(IsDataStatement, AfterALineNumberOrALabel) {
+  for (const char* line : {"DATA 1", "data", "  Data ,", "L: DATA X", "LOOP_1:DATA X", "100 DATA 1,2"})
+    EXPECT_TRUE(isDataStatement(line)) << line;
+  for (const char* line : {"DATAX=1", "PRINT 1 :: DATA 2", "A::DATA 1", "100DATA 1", "READ DATA", ""})
+    EXPECT_FALSE(isDataStatement(line)) << line;
+}
+
 TEST(CmdEnd, EndsTheFirstStatement) {
   EXPECT_EQ(CMDEND("WHILE X<5 "), 10u);
   EXPECT_EQ(CMDEND("UNTIL X=1 :: PRINT "), 10u);
