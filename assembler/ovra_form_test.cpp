@@ -94,10 +94,9 @@ struct ImageCase {
 
 class OvraImage : public ::testing::TestWithParam<ImageCase> {};
 
-TEST_P(OvraImage, FilesHoldTheObjectsWords) {
-  const ImageCase& c = GetParam();
-  Scratch s;
-  s.write("t.a99", c.source);
+// Assembles t.a99 into an object file and into an image, and checks the image
+// files against the object file.
+void checkImage(const Scratch& s, const ImageCase& c) {
   RunResult obj = s.run("-It.a99 -R");
   ASSERT_EQ(obj.code, 0) << obj.out << obj.err;
   RunResult r = s.run("-It.a99 -R -F image -L");
@@ -119,6 +118,33 @@ TEST_P(OvraImage, FilesHoldTheObjectsWords) {
     EXPECT_NE(r.out.find(line), std::string::npos) << line;
   }
   expectWordsIn(loadObject(s.read("t.obj"), c.base), memory);
+}
+
+TEST_P(OvraImage, FilesHoldTheObjectsWords) {
+  Scratch s;
+  s.write("t.a99", GetParam().source);
+  checkImage(s, GetParam());
+}
+
+// The example project's assembly part: one file, started at SLOAD.
+TEST(OvraImage, ExampleProjectsAssemblyPart) {
+  Scratch s;
+  std::string source = readFile(sourceDir() + "/examples/asmdemo/asmcode.a99");
+  ASSERT_NE(source.find("SLOAD"), std::string::npos);
+  s.write("t.a99", source);
+  checkImage(s, {"asmcode", "", 0xA000, {{0xA000, 0x62}}});
+}
+
+// The Ovra example REFs two E/A utilities: no loadable form can be made of it.
+TEST(OvraImage, ExampleWithRefsIsRefused) {
+  Scratch s;
+  s.write("t.a99", readFile(sourceDir() + "/examples/asm/demo.a99"));
+  fs::copy_file(sourceDir() + "/examples/asm/equates.a99", s / "equates.a99");
+  RunResult r = s.run("-It.a99 -F image");  // its registers come from equates.a99
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.out.find("*****  Unresolved reference VSBW\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("*****  Unresolved reference VMBW\n"), std::string::npos) << r.out;
+  EXPECT_FALSE(fs::exists(s / "t"));
 }
 
 const ImageCase kImages[] = {
