@@ -400,10 +400,9 @@ int runOvra(const std::vector<std::string>& args, const std::string& executable,
       a.object.setRecorder(&recorder);
     }
     runPass(a, 2);
+    finishObject(a);  // writes a byte still waiting for its partner: the forms need it too
     a.segments.recorder = nullptr;
     a.object.setRecorder(nullptr);
-
-    finishObject(a);
     if (form != Form::kObject) buildLoadable(a, form, recorder, loadFiles);
     writeEndReports(a);
     if (!loadFiles.empty()) listLoadFiles(a, loadFiles);

@@ -240,6 +240,8 @@ TEST(OvraBin, LowestToHighestGapsZero) {
   for (auto [source, expected] : std::vector<std::pair<const char*, std::string>>{
            {"       AORG >100\n       DATA >1111\n       AORG >106\n       DATA >2222\n       END\n",
             std::string("\x11\x11\0\0\0\0\x22\x22", 8)},
+           // The last byte waits for a partner until the end of the program.
+           {"       TEXT 'ABC'\n       END\n", std::string("ABC\0", 4)},
            {"A      DATA B\nB      DATA A\n       END\n", std::string("\0\x02\0\0", 4)}}) {
     s.write("t.a99", source);
     ASSERT_EQ(s.run("-It.a99 -F bin").code, 0) << source;
