@@ -407,6 +407,8 @@ int runOvra(const std::vector<std::string>& args, const std::string& executable,
     writeEndReports(a);
     if (!loadFiles.empty()) listLoadFiles(a, loadFiles);
     if (std::string clash = outputOverInput(a); !clash.empty()) refuseOutput(a, clash);
+    // A device takes one file; the names after it would be new files beside the device.
+    if (loadFiles.size() > 1 && isCharacterDevice(hostPath(loadFiles[0].name))) refuseOutput(a, loadFiles[1].name);
     for (const LoadFile& f : loadFiles)
       if (sameFile(hostPath(f.name), hostPath(a.options.input)) ||
           (options.list && sameFile(hostPath(f.name), hostPath(a.options.listName))) ||

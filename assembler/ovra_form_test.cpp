@@ -176,6 +176,19 @@ const ImageCase kImages[] = {
 INSTANTIATE_TEST_SUITE_P(Forms, OvraImage, ::testing::ValuesIn(kImages),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// /dev/null takes the whole output of a one-file form, but the names after it
+// in an image chain would be new files beside the device.
+TEST(OvraImage, DeviceTakesOnlyAOneFileImage) {
+  Scratch s;
+  s.write("t.a99", "       DATA 1\n       END\n");
+  EXPECT_EQ(s.run("-It.a99 -F image -O/dev/null").code, 0);
+  s.write("t.a99", "       BSS 9000\n       END\n");
+  RunResult r = s.run("-It.a99 -F image -O/dev/null");
+  EXPECT_EQ(r.code, 3);
+  EXPECT_EQ(r.err, "Can't write output file </dev/nulm>\n");
+  EXPECT_FALSE(fs::exists("/dev/nulm"));
+}
+
 TEST(OvraImage, A8192ByteFileTakes32Sectors) {
   Scratch s;
   s.write("t.a99", "       BSS 16000\n       END\n");
