@@ -1,11 +1,14 @@
 #include "assembler.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "context.h"
 #include "directives.h"
 #include "expr.h"
 #include "files.h"
+#include "loadable.h"
+#include "memimage.h"
 #include "operations.h"
 #include "paths.h"
 #include "reports.h"
@@ -184,7 +187,8 @@ void printVerbose(Assembler& a) {
   const Options& o = a.options;
   std::ostream& c = a.console;
   c << format("* Source file name   : %s\n", o.input.c_str());
-  c << format("* Object file name   : %s\n", o.object.c_str());
+  c << format("* Object file name   : %s\n", o.form.empty() ? o.object.c_str() : "null");
+  if (!o.form.empty()) c << format("* Output form        : %s, %s\n", o.form.c_str(), o.object.c_str());
   c << format("* List file name     : %s\n", o.list ? o.listName.c_str() : "null");
   c << format("* Define registers   : %s\n", yes(o.registers));
   c << format("* Symbol table dump  : %s\n", yes(o.symbolDump));
@@ -243,7 +247,17 @@ void checkOutputNames(Assembler& a) {
   if (sameFile(list, object) && !isCharacterDevice(object)) refuseOutput(a, o.listName);
 }
 
-// The name of an output that would replace a COPY file or the configuration
+// True when the output would replace a COPY file or the configuration read
+// during the run.
+bool outputOverInput(const Assembler& a, const std::string& name) {
+  std::vector<std::string> inputs = a.source.copyPaths();
+  inputs.push_back(a.config.path);
+  for (const std::string& input : inputs)
+    if (sameFile(hostPath(name), input) && !isCharacterDevice(input)) return true;
+  return false;
+}
+
+// The object or list name that would replace a COPY file or the configuration
 // read during the run, or empty.
 std::string outputOverInput(const Assembler& a) {
   std::vector<std::string> inputs = a.source.copyPaths();
@@ -254,6 +268,37 @@ std::string outputOverInput(const Assembler& a) {
       if (sameFile(hostPath(*name), input) && !isCharacterDevice(input)) return *name;
   }
   return {};
+}
+
+// Builds the loadable form of an assembled program; its faults are errors of
+// the run. Nothing is built from a source with errors.
+void buildLoadable(Assembler& a, Form form, const ImageRecorder& recorder, std::vector<LoadFile>& files) {
+  if (a.errors.count() > 0) {
+    a.console << format("No %s written: the source has errors\n", formName(form));
+    return;
+  }
+  AssembledProgram program{recorder,     a.segments,     a.symbols,   a.haveEntry,
+                           a.entryValue, a.entryReloc,   a.entrySegment, a.entryName};
+  std::string error;
+  if (buildForm(form, program, a.options.object, files, error)) return;
+  files.clear();
+  size_t at = 0;
+  while (at < error.size()) {
+    size_t end = error.find('\n', at);
+    if (end == std::string::npos) end = error.size();
+    a.errors.reportProgram(error.substr(at, end - at));
+    at = end + 1;
+  }
+}
+
+// Where each file of the loadable form begins, on the console and in the listing.
+void listLoadFiles(Assembler& a, const std::vector<LoadFile>& files) {
+  for (const LoadFile& f : files) {
+    std::string line = format("  FILE %s AT >%04X, %u BYTES\n", f.name.c_str(), static_cast<unsigned>(f.address),
+                              static_cast<unsigned>(f.length));
+    a.console << line;
+    a.listing.always(line);
+  }
 }
 
 }  // namespace
@@ -272,6 +317,8 @@ int runOvra(const std::vector<std::string>& args, const std::string& executable,
   // Both outputs go to temporary files that replace the old ones only when the
   // run is complete; a run that stops leaves the old files as they were.
   OutputFile objectFile, listFile;
+  ImageRecorder recorder;
+  std::vector<LoadFile> loadFiles;
   try {
     for (const std::string& name : options.defines) {
       bool created = false;
@@ -288,18 +335,36 @@ int runOvra(const std::vector<std::string>& args, const std::string& executable,
                << refusalReason(options.input, opened);
       throw FatalStop{kResultInput};
     }
-    if (a.options.object.empty()) a.options.object = replaceExtension(options.input, ".obj");
+    Form form = Form::kObject;
+    if (!options.form.empty() && !parseForm(options.form, form)) {
+      errorOut << format("Unknown output form <%s>: use image, cart, bin or xb\n", options.form.c_str());
+      return kResultErrors;
+    }
+    if (a.options.object.empty()) a.options.object = defaultFormOutput(form, options.input);
+    if (a.options.object.empty()) {
+      errorOut << format("Name the output with -O: the source <%s> has no extension\n", options.input.c_str());
+      return kResultErrors;
+    }
     if (options.list && a.options.listName.empty())
       a.options.listName = replaceExtension(options.input, ".lst");
     checkOutputNames(a);
-    if (!objectFile.create(hostPath(a.options.object))) {
-      errorOut << format("Can't open output file <%s>\n", a.options.object.c_str());
+    if (form == Form::kObject) {
+      if (!objectFile.create(hostPath(a.options.object))) {
+        errorOut << format("Can't open output file <%s>\n", a.options.object.c_str())
+                 << outputRefusalReason(hostPath(a.options.object));
+        throw FatalStop{kResultOutput};
+      }
+      a.object.setOutput(&objectFile);
+    } else if (!canCreateOutput(hostPath(a.options.object))) {
+      // Refused now, before the passes, like an object file that cannot be opened.
+      errorOut << format("Can't open output file <%s>\n", a.options.object.c_str())
+               << outputRefusalReason(hostPath(a.options.object));
       throw FatalStop{kResultOutput};
     }
-    a.object.setOutput(&objectFile);
     if (options.list) {
       if (!listFile.create(hostPath(a.options.listName))) {
-        errorOut << format("Can't open list file <%s>\n", a.options.listName.c_str());
+        errorOut << format("Can't open list file <%s>\n", a.options.listName.c_str())
+                 << outputRefusalReason(hostPath(a.options.listName));
         throw FatalStop{kResultOutput};
       }
       a.listing.setOutput(&listFile);
@@ -330,27 +395,57 @@ int runOvra(const std::vector<std::string>& args, const std::string& executable,
     }
     a.listing.heading();
 
+    if (form != Form::kObject) {
+      a.segments.recorder = &recorder;
+      a.object.setRecorder(&recorder);
+    }
     runPass(a, 2);
-
-    finishObject(a);
+    finishObject(a);  // writes a byte still waiting for its partner: the forms need it too
+    a.segments.recorder = nullptr;
+    a.object.setRecorder(nullptr);
+    if (form != Form::kObject) buildLoadable(a, form, recorder, loadFiles);
     writeEndReports(a);
+    if (!loadFiles.empty()) listLoadFiles(a, loadFiles);
     if (std::string clash = outputOverInput(a); !clash.empty()) refuseOutput(a, clash);
+    // A device takes one file; the names after it would be new files beside the device.
+    if (loadFiles.size() > 1 && isCharacterDevice(hostPath(loadFiles[0].name))) refuseOutput(a, loadFiles[1].name);
+    for (const LoadFile& f : loadFiles)
+      if (sameFile(hostPath(f.name), hostPath(a.options.input)) ||
+          (options.list && sameFile(hostPath(f.name), hostPath(a.options.listName))) ||
+          outputOverInput(a, f.name))
+        refuseOutput(a, f.name);
   } catch (const FatalStop& stop) {
     if (!a.symbols.empty()) consoleDump(a);
     return stop.code;
   }
   bool writeFailed = false;
-  for (auto [file, name] :
-       {std::pair{&objectFile, &a.options.object}, std::pair{&listFile, &a.options.listName}}) {
-    if (!file->isFile()) continue;
+  std::vector<std::pair<OutputFile*, const std::string*>> outputs{{&objectFile, &a.options.object},
+                                                                  {&listFile, &a.options.listName}};
+  std::vector<std::unique_ptr<OutputFile>> loadOutputs;
+  for (const LoadFile& f : loadFiles) {
+    loadOutputs.push_back(std::make_unique<OutputFile>());
+    if (!loadOutputs.back()->create(hostPath(f.name))) {
+      errorOut << format("Can't open output file <%s>\n", f.name.c_str()) << outputRefusalReason(hostPath(f.name));
+      writeFailed = true;
+      break;
+    }
+    loadOutputs.back()->write(f.bytes);
+    outputs.push_back({loadOutputs.back().get(), &f.name});
+  }
+  for (auto [file, name] : outputs) {
+    if (writeFailed || !file->isFile()) continue;
     if (!file->finish()) {
       errorOut << format("Can't write output file <%s>\n", name->c_str());
       writeFailed = true;
     }
   }
-  // Only when both are complete do they replace the old files.
-  for (auto [file, name] :
-       {std::pair{&objectFile, &a.options.object}, std::pair{&listFile, &a.options.listName}}) {
+  // The console is an output too: a dump that did not reach it is lost.
+  if (!writeFailed && !console.flush()) {
+    errorOut << "Can't write to standard output\n";
+    writeFailed = true;
+  }
+  // Only when all are complete do they replace the old files.
+  for (auto [file, name] : outputs) {
     if (writeFailed || !file->isFile()) continue;
     if (!file->commit()) {
       errorOut << format("Can't write output file <%s>\n", name->c_str());

@@ -1,5 +1,7 @@
 #include "context.h"
 
+#include "memimage.h"
+
 namespace ovra {
 
 Symbol* Assembler::enterSymbol(const std::string& name, bool* created) {
@@ -42,6 +44,7 @@ void Assembler::linkReference(Symbol& s, uint16_t& value, bool& reloc, int& seg)
   reloc = s.has(kRelocatable);
   seg = s.segment;
   if (here.seg == kSegDummy) return;  // nothing of the dummy segment reaches the loader
+  if (segments.recorder) segments.recorder->usedRefs.insert(s.name);
   s.value = here.loc;
   s.segment = static_cast<int16_t>(here.seg);
   setRelocFlag(s, here.reloc);

@@ -55,6 +55,8 @@ struct Assembler {
   bool haveEntry = false;
   uint16_t entryValue = 0;
   bool entryReloc = false;
+  int entrySegment = kSegProgram;
+  std::string entryName;
   Statement st;
 
   bool pass2() const { return pass == 2; }

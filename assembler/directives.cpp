@@ -518,6 +518,8 @@ void opEnd(Assembler& a, const Operation&) {
       a.haveEntry = true;
       a.entryValue = s->value;
       a.entryReloc = s->has(kRelocatable);
+      a.entrySegment = s->segment;
+      a.entryName = s->name;
     }
   }
   listPlain(a);

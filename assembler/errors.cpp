@@ -52,6 +52,13 @@ void ErrorReport::flush() {
   for (int n : pending) report(n);
 }
 
+void ErrorReport::reportProgram(const std::string& message) {
+  std::string line = "*****  " + message + "\n";
+  console_ << line;
+  ++count_;
+  if (listing_.open()) listing_.always(line);
+}
+
 void ErrorReport::report(int n) {
   // Pass 2 finds every error again; pass 1 shows only those that pass 2 cannot
   // see (6, 8) and the fatal ones, which end the run there.

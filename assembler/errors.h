@@ -56,6 +56,9 @@ class ErrorReport {
   void flush();
   // Reports one error now.
   void report(int n);
+  // Reports an error of the whole program (a loadable form it cannot take),
+  // without a line number, after pass 2.
+  void reportProgram(const std::string& message);
 
   int count() const { return count_; }
   const std::vector<int>& queued() const { return queue_; }

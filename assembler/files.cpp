@@ -88,6 +88,17 @@ bool isCharacterDevice(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0 && S_ISCHR(info.st_mode);
 }
 
+std::string outputRefusalReason(const std::string& name) {
+  struct stat info {};
+  if (::stat(name.c_str(), &info) != 0 || S_ISREG(info.st_mode) || S_ISCHR(info.st_mode)) return {};
+  return "  " + name + " is not a regular file\n";
+}
+
+bool canCreateOutput(const std::string& path) {
+  OutputFile probe;
+  return probe.create(path);  // the destructor drops the temporary file
+}
+
 bool sameFile(const std::string& a, const std::string& b) {
   if (a == b) return true;
   std::error_code ec;
@@ -115,11 +126,18 @@ bool OutputFile::create(const std::string& path) {
   // A file the user may not write stays as it is, even where its folder
   // would let a new file take its place.
   if (existed && S_ISREG(old.st_mode) && ::access(target.c_str(), W_OK) != 0) return false;
-  if (existed && (S_ISCHR(old.st_mode) || S_ISFIFO(old.st_mode))) {
-    fd_ = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+  if (existed && S_ISCHR(old.st_mode)) {
+    // O_NONBLOCK keeps a device that waits for a line from blocking the open.
+    fd_ = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd_ >= 0) {
+      int flags = ::fcntl(fd_, F_GETFL);
+      if (flags >= 0) ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);
+    }
     direct_ = created_ = fd_ >= 0;
     return created_;
   }
+  // A FIFO without a reader would block the open forever; like any other
+  // file that is not a regular one, it is refused.
   if (existed && !S_ISREG(old.st_mode)) return false;
 
   fs::path folder = target.parent_path();

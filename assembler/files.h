@@ -28,14 +28,23 @@ std::string refusalReason(const std::string& name, SourceFile::Status status);
 
 bool isCharacterDevice(const std::string& path);
 
+// Why an output is refused, for the line after "Can't open output file":
+// a FIFO, socket or other file that is neither a regular file nor a device
+// such as /dev/null. Empty otherwise.
+std::string outputRefusalReason(const std::string& name);
+
+// True when an output of this name could be created now (tried and dropped).
+bool canCreateOutput(const std::string& path);
+
 // True when both names reach the same file: the same path, or the same device
 // and inode. Names that do not exist yet are compared as absolute paths.
 bool sameFile(const std::string& a, const std::string& b);
 
 // A buffered output. Without a file it keeps the text in memory (the tests'
 // writer). With a file, the text goes to a temporary file in the target's
-// folder that replaces the target only when commit() succeeds; a device or
-// FIFO named as the target is written directly, as there is nothing to replace.
+// folder that replaces the target only when commit() succeeds; a device such
+// as /dev/null is written directly, as there is nothing to replace. A FIFO or
+// socket is refused without waiting for a reader.
 class OutputFile {
  public:
   OutputFile() = default;
@@ -43,8 +52,8 @@ class OutputFile {
   OutputFile& operator=(const OutputFile&) = delete;
   ~OutputFile() { discard(); }
 
-  // False when the target cannot be written (missing folder, a folder as
-  // target, no permission); nothing is created then.
+  // False when the target cannot be written (missing folder, a folder, FIFO
+  // or socket as target, no permission); nothing is created then.
   bool create(const std::string& path);
   bool isFile() const { return created_; }
 

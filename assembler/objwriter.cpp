@@ -1,5 +1,6 @@
 #include "objwriter.h"
 
+#include "memimage.h"
 #include "textfields.h"
 
 namespace ovra {
@@ -126,6 +127,7 @@ void ObjectWriter::dataWord(int seg, uint16_t addr, bool reloc, uint16_t word, b
   // The loader needs an address unless the word follows the last one (or the
   // last load address) in the same segment: a segment change in between, such
   // as DEND, has moved it elsewhere.
+  if (recorder_) recorder_->word(seg, reloc, addr, word, wordReloc, wordSeg);
   if (!(posValid_ && posSeg_ == seg && posAddr_ == addr && posReloc_ == reloc)) emitLoad(seg, addr, reloc);
   LineBuilder item;
   if (!wordReloc)

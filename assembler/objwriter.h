@@ -15,6 +15,8 @@ class ObjectWriter {
  public:
   ObjectWriter(OutputFile* out, const SegmentTable& segments) : out_(out), segments_(segments) {}
   void setOutput(OutputFile* out) { out_ = out; }
+  // Receives every data word as well (for the loadable forms).
+  void setRecorder(ImageRecorder* r) { recorder_ = r; }
 
   // Back to the first record (between the passes).
   void reset();
@@ -50,6 +52,7 @@ class ObjectWriter {
   void writeLine(std::string_view text);
 
   OutputFile* out_;
+  ImageRecorder* recorder_ = nullptr;
   const SegmentTable& segments_;
   std::string record_;
   int items_ = 0;

@@ -29,6 +29,7 @@ Options parseOptions(const std::vector<std::string>& args) {
       case 'P': case 'p': o.consoleDump = true; break;
       case 'C': case 'c': o.compressed = true; break;
       case 'V': case 'v': o.verbose = true; break;
+      case 'F': case 'f': o.form = value.empty() ? "?" : value; break;
       case 'D': case 'd': {
         std::string name = upper(value.substr(0, kSignificant));
         if (!name.empty() && std::find(o.defines.begin(), o.defines.end(), name) == o.defines.end())
@@ -55,6 +56,10 @@ const char* usageText() {
          "                If no output or list filename is defined, output\n"
          "                and list filename is same as input filename with\n"
          "                extensions '.obj' and '.lst'.\n"
+         " -F form        Write a loadable form instead of the object file:\n"
+         "                image (E/A 5 program files), cart (ROM image at >6000),\n"
+         "                bin (raw binary) or xb (the code inside an XB program);\n"
+         "                -O then names that output\n"
          "\n"
          "Options:\n"
          " -R             Define registers R0 through R15\n"

@@ -18,6 +18,9 @@ struct Options {
   bool consoleDump = false;
   bool compressed = false;  // accepted; the object file is the same
   bool verbose = false;
+  // -F: a loadable form written instead of the object file ("image", "cart",
+  // "bin" or "xb"); empty without -F.
+  std::string form;
   std::vector<std::string> defines;  // -D names, upper case, cut to 6 characters
 };
 

@@ -35,6 +35,10 @@ TEST(OvraCommandLine, UsageText) {
       "                If no output or list filename is defined, output\n"
       "                and list filename is same as input filename with\n"
       "                extensions '.obj' and '.lst'.\n"
+      " -F form        Write a loadable form instead of the object file:\n"
+      "                image (E/A 5 program files), cart (ROM image at >6000),\n"
+      "                bin (raw binary) or xb (the code inside an XB program);\n"
+      "                -O then names that output\n"
       "\n"
       "Options:\n"
       " -R             Define registers R0 through R15\n"
@@ -160,6 +164,19 @@ TEST(OvraResultCodes, ObjectOrListCannotBeOpened) {
   EXPECT_EQ(r.err, "Can't open list file <nodir/a.lst>\n");
 }
 
+// The console is an output like the files: a symbol dump that cannot be
+// written fails the run, and the files it would have replaced stay as they were.
+TEST(OvraResultCodes, ConsoleWriteFailureIsReported) {
+  Scratch s;
+  s.write("a.a99", "START  NOP\n       END\n");
+  s.write("l", "old listing\n");
+  RunResult r = s.run("-c \"'" + binDir() + "/ovra' -Ia.a99 -Ll -P >/dev/full\"", "/bin/sh");
+  EXPECT_EQ(r.code, 3);
+  EXPECT_EQ(r.err, "Can't write to standard output\n");
+  EXPECT_EQ(s.read("l"), "old listing\n");
+  EXPECT_FALSE(fs::exists(s / "a.obj"));
+}
+
 TEST(OvraResultCodes, WriteFailureIsReported) {
   Scratch s;
   s.write("a.a99", "       NOP\n       END\n");
@@ -254,7 +271,18 @@ const HostileCase kHostile[] = {
     {"BadListPathKeepsOldObject", [](const Scratch&) {}, "-Ia.a99 -Lnodir/a.lst", 3,
      "Can't open list file <nodir/a.lst>\n"},
     {"FolderAsObject", [](const Scratch& s) { fs::create_directories(s / "out.obj"); }, "-Ia.a99 -Oout.obj",
-     3, "Can't open output file <out.obj>\n"},
+     3, "Can't open output file <out.obj>\n  out.obj is not a regular file\n"},
+    // A FIFO without a reader would block the open for ever.
+    {"FifoAsObject", [](const Scratch& s) { ASSERT_EQ(::mkfifo((s / "f.obj").c_str(), 0600), 0); },
+     "-Ia.a99 -Of.obj", 3, "Can't open output file <f.obj>\n  f.obj is not a regular file\n"},
+    {"FifoAsList", [](const Scratch& s) { ASSERT_EQ(::mkfifo((s / "f.lst").c_str(), 0600), 0); },
+     "-Ia.a99 -Lf.lst", 3, "Can't open list file <f.lst>\n  f.lst is not a regular file\n"},
+    {"FifoAsImage", [](const Scratch& s) { ASSERT_EQ(::mkfifo((s / "f").c_str(), 0600), 0); },
+     "-Ia.a99 -F image -Of", 3, "Can't open output file <f>\n  f is not a regular file\n"},
+    {"ImageIsTheSource", [](const Scratch&) {}, "-Ia.a99 -F image -Oa.a99", 3,
+     "Can't write output file <a.a99>\n"},
+    {"UnknownForm", [](const Scratch&) {}, "-Ia.a99 -F rom", 1,
+     "Unknown output form <rom>: use image, cart, bin or xb\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Inputs, OvraHostileFiles, ::testing::ValuesIn(kHostile),

@@ -1,5 +1,6 @@
 #include "segments.h"
 
+#include "memimage.h"
 #include "strutil.h"
 
 namespace ovra {
@@ -26,6 +27,7 @@ void SegmentTable::resetCounters() {
 
 void SegmentTable::leave(Location& l) {
   Segment& s = entry(l.seg);
+  if (recorder) recorder->extent(l.seg, s.saved, l.loc);
   s.size = static_cast<uint16_t>(s.size + static_cast<uint16_t>(l.loc - s.saved));
   s.saved = l.loc;
 }

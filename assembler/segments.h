@@ -8,6 +8,8 @@
 
 namespace ovra {
 
+struct ImageRecorder;
+
 constexpr int kMaxSegments = 128;
 constexpr int kSegDummy = 0;
 constexpr int kSegAbsolute = 1;
@@ -52,6 +54,10 @@ class SegmentTable {
   void enter(Location& l, int seg);
   // Index of the named common, created when new; -1 when the table is full.
   int common(const std::string& name);
+
+  // When set (pass 2 of a run that writes a loadable form), every range a
+  // segment covered is handed to it on leaving.
+  ImageRecorder* recorder = nullptr;
 
  private:
   std::vector<Segment> table_;

@@ -44,6 +44,7 @@ int buildCommand(const std::vector<std::string>& argv) {
   requireInputIfPresent(p.FileCharSet);
   requireInputIfPresent(p.User);
   requireInputIfPresent(p.FileVXRef);
+  requireInputIfPresent(p.FileAssembly);
   // The cross-reference is read and rewritten on purpose; the other outputs
   // must not be an input or each other.
   refuseClobbering({source, ctx.projectFile, p.FileCharSet, p.User},

@@ -5,6 +5,7 @@
 #include "common/fileutil.h"
 #include "common/strutil.h"
 #include "disk/diskfile.h"
+#include "shell/uassemble.h"
 #include "shell/upostprocess.h"
 #include "shell/uprocess.h"
 #include "tidbit/tidbit.h"
@@ -73,6 +74,51 @@ void putBuildOnDisk(BuildContext& ctx) {
   }
   if (report.created)
     say(ctx, -1, "Disk image " + image + " created (" + disk::defaultGeometry().describe() + ").");
+  for (const disk::PutFile& f : report.written)
+    say(ctx, -1,
+        "Disk image " + image + ": " + f.describe() + (f.replaced ? ", replacing the older version" : "") +
+            ".");
+}
+
+// The project's assembly part, after the XB build: Ovra writes it in the
+// chosen form, and the TI files among its outputs go onto the disk image.
+void assembleProject(BuildContext& ctx) {
+  const uproject::TProject& p = ctx.project;
+  const std::string source = strutil::trim(p.FileAssembly);
+  if (source.empty() || ctx.log->errors() > 0) return;
+  const std::string form = uproject::assemblyForm(p.AssemblyForm);
+  say(ctx, 3, "");
+  say(ctx, -1, "Step 3: Assemble " + source + " with Ovra (" + form + ").");
+  // Ovra names its outputs after the source; they must not take the place of
+  // the files this build has just written.
+  auto projectFile = [&p](const std::string& name) {
+    for (const std::string* f : {&p.FileSXB, &p.FileXBtxt, &p.FileXB, &p.FileMerge, &p.FileVXRef, &p.FileCharSet})
+      if (!f->empty() && fileutil::sameFile(*f, name)) return true;
+    return false;
+  };
+  if (const std::string first = uassemble::firstOutput(source, form); projectFile(first)) {
+    say(ctx, 0, "Error: The assembly output " + first + " would replace a file of the project; rename " + source +
+                    ".");
+    return;
+  }
+  const std::string ovra = ctx.assembler.empty() ? uassemble::ovraBesideProgram() : ctx.assembler;
+  uassemble::Result result = uassemble::assemble(ovra, source, form, *ctx.log);
+  for (const std::string& f : result.files)
+    if (projectFile(f)) {
+      say(ctx, 0, "Error: The assembly output " + f + " replaced a file of the project; rename " + source + ".");
+      return;
+    }
+  const std::string image = strutil::trim(p.FileDisk);
+  if (!result.ok || image.empty() || result.files.empty()) return;
+  if (!uassemble::formGoesOnDisk(form)) {
+    say(ctx, 2, "The " + form + " form is not a TI file; it stays off the disk image.");
+    return;
+  }
+  disk::PutReport report = disk::putFilesOnImage(image, result.files);
+  if (!report.error.empty()) {
+    say(ctx, 0, "Error: Disk image " + image + ": " + report.error + ".");
+    return;
+  }
   for (const disk::PutFile& f : report.written)
     say(ctx, -1,
         "Disk image " + image + ": " + f.describe() + (f.replaced ? ", replacing the older version" : "") +
@@ -157,6 +203,7 @@ AutoScript MenuBuildClick(BuildContext& ctx) {
     say(ctx, 3, "");
     MenuTokenizeClick(ctx);
     putBuildOnDisk(ctx);
+    assembleProject(ctx);
   }
 
   BuildSummary summary;

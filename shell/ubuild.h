@@ -38,6 +38,7 @@ struct BuildContext {
   std::string programDir;         // where "./LIB/..." packages are found
   int32_t integrationTarget = 0;  // 0 "None"
   ulog::LogWriter* log = nullptr;
+  std::string assembler;          // Ovra's executable; empty: the one beside this program
 
   // Window actions; each may stay empty.
   std::function<void()> saveFile;                         // SAVEFILE

@@ -7,6 +7,7 @@
 #include "chared/uticharset.h"
 #include "common/fileutil.h"
 #include "disk/diskfile.h"
+#include "tests/process.h"
 #include "tests/scratch.h"
 #include "translator/usxb2xb.h"
 
@@ -107,6 +108,62 @@ TEST_F(BuildPipeline, BuildGoesOntoTheProjectsDiskImage) {
   EXPECT_TRUE(logged(-1, image + ": GAME-M (DIS/VAR 163, 1 sectors), replacing the older version."));
   EXPECT_FALSE(logged(-1, image + ": GAME (PROGRAM, 1 sectors), replacing the older version."));
   EXPECT_EQ(disk::loadImage(path("emu.dsk"), &why)->files().size(), 2u);
+}
+
+// The project's assembly part: Ovra writes it after the XB build, the log
+// names each file, and the TI files go onto the disk image with the program.
+TEST_F(BuildPipeline, AssemblyIsAssembledAfterTheXbBuildAndGoesOnTheDisk) {
+  BuildContext ctx = context("PRINT \"HELLO\"\nEND\n");
+  ctx.assembler = binDir() + "/ovra";
+  ASSERT_TRUE(fileutil::writeFile(path("code.a99"), "START  LI R0,1\n       B *R11\n       END START\n"));
+  ctx.project.FileAssembly = path("code.a99");
+  ctx.project.FileDisk = path("emu.dsk");
+  MenuBuildClick(ctx);
+  EXPECT_TRUE(logged(-1, "Step 3: Assemble " + path("code.a99") + " with Ovra (image)."));
+  EXPECT_TRUE(logged(-1, "Assembly: " + path("code") + " written (>A000, 6 BYTES)."));
+  const std::string image = "Disk image " + path("emu.dsk");
+  EXPECT_TRUE(logged(-1, image + ": GAME (PROGRAM, 1 sectors)."));
+  EXPECT_TRUE(logged(-1, image + ": CODE (PROGRAM, 1 sectors)."));
+  ASSERT_EQ(summaries_.size(), 1u);
+  EXPECT_EQ(summaries_[0].errors, 0);
+
+  // The raw forms stay off the disk.
+  lines_.clear();
+  ctx.project.AssemblyForm = "cart";
+  MenuBuildClick(ctx);
+  EXPECT_TRUE(logged(-1, "Assembly: " + path("codeC.bin") + " written (>6000, 54 BYTES)."));
+  EXPECT_TRUE(logged(2, "The cart form is not a TI file; it stays off the disk image."));
+}
+
+TEST_F(BuildPipeline, AssemblyErrorsFailTheBuild) {
+  BuildContext ctx = context("PRINT 1\n");
+  ctx.assembler = binDir() + "/ovra";
+  ASSERT_TRUE(fileutil::writeFile(path("code.a99"), "       REF VSBW\n       BLWP @VSBW\n       END\n"));
+  ctx.project.FileAssembly = path("code.a99");
+  summaries_.clear();
+  MenuBuildClick(ctx);
+  EXPECT_TRUE(logged(0, "Error: " + path("code.a99") + ": Unresolved reference VSBW"));
+  ASSERT_EQ(summaries_.size(), 1u);
+  EXPECT_EQ(summaries_[0].errors, 1);
+  EXPECT_FALSE(fileutil::fileExists(path("code")));
+
+  // Ovra missing: one error, the build failed.
+  lines_.clear();
+  summaries_.clear();
+  ctx.assembler = path("no-such-ovra");
+  ASSERT_TRUE(fileutil::writeFile(path("code.a99"), "       NOP\n       END\n"));
+  MenuBuildClick(ctx);
+  ASSERT_EQ(summaries_.size(), 1u);
+  EXPECT_EQ(summaries_[0].errors, 1);
+
+  // An output that would replace the project's program is refused before Ovra runs.
+  lines_.clear();
+  ctx.assembler = binDir() + "/ovra";
+  ASSERT_TRUE(fileutil::writeFile(path("game.a99"), "       NOP\n       END\n"));
+  ctx.project.FileAssembly = path("game.a99");
+  MenuBuildClick(ctx);
+  EXPECT_TRUE(logged(0, "Error: The assembly output " + path("game") + " would replace a file of the project; rename " +
+                            path("game.a99") + "."));
 }
 
 TEST_F(BuildPipeline, DiskImageProblemsCountAsErrorsAndNothingGoesOnAfterErrors) {

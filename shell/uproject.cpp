@@ -148,6 +148,8 @@ TProject loadProject(const std::string& projectFile, const std::string& sourcePa
   p.FileVXRef = path("Files", "VXRef", names.VXRef);
   p.FileCharSet = path("Files", "CharSet", names.CharSet);
   p.FileDisk = path("Files", "Disk", "");
+  p.FileAssembly = path("Files", "Assembly", "");
+  p.AssemblyForm = assemblyForm(readText(ini, "Build", "AssemblyForm", "image"));
   p.BuildToken = readBool(ini, "Build", "Token", true);
   p.BuildMerge = readBool(ini, "Build", "Merge", true);
   p.LineStart = readText(ini, "Param", "LineStart", "100");
@@ -172,7 +174,7 @@ TProject loadProject(const std::string& projectFile, const std::string& sourcePa
 
 TProject withAbsolutePaths(TProject p) {
   for (std::string* name : {&p.FileSXB, &p.FileXBtxt, &p.FileXB, &p.FileMerge, &p.FileVXRef, &p.FileCharSet,
-                            &p.FileDisk, &p.User})
+                            &p.FileDisk, &p.FileAssembly, &p.User})
     if (!name->empty()) *name = fs::absolute(*name).lexically_normal().string();
   return p;
 }
@@ -233,8 +235,10 @@ void saveProject(const std::string& projectFile, const TProject& p) {
   path("Files", "VXRef", p.FileVXRef);
   path("Files", "CharSet", p.FileCharSet);
   if (!p.FileDisk.empty()) path("Files", "Disk", p.FileDisk);
+  if (!p.FileAssembly.empty()) path("Files", "Assembly", p.FileAssembly);
   flag("Build", "Token", p.BuildToken);
   flag("Build", "Merge", p.BuildMerge);
+  if (!p.FileAssembly.empty()) text("Build", "AssemblyForm", assemblyForm(p.AssemblyForm));
   text("Param", "LineStart", p.LineStart);
   text("Param", "LineInc", p.LineInc);
   text("Param", "LineGOSUB", p.LineGOSUB);
@@ -265,8 +269,11 @@ void saveProject(const std::string& projectFile, const TProject& p) {
       keys.sort(CSimpleIniA::Entry::LoadOrder());
       for (const auto& key : keys) {
         if (ini.GetValue(section.pItem, key.pItem, nullptr)) continue;
-        if (strutil::equalsNoCase(section.pItem, "Files") && strutil::equalsNoCase(key.pItem, "Disk"))
-          continue;  // an emptied disk field removes the key
+        if (strutil::equalsNoCase(section.pItem, "Files") &&
+            (strutil::equalsNoCase(key.pItem, "Disk") || strutil::equalsNoCase(key.pItem, "Assembly")))
+          continue;  // an emptied disk or assembly field removes the key
+        if (strutil::equalsNoCase(section.pItem, "Build") && strutil::equalsNoCase(key.pItem, "AssemblyForm"))
+          continue;  // goes with the assembly field
         ini.SetValue(section.pItem, key.pItem, old.GetValue(section.pItem, key.pItem, ""));
       }
     }
@@ -275,6 +282,12 @@ void saveProject(const std::string& projectFile, const TProject& p) {
   ini.Save(data);
   if (!fileutil::writeFile(projectFile, data))
     throw std::runtime_error("Cannot write project file " + projectFile);
+}
+
+std::string assemblyForm(const std::string& stored) {
+  for (const char* form : kAssemblyForms)
+    if (strutil::equalsNoCase(stored, form)) return form;
+  return "image";
 }
 
 std::string shownMemBase(const std::string& stored) {

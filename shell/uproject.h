@@ -11,6 +11,11 @@
 
 namespace uproject {
 
+// The assembly output forms, as the Project tab shows them and Ovra's -F takes them.
+inline const std::array<const char*, 4> kAssemblyForms = {"image", "cart", "bin", "xb"};
+// The stored form when it is one of the choices (any letter case), else "image".
+std::string assemblyForm(const std::string& stored);
+
 // The memory-base choices, as the Project tab shows them.
 inline const std::array<const char*, 6> kMemBaseChoices = {"auto",     "IV254",    "Files(3)",
                                                            "Files(2)", "Files(1)", "Files(0)"};
@@ -27,6 +32,11 @@ struct TProject {
   // Optional disk image (Files/Disk) that a build also puts the program on;
   // empty for none, and then the key is not written.
   std::string FileDisk;
+  // Optional assembly source (Files/Assembly) that a build assembles with
+  // Ovra into the form AssemblyForm (Build/AssemblyForm: "image", "cart",
+  // "bin" or "xb"); both keys are written only when a source is named.
+  std::string FileAssembly;
+  std::string AssemblyForm = "image";
   bool BuildToken = true;
   bool BuildMerge = true;
   std::string LineStart = "100", LineInc = "10", LineGOSUB = "20000", LineSUB = "30000";

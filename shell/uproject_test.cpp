@@ -180,6 +180,30 @@ TEST_F(ProjectFile, DiskImageKeyIsWrittenOnlyWhenSet) {
   EXPECT_EQ(loadProject(path("d.xbp"), path("d.sxb")).FileDisk, "");
 }
 
+TEST_F(ProjectFile, AssemblyKeysAreWrittenOnlyWithASource) {
+  TProject p;
+  p.FileAssembly = path("asm/game.a99");
+  p.AssemblyForm = "XB";
+  saveProject(path("d.xbp"), p);
+  const std::string saved = fileutil::readFile(path("d.xbp")).value_or("");
+  EXPECT_NE(saved.find("\nAssembly=asm/game.a99\n"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("\nAssemblyForm=xb\n"), std::string::npos) << saved;
+  TProject read = loadProject(path("d.xbp"), path("d.sxb"));
+  EXPECT_EQ(read.FileAssembly, path("asm/game.a99"));
+  EXPECT_EQ(read.AssemblyForm, "xb");
+  p.FileAssembly.clear();
+  saveProject(path("d.xbp"), p);
+  const std::string cleared = fileutil::readFile(path("d.xbp")).value_or("");
+  EXPECT_EQ(cleared.find("Assembly"), std::string::npos) << "emptying the field drops both keys";
+  EXPECT_EQ(loadProject(path("d.xbp"), path("d.sxb")).FileAssembly, "");
+}
+
+TEST(ProjectAssemblyForm, UnknownFormsReadAsImage) {
+  for (auto [stored, form] : std::vector<std::pair<const char*, const char*>>{
+           {"cart", "cart"}, {"BIN", "bin"}, {"Image", "image"}, {"rom", "image"}, {"", "image"}})
+    EXPECT_EQ(uproject::assemblyForm(stored), form) << stored;
+}
+
 // A project folder copied elsewhere builds into itself: paths inside the
 // folder are stored relative to it and read back against the new folder;
 // paths outside it, and absolute paths of older files, stay as they are.

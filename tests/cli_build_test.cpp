@@ -73,6 +73,33 @@ TEST_F(CliTools, DemoBuildWritesAProgramImageTheTiCanLoad) {
   EXPECT_NE(fileutil::readFile(path("demo.vxr")).value_or("").find("SCORE"), std::string::npos);
 }
 
+// The assembly example: one build writes the XB program and the E/A 5 image
+// of its assembly part, and puts both on the project's disk image.
+TEST_F(CliTools, AsmdemoBuildPutsTheXbProgramAndTheImageOnItsDisk) {
+  for (const char* name : {"asmdemo.sxb", "asmdemo.xbp", "asmcode.a99"})
+    fs::copy_file(sourceDir() + "/examples/asmdemo/" + name, dir_ / name);
+  auto r = runProgram("velmora-cli", {"build", path("asmdemo.xbp"), "-v", "2"});
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_NE((r.out + r.err).find("Assembly: " + path("asmcode") + " written (>A000, 98 BYTES).\n"),
+            std::string::npos)
+      << r.out << r.err;
+  const std::string image = fileutil::readFile(path("asmcode")).value_or("");
+  ASSERT_GE(image.size(), 128u + 6u);
+  EXPECT_EQ(word(image, 128), 0x0000);  // the only file
+  EXPECT_EQ(word(image, 130), 98 + 6);
+  EXPECT_EQ(word(image, 132), 0xA000);
+  EXPECT_EQ(word(image, 134), 0x0300);  // LIMI 0, the code at SLOAD
+  auto list = runProgram("velmora-cli", {"disk", "list", path("asmdemo.dsk")});
+  ASSERT_EQ(list.status, 0) << list.err;
+  EXPECT_NE(list.out.find("ASMCODE        2  PROGRAM"), std::string::npos) << list.out;
+  EXPECT_NE(list.out.find("ASMDEMO        2  PROGRAM"), std::string::npos) << list.out;
+  // The disk's copy is the file Ovra wrote, under its TI name.
+  auto extracted =
+      runProgram("velmora-cli", {"disk", "extract", path("asmdemo.dsk"), "ASMCODE", "-o", path("ASMCODE.tfi")});
+  ASSERT_EQ(extracted.status, 0) << extracted.err;
+  EXPECT_EQ(fileutil::readFile(path("ASMCODE.tfi")).value_or("").substr(128), image.substr(128));
+}
+
 TEST_F(CliTools, BuildUsesTheProjectFileAndReportsItsProblems) {
   write("p.sxb", "PRINT 1\n");
   write("p.xbp", "[Files]\nSXB=" + path("p.sxb") + "\nXB=" + path("out") + "\n[Build]\nMerge=0\n[Param]\nLineStart=7\n");

@@ -1,6 +1,7 @@
-// The Project tab's disk image field, offscreen in the real window: read
-// from the project file, used by Build Project, written back by Save, left
-// out of the file when empty, and emptied for a new text.
+// The Project tab's disk image and assembly fields, offscreen in the real
+// window: read from the project file, used by Build Project, written back by
+// Save, left out of the file when empty, and emptied for a new text.
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -58,6 +59,34 @@ class ProjectDiskTest : public QObject {
     field->setText(other);
     Form1->ProjectTab->clearForNewText();
     QCOMPARE(field->text(), QString());
+  }
+
+  // The assembly source and its form: read from the project, saved back,
+  // both keys left out when the field is emptied, cleared for a new text.
+  void theAssemblyFieldsRoundTripThroughTheProjectFile() {
+    const QString demo = copyDemo(scope_.path());
+    const QString project = demo.chopped(4) + ".xbp";
+    const QString source = scope_.path() + "/code.a99";
+    writeText(project, "[Files]\nAssembly=" + source + "\n[Build]\nAssemblyForm=XB\n");
+    startWindow(scope_.path() + "/velmora.ini", {demo});
+    TProjectTab* tab = Form1->ProjectTab;
+    QCOMPARE(tab->EdFileAsm->objectName(), QString("EdFileAsm"));
+    QCOMPARE(tab->EdFileAsm->text(), source);
+    QCOMPARE(tab->cbAsmForm->currentText(), QString("xb"));
+    QCOMPARE(tab->projectFromFields().FileAssembly, source.toStdString());
+    QCOMPARE(tab->projectFromFields().AssemblyForm, std::string("xb"));
+
+    tab->cbAsmForm->setCurrentIndex(tab->cbAsmForm->findText("cart"));
+    Form1->MenuSave->trigger();
+    QVERIFY2(readText(project).contains("AssemblyForm=cart\n"), qPrintable(readText(project)));
+    tab->EdFileAsm->clear();
+    Form1->MenuSave->trigger();
+    QVERIFY2(!readText(project).contains("Assembly"), qPrintable(readText(project)));
+
+    tab->EdFileAsm->setText(source);
+    tab->clearForNewText();
+    QCOMPARE(tab->EdFileAsm->text(), QString());
+    QCOMPARE(tab->cbAsmForm->currentText(), QString("image"));
   }
 };
 

@@ -79,6 +79,14 @@ void TProjectTab::buildFiles() {
                     "Optional disk image (.dsk): every build also puts the program and the MERGE file on it, "
                     "replacing older versions. Empty for none.");
   EdFileDisk->setPlaceholderText("none");
+  EdFileAsm = edit(GroupBox1, "EdFileAsm",
+                   "Optional assembly source: every build then assembles it with Ovra in the form beside it "
+                   "(image: E/A 5 program files, cart: ROM image, bin: raw binary, xb: code inside an XB "
+                   "program); image and xb files also go on the disk image. Empty for none.");
+  EdFileAsm->setPlaceholderText("none");
+  cbAsmForm = named(new QComboBox(GroupBox1), "cbAsmForm");
+  for (const char* form : uproject::kAssemblyForms) cbAsmForm->addItem(form);
+  cbAsmForm->setToolTip(EdFileAsm->toolTip());
   for (QLineEdit* readOnly : {EdFileSXB, EdFilePrj}) {
     readOnly->setReadOnly(true);
     QPalette p = readOnly->palette();
@@ -106,6 +114,9 @@ void TProjectTab::buildFiles() {
     if (row.box) files->addWidget(row.box, r, 2);
     ++r;
   }
+  files->addWidget(new QLabel("Assembly", GroupBox1), r, 0);
+  files->addWidget(EdFileAsm, r, 1);
+  files->addWidget(cbAsmForm, r, 2);
   files->setColumnStretch(1, 1);
 }
 
@@ -241,6 +252,8 @@ uproject::TProject TProjectTab::projectFromFields() const {
   p.FileVXRef = ss(EdFileVXR->text());
   p.FileCharSet = ss(EdFileCSet->text());
   p.FileDisk = strutil::trim(ss(EdFileDisk->text()));
+  p.FileAssembly = strutil::trim(ss(EdFileAsm->text()));
+  p.AssemblyForm = ss(cbAsmForm->currentText());
   p.BuildToken = cbtkn->isChecked();
   p.BuildMerge = cbMrg->isChecked();
   p.LineStart = ss(MaskEdit1->text());
@@ -276,6 +289,8 @@ void TProjectTab::fieldsFromProject(const uproject::TProject& p) {
   EdFileVXR->setText(qs(p.FileVXRef));
   EdFileCSet->setText(qs(p.FileCharSet));
   EdFileDisk->setText(qs(p.FileDisk));
+  EdFileAsm->setText(qs(p.FileAssembly));
+  cbAsmForm->setCurrentIndex(cbAsmForm->findText(qs(uproject::assemblyForm(p.AssemblyForm))));
   cbtkn->setChecked(p.BuildToken);
   cbMrg->setChecked(p.BuildMerge);
   MaskEdit1->setText(qs(p.LineStart));
@@ -320,8 +335,9 @@ void TProjectTab::showDerivedNames(const QString& sourcePath) {
 
 void TProjectTab::clearForNewText() {
   for (QLineEdit* field : {EdFileSXB, EdFilePrj, EdFileXBtxt, EdFileXB, EdFileXBM, EdFileVXR, EdFileCSet,
-                           EdFileDisk, EdFileLib, EdCommand})
+                           EdFileDisk, EdFileAsm, EdFileLib, EdCommand})
     field->clear();
+  cbAsmForm->setCurrentIndex(0);
   loadedCommand.clear();
   selectPackage(QString());
   for (QPlainTextEdit* memo : {MemoIntLoad, MemoIntRun, MemoIntCompile}) memo->clear();

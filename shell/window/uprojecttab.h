@@ -61,6 +61,9 @@ class TProjectTab : public QWidget {
   QLineEdit *EdFileSXB, *EdFileXBtxt, *EdFileXB, *EdFileXBM, *EdFilePrj, *EdFileVXR, *EdFileCSet;
   // Optional: the disk image a build also puts the program and MERGE file on.
   QLineEdit* EdFileDisk;
+  // Optional: the assembly source a build assembles with Ovra, and its output form.
+  QLineEdit* EdFileAsm;
+  QComboBox* cbAsmForm;
   QCheckBox *cbtkn, *cbMrg;
   QLineEdit *MaskEdit1, *MaskEdit2, *MaskEdit3, *MaskEdit4;
   QSlider* TrackBarVerbose;
