@@ -1,0 +1,36 @@
+// The XB check as a step of the tool chain: the translated program is checked
+// as the TI would check it, and each message names the SXB line it came from
+// through the last translation's line map.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "xbcheck/xbcheck.h"
+
+namespace ubuild {
+struct BuildContext;
+}
+
+namespace ucheckstep {
+
+struct Finding {
+  xbcheck::Message message;
+  int32_t sourceLine = 0;  // 0: the line came from a library or was generated
+};
+
+// Checks XB text; with `fromTranslation` each message gets the SXB line of
+// the last translation.
+std::vector<Finding> checkXbText(std::string_view xbText, bool tiBasic, bool fromTranslation);
+
+// "ERROR: SYNTAX ERROR in line 1230 (SXB line 45): CALL HCHAR(1,2) (...)".
+std::string formatFinding(const Finding& f, bool tiBasic);
+
+// The build's step between translating and tokenizing: reads the project's
+// XB text and logs every message, errors as errors (which stop the build)
+// and the rest as warnings.
+void checkTranslation(ubuild::BuildContext& ctx);
+
+}  // namespace ucheckstep
