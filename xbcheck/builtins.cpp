@@ -134,11 +134,10 @@ bool Parser::builtinCall(std::string_view written, const std::vector<Value>& arg
       c.wrongCount("(#a,#b,v) or (#a,row,column,v)");
     }
   } else if (name == "ERR") {
-    if (n != 2 && n != 4) {
-      note(Severity::Warning, TiText::SyntaxError, "ERR takes 2 or 4 variables");
-    } else {
-      for (size_t k = 0; k < n; ++k) c.numVar(k);
-    }
+    // Its argument list is known less surely than the others': warnings only.
+    bool variables = n == 2 || n == 4;
+    for (size_t k = 0; k < n; ++k) variables = variables && args[k].variable && args[k].kind != Kind::Str;
+    if (!variables) note(Severity::Warning, TiText::SyntaxError, "ERR takes 2 or 4 numeric variables");
   } else if (name == "GCHAR") {
     if (n != 3) c.wrongCount("3 arguments: row, column, variable");
     c.num(0), c.num(1), c.numVar(2);
