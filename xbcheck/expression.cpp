@@ -188,6 +188,15 @@ Value Parser::primary() {
     case TokKind::Keyword:
       break;
   }
+  // A sign after an operator (2*-3, A^-1) applies to the operand after it.
+  if (t.code == tok::Minus || t.code == tok::Plus) {
+    const Value operand = power();
+    if (!isNum(operand)) mismatch("a sign before a string");
+    v = numberValue();
+    v.constant = operand.constant;
+    v.number = t.code == tok::Minus ? -operand.number : operand.number;
+    return v;
+  }
   if (t.code == tok::LParen) {
     v = expression();
     expect(tok::RParen, "a ) is missing");

@@ -68,6 +68,7 @@ void lexLine(std::string_view s, bool tiBasic, LexedLine& out) {
   out.longName = {};
   out.tokenBytes = 0;
   const SeparatorCodes& seps = separators();
+  size_t lineRefAt = static_cast<size_t>(-1);  // index of the last line number token
   const size_t n = s.size();
   size_t i = 0;
   const auto push = [&](TokKind kind, uint8_t code, size_t from, size_t to, uint32_t bytes) {
@@ -134,9 +135,16 @@ void lexLine(std::string_view s, bool tiBasic, LexedLine& out) {
     const std::string_view word = s.substr(i, j - i);
     const bool afterCall = previousIs(tok::Call) || previousIs(tok::Sub);
     if (isNumberWord(word)) {
+      // Line numbers take three bytes; the rest of a list after one too.
+      const size_t count = out.tokens.size();
+      const bool listed = previousIs(tok::Comma) && count >= 2 && lineRefAt == count - 2;
+      const bool goTo = previousIs(tok::To) && count >= 2 && out.tokens[count - 2].kind == TokKind::Keyword &&
+                        out.tokens[count - 2].code == tok::Go;
       const bool lineRef = previousIs(tok::Goto) || previousIs(tok::Gosub) || previousIs(tok::Then) ||
                            previousIs(tok::Else) || previousIs(tok::Restore) || previousIs(tok::Run) ||
-                           previousIs(tok::Return) || previousIs(tok::Using) || previousIs(tok::Error);
+                           previousIs(tok::Return) || previousIs(tok::Using) || previousIs(tok::Error) ||
+                           listed || goTo;
+      if (lineRef) lineRefAt = count;
       push(TokKind::Number, 0, i, j, lineRef ? 3 : static_cast<uint32_t>(word.size() + 2));
       i = j;
       continue;

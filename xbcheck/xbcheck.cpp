@@ -26,7 +26,9 @@ void typingChecks(const ProgramLine& line, const LexedLine& lexed, std::vector<M
     say(Severity::Error, TiText::BadLineNumber, "line numbers run from 1 to 32767");
   if (lexed.unmatchedQuote) say(Severity::Warning, TiText::UnmatchedQuotes, "a string has no closing quote");
   if (!lexed.longName.empty())
-    say(Severity::Warning, TiText::NameTooLong, std::string(lexed.longName) + " has more than 15 characters");
+    say(Severity::Warning, TiText::NameTooLong, std::string(lexed.longName) +
+                                                       " has more than 15 characters, unless the variable "
+                                                       "cross-reference gives it a short name");
   if (lexed.tokenBytes + 1 > kMaxTokenBytes)
     say(Severity::Error, TiText::LineTooLong, "more than the TI stores in one line");
 }

@@ -33,6 +33,9 @@ const Case kCases[] = {
     {"typing", "40000 PRINT 1", "ERROR: BAD LINE NUMBER in line 40000: PRINT 1"},
     {"typing", "10 PRINT \"ABC", "WARNING: UNMATCHED QUOTES in line 10: PRINT \"ABC"},
     {"typing", "10 ABCDEFGHIJKLMNOP=1", "WARNING: NAME TOO LONG in line 10: ABCDEFGHIJKLMNOP=1"},
+    {"typing", "10 PRINT 1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,"
+               "1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1",
+     "ERROR: LINE TOO LONG in line 10: PRINT 1,1,1"},
     // Assignment.
     {"LET", "10 A=\"X\"", "ERROR: STRING-NUMBER MISMATCH in line 10: A=\"X\""},
     {"LET", "10 LET A$=1", "ERROR: STRING-NUMBER MISMATCH in line 10: LET A$=1"},
@@ -43,6 +46,7 @@ const Case kCases[] = {
     {"LET", "10 A=B$&C$", "ERROR: STRING-NUMBER MISMATCH in line 10: A=B$&C$"},
     {"LET", "10 A=X$<1", "ERROR: STRING-NUMBER MISMATCH in line 10: A=X$<1"},
     {"LET", "10 A=1 :: ELSE", "ERROR: SYNTAX ERROR in line 10: ELSE"},
+    {"LET", "10 A=2*-B$", "ERROR: STRING-NUMBER MISMATCH in line 10: A=2*-B$"},
     // Functions.
     {"functions", "10 A=SEG$(A$,1)", "ERROR: SYNTAX ERROR in line 10: A=SEG$(A$,1)"},
     {"functions", "10 A=LEN(5)", "ERROR: STRING-NUMBER MISMATCH in line 10: A=LEN(5)"},
@@ -195,6 +199,7 @@ const char* const kCleanPrograms[] = {
     "250 IF A>=1 AND B<=2 OR NOT C<>3 THEN PRINT \"Y\" :: GOTO 260 ELSE PRINT \"N\"\n"
     "260 READ A,B$ :: RESTORE 330 :: DATA 1,\"X\",A B C :: X=MAX(1,MIN(2,3))*-1^2 :: Y=-X\n"
     "270 CALL LINK(\"START\",A()) :: CALL LOAD(-31806,16) :: CALL PEEK(8192,A,B) :: CALL SAY(,A$)\n"
+    "275 X=2*-3+A^-1 :: ON X GOTO 100,110,120,130,140,150,160,170,180,190,200,210,220,230,240,250,260,270,280,290,300,310,320,330,340,350,360,370,380,390,400,100,110,120,130,140,150,160,170,180,190,200\n"
     "280 CALL P(1,A$,B()) :: CALL FILES(1) :: A$=BIN$(\"4142\") :: X=1E-5 :: X=.5E+3 ! remark\n"
     "290 STOP\n"
     "300 RETURN\n"

@@ -295,6 +295,20 @@ class WindowTest : public QObject {
     QCOMPARE(Form1->SXBFILE, demo);
   }
 
+  void theCheckBoxTurnsTheBuildCheckOffInTheProject() {
+    start();
+    QString demo = copyDemo();
+    loadUnbuilt(demo);
+    QVERIFY(Form1->ProjectTab->cbCheck->isChecked());
+    Form1->ProjectTab->cbCheck->setChecked(false);
+    Form1->SynEdit1->append("\n");
+    Form1->MenuSave->trigger();
+    QCOMPARE(iniValues(Form1->ProjectTab->EdFilePrj->text())["Build/Check"], QString("0"));
+    Form1->ProjectTab->cbCheck->setChecked(true);
+    loadUnbuilt(demo);
+    QVERIFY(!Form1->ProjectTab->cbCheck->isChecked());
+  }
+
   void savingWritesTheCompleteKeySetAndDefaultScripts() {
     start();
     QString demo = copyDemo();
