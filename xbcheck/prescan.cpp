@@ -28,8 +28,10 @@ void pairLoops(const std::vector<Event>& events, size_t begin, size_t end, Repor
   };
   for (size_t k = begin; k < end; ++k) {
     const Event& e = events[k];
-    if (e.shape == Shape::For && !e.conditional) {
-      open.push_back(&e);
+    if (e.shape == Shape::For) {
+      // A loop after THEN or ELSE is seldom closed on its own line's terms:
+      // its NEXT counts as known, its pairing is not judged.
+      if (!e.conditional) open.push_back(&e);
       forNames.push_back(e.name);
     } else if (e.shape == Shape::Next && !e.name.empty()) {
       size_t depth = open.size();

@@ -215,6 +215,8 @@ const char* const kCleanPrograms[] = {
     "400 END\n",
     // NEXT for one loop in two places; a loop left with GOTO.
     "10 FOR I=1 TO 9\n20 IF I=5 THEN 40\n30 NEXT I :: GOTO 50\n40 PRINT I :: NEXT I\n50 END\n",
+    // A loop inside THEN.
+    "10 IF X THEN FOR I=1 TO 3 :: PRINT I :: NEXT I\n20 END\n",
     // Lower case, GO SUB, IF nested in THEN.
     "10 for i=1 to 3 :: print i :: next i\n20 go sub 30 :: if a then if b then 30 else 10\n30 return\n",
 };
