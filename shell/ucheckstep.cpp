@@ -1,8 +1,13 @@
 #include "shell/ucheckstep.h"
 
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "common/fileutil.h"
 #include "shell/ubuild.h"
 #include "shell/umessagesource.h"
+#include "translator/usxb2xb.h"
 
 namespace ucheckstep {
 
@@ -20,6 +25,34 @@ std::vector<Finding> checkXbText(std::string_view xbText, bool tiBasic, bool fro
 std::string formatFinding(const Finding& f, bool tiBasic) {
   return xbcheck::format(f.message, tiBasic ? xbcheck::Dialect::TiBasic : xbcheck::Dialect::ExtendedBasic,
                          f.sourceLine);
+}
+
+std::vector<Finding> checkSourceText(const std::string& sxbText, const uproject::TProject& p,
+                                     const std::string& programDir) {
+  namespace fs = std::filesystem;
+  std::error_code ignored;
+  const fs::path dir = fs::temp_directory_path() / ("velmora-livecheck-" + std::to_string(::getpid()));
+  fs::create_directories(dir, ignored);
+  const std::string sxb = (dir / "source.sxb").string();
+  const std::string xb = (dir / "source.xb").string();
+  if (!fileutil::writeFile(sxb, sxbText)) return {};
+  int32_t errors = 0;
+  try {
+    usxb2xb::SXBTOXB(sxb, xb, ubuild::fieldToInt(p.LineStart), ubuild::fieldToInt(p.LineInc),
+                     ubuild::fieldToInt(p.LineGOSUB), ubuild::fieldToInt(p.LineSUB),
+                     [&errors](int32_t level, const std::string& m) {
+                       if (level == 0 || m.rfind("ERROR", 0) == 0 || m.rfind("Error", 0) == 0) ++errors;
+                     },
+                     ubuild::packageFile(programDir, p.Package), p.User,
+                     uproject::translatorOptions(p.Debug, p.Standard, p.LCLink));
+  } catch (const std::exception&) {
+    errors = 1;
+  }
+  std::vector<Finding> out;
+  if (errors == 0) out = checkXbText(fileutil::readFile(xb).value_or(""), p.TiBas, true);
+  fs::remove(sxb, ignored);
+  fs::remove(xb, ignored);
+  return out;
 }
 
 void checkTranslation(ubuild::BuildContext& ctx) {

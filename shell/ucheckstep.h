@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/uproject.h"
 #include "xbcheck/xbcheck.h"
 
 namespace ubuild {
@@ -27,6 +28,13 @@ std::vector<Finding> checkXbText(std::string_view xbText, bool tiBasic, bool fro
 
 // "ERROR: SYNTAX ERROR in line 1230 (SXB line 45): CALL HCHAR(1,2) (...)".
 std::string formatFinding(const Finding& f, bool tiBasic);
+
+// The editor's check of the source being typed: the text is translated with
+// the project's settings into scratch files (the project's own files stay as
+// they are) and checked; empty when the translation has errors, which the
+// build reports in its own words.
+std::vector<Finding> checkSourceText(const std::string& sxbText, const uproject::TProject& project,
+                                     const std::string& programDir);
 
 // The build's step between translating and tokenizing: reads the project's
 // XB text and logs every message, errors as errors (which stop the build)
