@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -230,8 +231,8 @@ TEST(XbCheck, CleanProgramsGiveNoMessage) {
 
 // Every line a real TI stored when it was typed in: no typing message.
 TEST(XbCheck, LinesATiStoredGiveNoTypingMessage) {
-  const std::string source = std::getenv("VELMORA_SOURCE_DIR") ? std::getenv("VELMORA_SOURCE_DIR") : "..";
-  const auto text = fileutil::readFile("/work/shared/ti-list-examples.txt");
+  const char* source = std::getenv("VELMORA_SOURCE_DIR");
+  const auto text = fileutil::readFile(std::string(source ? source : "..") + "/xbcheck/testdata/ti-list-examples.txt");
   ASSERT_TRUE(text);
   for (const Message& m : check(*text))
     EXPECT_NE(m.when, When::Typing) << format(m);
