@@ -66,6 +66,12 @@ const char* const kUsage =
     "      written only when all of it succeeds; exit status 1 when the image is\n"
     "      damaged or refuses it (disk full, name taken or unknown).\n"
     "\n"
+    "  check FILE [--tibasic]\n"
+    "      Checks a program as the TI-99/4A would: XB text, an SXB source (translated\n"
+    "      first with its project's settings) or a project. One message a line on\n"
+    "      standard output, naming the XB line (and the SXB line) and when the TI\n"
+    "      would notice. Exit status 1 when any message is an error.\n"
+    "\n"
     "  html FILE [-o OUT.html]\n"
     "      Writes SXB or XB text (or a project's source) as a standalone HTML page\n"
     "      with the editor's colours and line numbers (default OUT: FILE.html).\n"
@@ -86,6 +92,7 @@ const Command kCommands[] = {
     {"list", cli::listCommand},
     {"disk", cli::diskCommand},
     {"html", cli::htmlCommand},
+    {"check", cli::checkCommand},
 };
 
 // Runs the command named first; the exit status it gives.

@@ -6,6 +6,7 @@
 #include "common/strutil.h"
 #include "disk/diskfile.h"
 #include "shell/uassemble.h"
+#include "shell/ucheckstep.h"
 #include "shell/upostprocess.h"
 #include "shell/uprocess.h"
 #include "tidbit/tidbit.h"
@@ -195,7 +196,12 @@ AutoScript MenuBuildClick(BuildContext& ctx) {
   say(ctx, -1, "Step 1: Convert Structured Extended Basic to Standard Extended Basic.");
   say(ctx, 3, "");
   MenuSXBtoXBClick(ctx);
-  // A translation with errors wrote a program that cannot run: the TI files
+  // The TI checks a line only when it runs; the check finds those faults now.
+  if (ctx.log->errors() == 0 && ctx.project.BuildCheck) {
+    say(ctx, 3, "");
+    ucheckstep::checkTranslation(ctx);
+  }
+  // A translation (or check) with errors wrote a program that cannot run: the TI files
   // of the last good build stay as they are.
   if (ctx.log->errors() == 0) {
     say(ctx, 3, "");

@@ -8,6 +8,7 @@
 #include "common/fileutil.h"
 #include "disk/diskfile.h"
 #include "tests/process.h"
+#include "shell/umessagesource.h"
 #include "tests/scratch.h"
 #include "translator/usxb2xb.h"
 
@@ -224,6 +225,9 @@ TEST_F(BuildPipeline, ErrorMessagesAtWarningLevelFailTheBuild) {
 
 TEST_F(BuildPipeline, WarningsAloneStillRunPostProcessing) {
   BuildContext ctx = context("X=1;\n");
+  // The TI refuses X=1; when the line runs; without the check the
+  // translator's warning is the build's only message.
+  ctx.project.BuildCheck = false;
   ctx.project.Command = "true";
   ctx.project.Active = true;
   MenuBuildClick(ctx);
@@ -273,4 +277,32 @@ TEST_F(BuildPipeline, FailingPostProcessingCommandIsReported) {
   ctx.project.Active = true;
   EXPECT_THROW(MenuBuildClick(ctx), std::runtime_error);
   EXPECT_EQ(paused_, 0);
+}
+
+TEST_F(BuildPipeline, CheckErrorsStopTheBuildAndNameTheSourceLine) {
+  BuildContext ctx = context("// draw\nCALL CLEAR\nCALL HCHAR(1,2)\nEND\n");
+  MenuBuildClick(ctx);
+  EXPECT_FALSE(fileutil::fileExists(path("game"))) << "no program file from a build with errors";
+  const std::string message =
+      "ERROR: SYNTAX ERROR in line 110 (SXB line 3): CALL HCHAR(1,2) (HCHAR takes 3 or 4 arguments: row, "
+      "column, character [, count]; when the line runs)";
+  EXPECT_TRUE(logged(0, message));
+  EXPECT_EQ(umessagesource::sourceLineOf(message), 3) << "log, F8 and gutter find the source line";
+  EXPECT_EQ(log_.errors(), 1);
+
+  // A program that relies on a quirk: the project turns the check off.
+  lines_.clear();
+  BuildContext off = context("CALL HCHAR(1,2)\nEND\n");
+  off.project.BuildCheck = false;
+  MenuBuildClick(off);
+  EXPECT_TRUE(fileutil::fileExists(path("game")));
+  EXPECT_EQ(log_.errors(), 0);
+}
+
+TEST_F(BuildPipeline, CheckWarningsLetTheBuildGoOn) {
+  BuildContext ctx = context("CALL NOSUCH\nEND\n");
+  MenuBuildClick(ctx);
+  EXPECT_TRUE(fileutil::fileExists(path("game")));
+  EXPECT_EQ(log_.errors(), 0);
+  EXPECT_EQ(log_.warnings(), 1);
 }

@@ -21,10 +21,13 @@ int32_t numberAt(std::string_view s, size_t at) {
 
 int32_t xbLineOf(std::string_view message) {
   // "Line 120 too long.", "Line 2is strange [...]", "Error atomizing line 120."
-  for (std::string_view word : {"Line ", "line "}) {
-    const size_t at = message.find(word);
+  // The first mention counts: a check message quotes the statement after
+  // its line number, and the statement may say "line" itself.
+  const size_t upper = message.find("Line ");
+  const size_t lower = message.find("line ");
+  for (size_t at : {std::min(upper, lower), std::max(upper, lower)}) {
     if (at != std::string_view::npos) {
-      if (int32_t n = numberAt(message, at + word.size())) return n;
+      if (int32_t n = numberAt(message, at + 5)) return n;
     }
   }
   // "ERROR: Unresolved Label in <120 GOTO X>"
@@ -34,7 +37,10 @@ int32_t xbLineOf(std::string_view message) {
 
 int32_t sourceLineOf(std::string_view message) {
   if (int32_t line = usxb2xb::messageSourceLine()) return line;
-  const int32_t xbLine = xbLineOf(message);
+  return sourceLineOfXbLine(xbLineOf(message));
+}
+
+int32_t sourceLineOfXbLine(int32_t xbLine) {
   if (xbLine == 0) return 0;
   // The XB text is written in rising line numbers, so the map is sorted.
   const auto& origins = usxb2xb::lastLineOrigins();

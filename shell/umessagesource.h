@@ -13,6 +13,9 @@ namespace umessagesource {
 // (or an XB line the last translation did not write from the source).
 int32_t sourceLineOf(std::string_view message);
 
+// The source line the last translation wrote XB line `xbLine` from, or 0.
+int32_t sourceLineOfXbLine(int32_t xbLine);
+
 // The XB line number a tokenizer message names, or 0.
 int32_t xbLineOf(std::string_view message);
 

@@ -28,6 +28,8 @@ TEST_F(MessageSource, TokenizerMessagesLeadBackToTheSourceLine) {
       {"Line 100is strange [PRINT]", 2},
       {"Error: Line 120 too long.", 0},  // not written by the translation
       {"Writing PROGRAM-File game", 0},
+      // The check's messages quote the statement after the line number.
+      {"ERROR: SYNTAX ERROR in line 110 (SXB line 5): PRINT \"Line 100\"", 5},
   };
   for (const auto& c : cases) EXPECT_EQ(umessagesource::sourceLineOf(c.message), c.line) << c.message;
   EXPECT_EQ(seenDuring, 5) << "while translating, the translator's own line counts";

@@ -152,6 +152,7 @@ TProject loadProject(const std::string& projectFile, const std::string& sourcePa
   p.AssemblyForm = assemblyForm(readText(ini, "Build", "AssemblyForm", "image"));
   p.BuildToken = readBool(ini, "Build", "Token", true);
   p.BuildMerge = readBool(ini, "Build", "Merge", true);
+  p.BuildCheck = readBool(ini, "Build", "Check", true);
   p.LineStart = readText(ini, "Param", "LineStart", "100");
   p.LineInc = readText(ini, "Param", "LineInc", "10");
   p.LineGOSUB = readText(ini, "Param", "LineGOSUB", "20000");
@@ -239,6 +240,9 @@ void saveProject(const std::string& projectFile, const TProject& p) {
   flag("Build", "Token", p.BuildToken);
   flag("Build", "Merge", p.BuildMerge);
   if (!p.FileAssembly.empty()) text("Build", "AssemblyForm", assemblyForm(p.AssemblyForm));
+  // Only a project that turned the check off says so: files of projects that
+  // keep the default stay as older versions wrote them.
+  if (!p.BuildCheck) flag("Build", "Check", false);
   text("Param", "LineStart", p.LineStart);
   text("Param", "LineInc", p.LineInc);
   text("Param", "LineGOSUB", p.LineGOSUB);

@@ -39,6 +39,7 @@ struct TProject {
   std::string AssemblyForm = "image";
   bool BuildToken = true;
   bool BuildMerge = true;
+  bool BuildCheck = true;  // the XB check between translating and tokenizing
   std::string LineStart = "100", LineInc = "10", LineGOSUB = "20000", LineSUB = "30000";
   std::string MemBase = "auto";
   bool TiBas = false;

@@ -166,6 +166,17 @@ TEST_F(ProjectFile, RoundTripKeepsEveryField) {
   EXPECT_TRUE(b.IntCompile.Auto);
 }
 
+TEST_F(ProjectFile, CheckIsOnUnlessTheProjectTurnsItOff) {
+  TProject p;
+  saveProject(path("on.xbp"), p);
+  EXPECT_EQ(fileutil::readFile(path("on.xbp")).value_or("").find("Check="), std::string::npos);
+  EXPECT_TRUE(loadProject(path("on.xbp"), path("on.sxb")).BuildCheck);
+  p.BuildCheck = false;
+  saveProject(path("off.xbp"), p);
+  EXPECT_NE(fileutil::readFile(path("off.xbp")).value_or("").find("\nCheck=0\n"), std::string::npos);
+  EXPECT_FALSE(loadProject(path("off.xbp"), path("off.sxb")).BuildCheck);
+}
+
 TEST_F(ProjectFile, DiskImageKeyIsWrittenOnlyWhenSet) {
   TProject p;
   p.FileDisk = "/emu/disks/build.dsk";

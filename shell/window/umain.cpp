@@ -62,6 +62,7 @@
 #include "shell/window/ufolding.h"
 #include "shell/window/uintpanel.h"
 #include "shell/window/uposttrust.h"
+#include "shell/window/ulivecheck.h"
 #include "shell/window/ulogview.h"
 #include "shell/window/uprojecttab.h"
 #include "shell/window/ustatuspanels.h"
@@ -409,6 +410,7 @@ void TForm1::setUpEditor() {
 
 void TForm1::setUpParts() {
   connect(ProjectTab, &TProjectTab::verbosityChanged, this, &TForm1::TrackBarVerboseChange);
+  LiveCheck = new TLiveCheck(SynEdit1, [this] { return projectFromFields(); }, ss(programDir_), this);
   ProjectTab->scriptDefaults = [this] { return TProjectTab::ScriptDefaults{DEFDEV, ASSPATH}; };
   PanelInt->settings = [this] { return integrationSettings(); };
   PanelInt->log = log_.proc();

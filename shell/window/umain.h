@@ -37,6 +37,7 @@ class TSynXBSyn;
 class TCharTab;
 class TFindDialog;
 class TProjectTab;
+class TLiveCheck;
 class TStatusPanels;
 class TPostProcessingTrust;
 class TIntegrationPanel;
@@ -179,6 +180,7 @@ class TForm1 : public QMainWindow {
   TFindDialog* ReplaceDialog1;
   QScrollArea* ScrollBoxProject;
   TProjectTab* ProjectTab;
+  TLiveCheck* LiveCheck = nullptr;  // problems marked while typing
   QWidget* StatusBar1;
   TStatusPanels* Status;
   TSourceFiles* Files;

@@ -157,6 +157,12 @@ void TProjectTab::buildParameters() {
   params->addRow("Memory Base", cbMemBase);
   cbTiBas = named(new QCheckBox("TI BASIC", GroupBox4), "cbTiBas");
   params->addRow("", cbTiBas);
+  cbCheck = named(new QCheckBox(" check as the TI would", GroupBox4), "cbCheck");
+  cbCheck->setChecked(true);
+  cbCheck->setToolTip(
+      "Build Project checks the translated program for what the TI would report when a line is typed, when "
+      "RUN starts or when a line runs; errors stop the build. Turn it off for a program that relies on a quirk.");
+  params->addRow("Check", cbCheck);
 }
 
 void TProjectTab::buildLibraries() {
@@ -262,6 +268,7 @@ uproject::TProject TProjectTab::projectFromFields() const {
   p.LineSUB = ss(MaskEdit4->text());
   p.MemBase = ss(cbMemBase->currentText());
   p.TiBas = cbTiBas->isChecked();
+  p.BuildCheck = cbCheck->isChecked();
   p.Verbose = TrackBarVerbose->value();
   p.Debug = cbDebug->isChecked();
   p.Package = ss(cbExt->currentText());
@@ -299,6 +306,7 @@ void TProjectTab::fieldsFromProject(const uproject::TProject& p) {
   MaskEdit4->setText(qs(p.LineSUB));
   cbMemBase->setCurrentIndex(cbMemBase->findText(qs(p.MemBase)));  // exact match, else nothing
   cbTiBas->setChecked(p.TiBas);
+  cbCheck->setChecked(p.BuildCheck);
   cbDebug->setChecked(p.Debug);
   TrackBarVerbose->setValue(p.Verbose);
   EdFileLib->setText(qs(p.User));

@@ -68,6 +68,7 @@ class TProjectTab : public QWidget {
   QLineEdit *MaskEdit1, *MaskEdit2, *MaskEdit3, *MaskEdit4;
   QSlider* TrackBarVerbose;
   QCheckBox *cbDebug, *cbTiBas;
+  QCheckBox* cbCheck;  // the XB check of Build Project
   QComboBox* cbMemBase;
   QComboBox* cbExt;
   QLineEdit* EdFileLib;

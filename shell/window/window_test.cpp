@@ -29,6 +29,7 @@
 #include "shell/window/uapp.h"
 #include "shell/window/uforms.h"
 #include "shell/window/udialogs.h"
+#include "shell/window/ulivecheck.h"
 #include "shell/window/umain.h"
 #include "shell/window/uintpanel.h"
 #include "shell/window/uprojecttab.h"
@@ -293,6 +294,50 @@ class WindowTest : public QObject {
     Form1->MenuOpen->trigger();
     QVERIFY(messages().contains("Error|File " + missing + " not found."));
     QCOMPARE(Form1->SXBFILE, demo);
+  }
+
+  // Problems are marked after a pause in typing, with their messages.
+  void problemsAreMarkedWhileTyping() {
+    start();
+    QString demo = copyDemo();
+    loadUnbuilt(demo);
+    Form1->SynEdit1->setText("CALL CLEAR\nCALL HCHAR(1,2)\nCALL NOSUCH\nEND\n");
+    QVERIFY(Form1->LiveCheck->timer()->isActive());  // a change only starts the pause
+    Form1->LiveCheck->checkNow();
+    const auto indicatorAt = [](int indicator, int line) {
+      const long pos = Form1->SynEdit1->SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, line);
+      return Form1->SynEdit1->SendScintilla(QsciScintilla::SCI_INDICATORVALUEAT, indicator, pos) != 0;
+    };
+    QVERIFY(!indicatorAt(TLiveCheck::kErrorIndicator, 0) && !indicatorAt(TLiveCheck::kWarningIndicator, 0));
+    QVERIFY(indicatorAt(TLiveCheck::kErrorIndicator, 1));
+    QVERIFY(indicatorAt(TLiveCheck::kWarningIndicator, 2));
+    QVERIFY2(Form1->LiveCheck->messagesOfLine(2).startsWith("ERROR: SYNTAX ERROR in line 110 (SXB line 2): "
+                                                            "CALL HCHAR(1,2)"),
+             qPrintable(Form1->LiveCheck->messagesOfLine(2)));
+    // Fixed: the marks go.
+    Form1->SynEdit1->setText("CALL CLEAR\nCALL HCHAR(1,2,42)\nEND\n");
+    Form1->LiveCheck->checkNow();
+    QVERIFY(!indicatorAt(TLiveCheck::kErrorIndicator, 1));
+    // The project's Check box off: nothing is marked.
+    Form1->SynEdit1->setText("CALL HCHAR(1,2)\n");
+    Form1->ProjectTab->cbCheck->setChecked(false);
+    Form1->LiveCheck->checkNow();
+    QVERIFY(Form1->LiveCheck->findings().empty());
+    QVERIFY(!indicatorAt(TLiveCheck::kErrorIndicator, 0));
+  }
+
+  void theCheckBoxTurnsTheBuildCheckOffInTheProject() {
+    start();
+    QString demo = copyDemo();
+    loadUnbuilt(demo);
+    QVERIFY(Form1->ProjectTab->cbCheck->isChecked());
+    Form1->ProjectTab->cbCheck->setChecked(false);
+    Form1->SynEdit1->append("\n");
+    Form1->MenuSave->trigger();
+    QCOMPARE(iniValues(Form1->ProjectTab->EdFilePrj->text())["Build/Check"], QString("0"));
+    Form1->ProjectTab->cbCheck->setChecked(true);
+    loadUnbuilt(demo);
+    QVERIFY(!Form1->ProjectTab->cbCheck->isChecked());
   }
 
   void savingWritesTheCompleteKeySetAndDefaultScripts() {

@@ -1,0 +1,73 @@
+#include "shell/ucheckstep.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "common/fileutil.h"
+#include "shell/ubuild.h"
+#include "shell/umessagesource.h"
+#include "translator/usxb2xb.h"
+
+namespace ucheckstep {
+
+std::vector<Finding> checkXbText(std::string_view xbText, bool tiBasic, bool fromTranslation) {
+  xbcheck::Options options;
+  options.dialect = tiBasic ? xbcheck::Dialect::TiBasic : xbcheck::Dialect::ExtendedBasic;
+  std::vector<Finding> out;
+  for (xbcheck::Message& m : xbcheck::check(xbText, options)) {
+    const int32_t source = fromTranslation ? umessagesource::sourceLineOfXbLine(m.xbLine) : 0;
+    out.push_back(Finding{std::move(m), source});
+  }
+  return out;
+}
+
+std::string formatFinding(const Finding& f, bool tiBasic) {
+  return xbcheck::format(f.message, tiBasic ? xbcheck::Dialect::TiBasic : xbcheck::Dialect::ExtendedBasic,
+                         f.sourceLine);
+}
+
+std::vector<Finding> checkSourceText(const std::string& sxbText, const uproject::TProject& p,
+                                     const std::string& programDir) {
+  namespace fs = std::filesystem;
+  std::error_code ignored;
+  const fs::path dir = fs::temp_directory_path() / ("velmora-livecheck-" + std::to_string(::getpid()));
+  fs::create_directories(dir, ignored);
+  const std::string sxb = (dir / "source.sxb").string();
+  const std::string xb = (dir / "source.xb").string();
+  if (!fileutil::writeFile(sxb, sxbText)) return {};
+  int32_t errors = 0;
+  try {
+    usxb2xb::SXBTOXB(sxb, xb, ubuild::fieldToInt(p.LineStart), ubuild::fieldToInt(p.LineInc),
+                     ubuild::fieldToInt(p.LineGOSUB), ubuild::fieldToInt(p.LineSUB),
+                     [&errors](int32_t level, const std::string& m) {
+                       if (level == 0 || m.rfind("ERROR", 0) == 0 || m.rfind("Error", 0) == 0) ++errors;
+                     },
+                     ubuild::packageFile(programDir, p.Package), p.User,
+                     uproject::translatorOptions(p.Debug, p.Standard, p.LCLink));
+  } catch (const std::exception&) {
+    errors = 1;
+  }
+  std::vector<Finding> out;
+  if (errors == 0) out = checkXbText(fileutil::readFile(xb).value_or(""), p.TiBas, true);
+  fs::remove(sxb, ignored);
+  fs::remove(xb, ignored);
+  return out;
+}
+
+void checkTranslation(ubuild::BuildContext& ctx) {
+  const uproject::TProject& p = ctx.project;
+  ctx.log->WRITELOGLINE(2, "Check " + p.FileXBtxt + " as the TI would.");
+  std::string why;
+  const auto text = fileutil::readFile(p.FileXBtxt, &why);
+  if (!text) {
+    ctx.log->WRITELOGLINE(0, "Error: Cannot read " + p.FileXBtxt + " for the check: " + why);
+    return;
+  }
+  const std::vector<Finding> findings = checkXbText(*text, p.TiBas, true);
+  for (const Finding& f : findings)
+    ctx.log->WRITELOGLINE(f.message.severity == xbcheck::Severity::Error ? 0 : 1, formatFinding(f, p.TiBas));
+  if (findings.empty()) ctx.log->WRITELOGLINE(2, "Check: no problems found.");
+}
+
+}  // namespace ucheckstep

@@ -1,0 +1,44 @@
+// The XB check as a step of the tool chain: the translated program is checked
+// as the TI would check it, and each message names the SXB line it came from
+// through the last translation's line map.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shell/uproject.h"
+#include "xbcheck/xbcheck.h"
+
+namespace ubuild {
+struct BuildContext;
+}
+
+namespace ucheckstep {
+
+struct Finding {
+  xbcheck::Message message;
+  int32_t sourceLine = 0;  // 0: the line came from a library or was generated
+};
+
+// Checks XB text; with `fromTranslation` each message gets the SXB line of
+// the last translation.
+std::vector<Finding> checkXbText(std::string_view xbText, bool tiBasic, bool fromTranslation);
+
+// "ERROR: SYNTAX ERROR in line 1230 (SXB line 45): CALL HCHAR(1,2) (...)".
+std::string formatFinding(const Finding& f, bool tiBasic);
+
+// The editor's check of the source being typed: the text is translated with
+// the project's settings into scratch files (the project's own files stay as
+// they are) and checked; empty when the translation has errors, which the
+// build reports in its own words.
+std::vector<Finding> checkSourceText(const std::string& sxbText, const uproject::TProject& project,
+                                     const std::string& programDir);
+
+// The build's step between translating and tokenizing: reads the project's
+// XB text and logs every message, errors as errors (which stop the build)
+// and the rest as warnings.
+void checkTranslation(ubuild::BuildContext& ctx);
+
+}  // namespace ucheckstep

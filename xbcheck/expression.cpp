@@ -1,0 +1,264 @@
+// Expressions as the TI reads them, with the kind (number or string) of
+// every part, so that mixed kinds are found before the line runs.
+#include <charconv>
+
+#include "common/strutil.h"
+#include "xbcheck/functions.h"
+#include "xbcheck/parser.h"
+
+namespace xbcheck {
+
+namespace {
+
+Value numberValue() {
+  Value v;
+  v.kind = Kind::Num;
+  return v;
+}
+
+bool isNum(const Value& v) { return v.kind != Kind::Str; }
+bool isStr(const Value& v) { return v.kind != Kind::Num; }
+
+bool isRelation(const Token* t) {
+  return t && t->kind == TokKind::Keyword &&
+         (t->code == tok::Equals || t->code == tok::Less || t->code == tok::Greater);
+}
+
+}  // namespace
+
+Value Parser::expression() { return logicalOr(); }
+
+Value Parser::numeric(const char* what) {
+  Value v = expression();
+  if (v.kind == Kind::Str) mismatch(std::string(what) + " must be a number");
+  return v;
+}
+
+Value Parser::string(const char* what) {
+  Value v = expression();
+  if (v.kind == Kind::Num) mismatch(std::string(what) + " must be a string");
+  return v;
+}
+
+Value Parser::logicalOr() {
+  Value left = logicalAnd();
+  while (at(tok::Or) || at(tok::Xor)) {
+    next();
+    Value right = logicalAnd();
+    if (!isNum(left) || !isNum(right)) mismatch("OR and XOR take numbers");
+    left = numberValue();
+  }
+  return left;
+}
+
+Value Parser::logicalAnd() {
+  Value left = logicalNot();
+  while (accept(tok::And)) {
+    Value right = logicalNot();
+    if (!isNum(left) || !isNum(right)) mismatch("AND takes numbers");
+    left = numberValue();
+  }
+  return left;
+}
+
+Value Parser::logicalNot() {
+  if (accept(tok::Not)) {
+    Value v = logicalNot();
+    if (!isNum(v)) mismatch("NOT takes a number");
+    return numberValue();
+  }
+  return relation();
+}
+
+Value Parser::relation() {
+  Value left = concatenation();
+  while (isRelation(peek())) {
+    next();
+    // <=, >=, <> are two tokens.
+    if (isRelation(peek()) && !at(tok::Less)) next();
+    Value right = concatenation();
+    if ((left.kind == Kind::Num && right.kind == Kind::Str) || (left.kind == Kind::Str && right.kind == Kind::Num))
+      mismatch("a comparison of a string with a number");
+    left = numberValue();
+  }
+  return left;
+}
+
+Value Parser::concatenation() {
+  Value left = additive();
+  while (accept(tok::Amp)) {
+    Value right = additive();
+    if (!isStr(left) || !isStr(right)) mismatch("& joins strings");
+    left = Value{};
+    left.kind = Kind::Str;
+  }
+  return left;
+}
+
+Value Parser::additive() {
+  Value left = signedTerm();
+  while (at(tok::Plus) || at(tok::Minus)) {
+    const bool plus = at(tok::Plus);
+    next();
+    Value right = multiplicative();
+    if (!isNum(left) || !isNum(right)) mismatch(plus ? "+ takes numbers (& joins strings)" : "- takes numbers");
+    left = numberValue();
+  }
+  return left;
+}
+
+// A sign binds less tightly than ^ and * /: -2^2 is -4.
+Value Parser::signedTerm() {
+  if (at(tok::Minus) || at(tok::Plus)) {
+    const bool minus = at(tok::Minus);
+    next();
+    Value v = multiplicative();
+    if (!isNum(v)) mismatch("a sign before a string");
+    Value out = numberValue();
+    if (v.constant) {
+      out.constant = true;
+      out.number = minus ? -v.number : v.number;
+    }
+    return out;
+  }
+  return multiplicative();
+}
+
+Value Parser::multiplicative() {
+  Value left = power();
+  while (at(tok::Times) || at(tok::Divide)) {
+    next();
+    Value right = power();
+    if (!isNum(left) || !isNum(right)) mismatch("* and / take numbers");
+    left = numberValue();
+  }
+  return left;
+}
+
+Value Parser::power() {
+  Value left = primary();
+  while (accept(tok::Power)) {
+    Value right = (at(tok::Minus) || at(tok::Plus)) ? signedTerm() : primary();
+    if (!isNum(left) || !isNum(right)) mismatch("^ takes numbers");
+    left = numberValue();
+  }
+  return left;
+}
+
+void Parser::subscripts() {
+  // A(...) is an element or a DEF function; a DEF function may take a
+  // string, so the kinds inside are not judged here.
+  do {
+    expression();
+  } while (accept(tok::Comma));
+  expect(tok::RParen, "a ) after the subscripts");
+}
+
+Value Parser::primary() {
+  if (atEnd()) syntax("an expression is missing");
+  const Token& t = next();
+  Value v;
+  switch (t.kind) {
+    case TokKind::Number: {
+      v.kind = Kind::Num;
+      v.constant = true;
+      const auto r = std::from_chars(t.text.data(), t.text.data() + t.text.size(), v.number);
+      if (r.ec != std::errc()) v.constant = false;
+      return v;
+    }
+    case TokKind::String:
+      v.kind = Kind::Str;
+      v.emptyString = t.text.empty();
+      return v;
+    case TokKind::Rest:
+      throw Unjudged{};
+    case TokKind::Name:
+      if (t.odd) throw Unjudged{};
+      // BIN$("hex") is a string constant: it is written out before tokenizing.
+      if (strutil::equalsNoCase(t.text, "BIN$") && at(tok::LParen) && peek(1) &&
+          peek(1)->kind == TokKind::String && at(tok::RParen, 2)) {
+        i_ += 3;
+        v.kind = Kind::Str;
+        return v;
+      }
+      v.kind = t.text.back() == '$' ? Kind::Str : Kind::Num;
+      v.variable = true;
+      if (accept(tok::LParen)) subscripts();
+      return v;
+    case TokKind::Keyword:
+      break;
+  }
+  // A sign after an operator (2*-3, A^-1) applies to the operand after it.
+  if (t.code == tok::Minus || t.code == tok::Plus) {
+    const Value operand = power();
+    if (!isNum(operand)) mismatch("a sign before a string");
+    v = numberValue();
+    v.constant = operand.constant;
+    v.number = t.code == tok::Minus ? -operand.number : operand.number;
+    return v;
+  }
+  if (t.code == tok::LParen) {
+    v = expression();
+    expect(tok::RParen, "a ) is missing");
+    v.variable = false;
+    return v;
+  }
+  return function(t);
+}
+
+Value Parser::function(const Token& t) {
+  if (t.code == tok::Tab) syntax("TAB only as a PRINT or DISPLAY item");
+  const FunctionShape* f = functionShape(t.code);
+  if (!f) syntax(std::string(t.text) + " cannot stand in an expression");
+  if (f->xbOnly && dialect_ == Dialect::TiBasic) throw Unjudged{};
+  Value result;
+  result.kind = f->stringResult ? Kind::Str : Kind::Num;
+  const std::string_view args = f->args;
+  if (args.empty()) {
+    if (at(tok::LParen)) syntax(std::string(f->name) + " takes no arguments");
+    return result;
+  }
+  expect(tok::LParen, (std::string(f->name) + " needs (").c_str());
+  std::vector<Value> values;
+  for (size_t k = 0;; ++k) {
+    if (k >= args.size()) syntax(std::string(f->name) + " takes " + std::to_string(args.size()) + " argument" +
+                                 (args.size() == 1 ? "" : "s"));
+    Value a = expression();
+    if (args[k] == 'n' && a.kind == Kind::Str) mismatch(std::string(f->name) + " wants a number");
+    if (args[k] == 's' && a.kind == Kind::Num) mismatch(std::string(f->name) + " wants a string");
+    values.push_back(a);
+    if (accept(tok::Comma)) continue;
+    if (k + 1 != args.size())
+      syntax(std::string(f->name) + " takes " + std::to_string(args.size()) + " arguments");
+    break;
+  }
+  expect(tok::RParen, "a ) is missing");
+  const std::string_view name = f->name;
+  if (name == "ASC" && values[0].emptyString) note(Severity::Error, TiText::BadArgument, "ASC of \"\"");
+  if ((name == "SQR" && values[0].constant && values[0].number < 0) ||
+      (name == "LOG" && values[0].constant && values[0].number <= 0))
+    note(Severity::Error, TiText::BadArgument, std::string(name) + " of " + (name == "LOG" ? "0 or less" : "a negative number"));
+  if (name == "CHR$") range(values[0], 0, 32767, "CHR$ code", false);
+  if (name == "SEG$") range(values[1], 1, 1e300, "SEG$ position", false);
+  return result;
+}
+
+Value Parser::target() {
+  const Token* t = peek();
+  if (!t || atEnd() || t->kind != TokKind::Name) syntax("a variable is missing");
+  if (t->odd) throw Unjudged{};
+  next();
+  Value v;
+  v.kind = t->text.back() == '$' ? Kind::Str : Kind::Num;
+  v.variable = true;
+  if (accept(tok::LParen)) subscripts();
+  return v;
+}
+
+void Parser::targetList() {
+  do {
+    target();
+  } while (accept(tok::Comma));
+}
+
+}  // namespace xbcheck

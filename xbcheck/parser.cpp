@@ -1,0 +1,130 @@
+// The parser's cursor and the loop over the statements of a line.
+#include "xbcheck/parser.h"
+
+#include <cmath>
+
+namespace xbcheck {
+
+const Token* Parser::peek(size_t ahead) const {
+  const size_t k = i_ + ahead;
+  return k < tokens_->size() ? &(*tokens_)[k] : nullptr;
+}
+
+bool Parser::atEnd() const {
+  const Token* t = peek();
+  if (!t) return true;
+  if (t->kind != TokKind::Keyword) return false;
+  return t->code == tok::DoubleColon || (ifDepth_ > 0 && t->code == tok::Else);
+}
+
+bool Parser::at(uint8_t code, size_t ahead) const {
+  const Token* t = peek(ahead);
+  return t && t->kind == TokKind::Keyword && t->code == code;
+}
+
+bool Parser::accept(uint8_t code) {
+  if (!at(code)) return false;
+  ++i_;
+  return true;
+}
+
+void Parser::expect(uint8_t code, const char* what) {
+  if (!accept(code)) syntax(what);
+}
+
+void Parser::expectEnd() {
+  if (atEnd()) return;
+  const Token& t = *peek();
+  if (t.kind == TokKind::Name && t.odd) throw Unjudged{};
+  syntax("unexpected " + std::string(t.kind == TokKind::String ? "string" : std::string(t.text)));
+}
+
+const Token& Parser::next() {
+  const Token* t = peek();
+  if (!t) syntax("the statement ends too soon");
+  ++i_;
+  return *t;
+}
+
+void Parser::syntax(std::string detail) { throw Fault{TiText::SyntaxError, Severity::Error, std::move(detail)}; }
+
+void Parser::mismatch(std::string detail) {
+  throw Fault{TiText::StringNumberMismatch, Severity::Error, std::move(detail)};
+}
+
+void Parser::note(Severity severity, TiText text, std::string detail, When when) {
+  if (!callName_.empty()) builtinMessages_.push_back({messages_.size(), callName_});
+  messages_.push_back(Message{xbLine_, std::string(statementText_), severity, text, when, std::move(detail)});
+}
+
+void Parser::range(const Value& v, double lo, double hi, const char* what, bool firm) {
+  if (!v.constant || (v.number >= lo && v.number <= hi)) return;
+  std::string bounds = std::to_string(static_cast<long long>(lo));
+  bounds += hi >= 1e300 ? " or more" : " to " + std::to_string(static_cast<long long>(hi));
+  note(firm ? Severity::Error : Severity::Warning, TiText::BadValue, std::string(what) + " must be " + bounds);
+}
+
+void Parser::event(Shape shape, std::string_view name, int32_t value) {
+  facts_.events.push_back(Event{shape, ifDepth_ > 0, name, value, lineIndex_, statementText_});
+}
+
+void Parser::setStatementText() {
+  const std::vector<Token>& t = *tokens_;
+  size_t k = i_;
+  size_t last = i_;
+  while (k < t.size() && !(t[k].kind == TokKind::Keyword && t[k].code == tok::DoubleColon)) last = k++;
+  if (i_ >= t.size()) {
+    statementText_ = {};
+    return;
+  }
+  statementText_ = text_.substr(t[i_].pos, t[last].end - t[i_].pos);
+}
+
+void Parser::checkLine(const LexedLine& line, std::string_view text, int32_t xbLine, uint32_t lineIndex) {
+  tokens_ = &line.tokens;
+  text_ = text;
+  xbLine_ = xbLine;
+  lineIndex_ = lineIndex;
+  i_ = 0;
+  const size_t n = line.tokens.size();
+  while (i_ < n) {
+    if (accept(tok::DoubleColon)) continue;
+    ifDepth_ = 0;
+    callName_ = {};
+    faultWhen_ = When::LineRuns;
+    // Every statement counts for the pre-scan's structure rules; one that
+    // records no structural event of its own (or only ones after THEN/ELSE)
+    // is recorded as "other".
+    const size_t eventsBefore = facts_.events.size();
+    const auto recordOther = [&] {
+      for (size_t k = eventsBefore; k < facts_.events.size(); ++k)
+        if (!facts_.events[k].conditional) return;
+      ifDepth_ = 0;
+      event(Shape::Other);
+    };
+    try {
+      statement();
+      expectEnd();
+      recordOther();
+    } catch (const Fault& f) {
+      note(f.severity, f.text, f.detail, faultWhen_);  // a fault in a built-in's arguments keeps its name
+      callName_ = {};
+      const int depth = ifDepth_;
+      recordOther();
+      ifDepth_ = depth;
+      // A fault inside THEN or ELSE leaves the rest of the line unread: its
+      // ELSE would otherwise look like a statement of its own.
+      if (ifDepth_ > 0) return;
+      while (i_ < n && !at(tok::DoubleColon)) ++i_;
+    } catch (const Unjudged&) {
+      callName_ = {};
+      const int depth = ifDepth_;
+      recordOther();
+      ifDepth_ = depth;
+      if (ifDepth_ > 0) return;
+      while (i_ < n && !at(tok::DoubleColon)) ++i_;
+    }
+  }
+}
+
+}  // namespace xbcheck

@@ -1,0 +1,140 @@
+// The statement parser: reads the words of one line the way the TI reads a
+// statement when it runs, and reports what it would refuse. Expressions
+// (expression.cpp), statement shapes (statements.cpp) and the built-in
+// subprograms (builtins.cpp) are its parts.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "xbcheck/facts.h"
+#include "xbcheck/lexer.h"
+#include "xbcheck/message.h"
+
+namespace xbcheck {
+
+enum class Kind : uint8_t { Num, Str, Any };
+
+// What an expression or a CALL argument turned out to be.
+struct Value {
+  Kind kind = Kind::Any;
+  bool constant = false;  // a numeric constant, with its value
+  double number = 0;
+  bool emptyString = false;  // the constant ""
+  bool variable = false;     // a name or an element: something that can receive a value
+  bool wholeArray = false;   // A() or A(,) in a CALL
+  bool hash = false;         // written after "#"
+  bool all = false;          // the word ALL
+  bool omitted = false;      // nothing between two commas
+};
+
+// A fault that ends the statement's check.
+struct Fault {
+  TiText text;
+  Severity severity;
+  std::string detail;
+};
+// The statement holds something the check cannot judge: it stays silent.
+struct Unjudged {};
+
+class Parser {
+ public:
+  Parser(Dialect dialect, ProgramFacts& facts, std::vector<Message>& messages)
+      : dialect_(dialect), facts_(facts), messages_(messages) {}
+
+  // Checks every statement of one lexed line.
+  void checkLine(const LexedLine& line, std::string_view text, int32_t xbLine, uint32_t lineIndex);
+
+  // Parts used by the statement and built-in checks.
+  Value expression();
+  Value numeric(const char* what);
+  Value string(const char* what);
+  Value target();  // a variable that receives a value
+  void targetList();
+
+ private:
+  friend struct BuiltinCheck;
+
+  // Cursor over the current statement's tokens.
+  const Token* peek(size_t ahead = 0) const;
+  bool atEnd() const;
+  bool at(uint8_t code, size_t ahead = 0) const;
+  bool accept(uint8_t code);
+  void expect(uint8_t code, const char* what);
+  void expectEnd();
+  const Token& next();
+  [[noreturn]] void syntax(std::string detail);
+  [[noreturn]] void mismatch(std::string detail);
+  // A finding that does not end the statement's check.
+  void note(Severity severity, TiText text, std::string detail, When when = When::LineRuns);
+  void range(const Value& v, double lo, double hi, const char* what, bool firm);
+
+  // Expression levels, lowest binding first.
+  Value logicalOr();
+  Value logicalAnd();
+  Value logicalNot();
+  Value relation();
+  Value concatenation();
+  Value additive();
+  Value multiplicative();
+  Value signedTerm();
+  Value power();
+  Value primary();
+  Value function(const Token& t);
+  void subscripts();
+
+  // Statements.
+  void statementList();
+  void statement();
+  void ifStatement();
+  void callStatement();
+  void printItems();
+  void printStatement();
+  void displayStatement();
+  void fileNumber();
+  void usingClause();
+  void lineNumber(bool restore = false);
+  bool screenOptions(bool acceptOptions);
+  void assignment();
+  void forStatement();
+  void nextStatement();
+  void onStatement();
+  void openStatement();
+  void inputStatement(bool linput);
+  void dimStatement();
+  void defStatement();
+  void subStatement();
+  void event(Shape shape, std::string_view name = {}, int32_t value = -1);
+  void setStatementText();
+
+  // Built-in subprograms: true when `name` is one (and its arguments were checked).
+  bool builtinCall(std::string_view name, const std::vector<Value>& args, bool parenthesised);
+  Value callArgument();
+
+  Dialect dialect_;
+  ProgramFacts& facts_;
+  std::vector<Message>& messages_;
+
+  std::vector<Value> callArgs_;
+  const std::vector<Token>* tokens_ = nullptr;
+  size_t i_ = 0;
+  int ifDepth_ = 0;
+  When faultWhen_ = When::LineRuns;  // when the TI finds a fault of the current statement  // inside THEN/ELSE: ELSE ends a statement
+  std::string_view text_;
+  std::string_view statementText_;
+  int32_t xbLine_ = 0;
+  uint32_t lineIndex_ = 0;
+  // The built-in subprogram whose arguments are being checked: a SUB of the
+  // same name in the program takes its place, and its messages are dropped.
+  std::string_view callName_;
+
+ public:
+  struct BuiltinMessage {
+    size_t index;
+    std::string_view name;
+  };
+  std::vector<BuiltinMessage> builtinMessages_;
+};
+
+}  // namespace xbcheck
