@@ -5,6 +5,7 @@
 #include "cli/args.h"
 #include "cli/commands.h"
 #include "common/fileutil.h"
+#include "common/strutil.h"
 #include "lister/lister.h"
 
 namespace cli {
@@ -25,8 +26,10 @@ int listCommand(const std::vector<std::string>& argv) {
     return kExitFailure;
   }
   const lister::Listing listing = lister::listProgramFile(*bytes, file);
-  for (const std::string& w : listing.warnings) std::cerr << "velmora-cli: warning: " << w << "\n";
-  for (const std::string& e : listing.errors) std::cerr << "velmora-cli: " << e << "\n";
+  // Messages may quote names from the file: its control characters are shown.
+  for (const std::string& w : listing.warnings)
+    std::cerr << "velmora-cli: warning: " << strutil::showControls(w) << "\n";
+  for (const std::string& e : listing.errors) std::cerr << "velmora-cli: " << strutil::showControls(e) << "\n";
   if (listing.kind == lister::ProgramKind::NotAProgram) return kExitErrors;
   if (xbFile) {
     if (!fileutil::writeFile(*xbFile, listing.text)) {

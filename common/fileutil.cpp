@@ -91,6 +91,35 @@ std::optional<std::string> readFile(const std::string& path, std::string* why) {
   return bytes;
 }
 
+namespace {
+
+// The letters mkstemp puts in place of "XXXXXX".
+bool isTempSuffix(std::string_view suffix) {
+  if (suffix.size() != 6) return false;
+  for (char c : suffix)
+    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
+  return true;
+}
+
+// A run killed while it wrote `target` left its temporary behind; the next
+// write of the same file removes such leftovers. Only regular files named
+// exactly as writeFile names its temporaries for this file are touched.
+void removeStaleTemporaries(const fs::path& target) {
+  const std::string prefix = "." + target.filename().string() + ".";
+  const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+    if (!isTempSuffix(std::string_view(name).substr(prefix.size()))) continue;
+    std::error_code typeError;
+    if (it->symlink_status(typeError).type() != fs::file_type::regular) continue;
+    ::unlink(it->path().c_str());
+  }
+}
+
+}  // namespace
+
 bool writeFile(const std::string& path, std::string_view bytes) {
   std::error_code ec;
   fs::path target(path);
@@ -110,6 +139,7 @@ bool writeFile(const std::string& path, std::string_view bytes) {
   // would let a new file take its place.
   if (existed && ::access(target.c_str(), W_OK) != 0) return false;
 
+  removeStaleTemporaries(target);
   fs::path folder = target.parent_path();
   std::string temp =
       (folder.empty() ? std::string() : folder.string() + "/") + "." + target.filename().string() + ".XXXXXX";

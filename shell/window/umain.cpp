@@ -776,6 +776,9 @@ void TForm1::fillContext(ubuild::BuildContext& ctx) {
   ctx.trustPostProcessing = [this, &ctx](const std::string& command) {
     return PostTrust->allow(ctx.projectFile, command, ProjectTab->loadedCommand);
   };
+  ctx.trustOutsidePaths = [this, &ctx](const std::vector<std::string>& paths) {
+    return PostTrust->allowOutputs(ctx.projectFile, paths, ProjectTab->typedPaths());
+  };
 }
 
 void TForm1::showXbFile(const std::string& path) {
