@@ -170,10 +170,8 @@ TEST_F(Tokenize, CrossReferenceIsReadAndRewritten) {
 }
 
 TEST_F(Tokenize, FailingStepsGiveTheirReturnCodes) {
-  std::string manyVars;
-  for (int i = 0; i < 129; ++i) manyVars += std::to_string(10 + i) + " V" + std::to_string(i) + "=1\n";
-  std::string vxr129;
-  for (int i = 0; i < 129; ++i) {
+  std::string vxr129;  // one pair more than the table holds
+  for (int i = 0; i <= kMaxVars; ++i) {
     const std::string name = "NAME" + std::to_string(i);
     vxr129 += name + std::string(32 - name.size(), ' ') + "N\n";
   }
@@ -201,12 +199,12 @@ TEST_F(Tokenize, FailingStepsGiveTheirReturnCodes) {
        "Error reading file /proc/self/mem", false},
       {"cross-reference is a folder", "10 PRINT\n", "", "", dir_.string(), mrg, prg, 13,
        "Error opening file " + dir_.string(), false},
-      {"129 short names", "10 PRINT\n", "", vxr129, vxr, mrg, prg, 14,
+      {"too many short names", "10 PRINT\n", "", vxr129, vxr, mrg, prg, 14,
        "Error reading file " + vxr, false},
       {"line reference too large", "10 GOTO 70000\n", "", "", vxr, mrg, prg, 20,
        "Error converting file " + path("prog.xb"), false},
-      {"129 names", manyVars, "", "", vxr, mrg, prg, 20, "Error converting file " + path("prog.xb"),
-       false},
+      {"line numbers out of order", "20 PRINT\n10 END\n", "", "", vxr, mrg, prg, 21,
+       "Error: Line number 10 is not above the line before it (20) [10 END]", false},
       {"MERGE folder missing", "10 PRINT\n", "", "", vxr, noDir, prg, 30,
        "Error writing MERGE-File " + noDir, false},
       {"MERGE line of 252 bytes", line252, "", "", vxr, mrg, prg, 30,

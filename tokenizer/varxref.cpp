@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "common/fileutil.h"
 #include "common/strutil.h"
@@ -10,7 +11,20 @@
 
 namespace utokenize {
 
-std::array<TVarRef, kMaxVars + 1> VLIST;
+constinit LazyTable<TVarRef, kMaxVars + 1> VLIST;
+
+namespace {
+
+// Where each name stands in VLIST, so that a long program with many names
+// finds them without searching the table. VLIST may be changed around it
+// (it is cleared, or filled with short names): an entry is used only when
+// the record still holds that name, and a name not found is searched for.
+std::unordered_map<std::string, int>& slotOf() {
+  static std::unordered_map<std::string, int> slots;
+  return slots;
+}
+
+}  // namespace
 
 int varCount() {
   int n = 0;
@@ -19,24 +33,31 @@ int varCount() {
 }
 
 void clearVars() {
-  for (TVarRef& r : VLIST) r = TVarRef{};
+  VLIST.clear();
+  slotOf().clear();
 }
 
 void INSERTVAR(std::string& name, int32_t lineNr) {
   const std::string key = name.substr(0, kMaxVarName);
   int slot = 0;
-  for (int i = 1; i <= kMaxVars; ++i) {
-    if (VLIST[i].Name == key) {
-      slot = i;
-      break;
+  auto known = slotOf().find(key);
+  if (known != slotOf().end() && VLIST[known->second].Name == key) {
+    slot = known->second;
+  } else {
+    for (int i = 1; i <= kMaxVars; ++i) {
+      if (VLIST[i].Name == key) {
+        slot = i;
+        break;
+      }
+      if (VLIST[i].Name.empty()) {
+        VLIST[i].Name = key;
+        slot = i;
+        break;
+      }
     }
-    if (VLIST[i].Name.empty()) {
-      VLIST[i].Name = key;
-      slot = i;
-      break;
-    }
+    if (slot == 0) throw std::runtime_error("Too many variables (more than 32767 names)");
+    slotOf()[key] = slot;
   }
-  if (slot == 0) throw std::runtime_error("Too many variables (more than 128 names)");
   TVarRef& r = VLIST[slot];
   // A name used on every line of a long program has a long list: the
   // once-only test looks the number up instead of searching the text.

@@ -68,16 +68,18 @@ TEST_F(VarXRef, NamesAreComparedOnTheirFirst32Characters) {
   EXPECT_EQ(VLIST[1].Lines, "1, 2");
 }
 
-TEST_F(VarXRef, The129thNameThrows) {
-  for (int i = 1; i <= 128; ++i) {
-    std::string n = "V" + std::to_string(i);
-    INSERTVAR(n, i);
-  }
+// The table holds more names than any program the TI can load; past that a
+// new name ends the conversion.
+TEST_F(VarXRef, ANameBeyondTheTableThrows) {
+  for (int i = 1; i <= kMaxVars; ++i) VLIST[i].Name = "V" + std::to_string(i);
   std::string again = "V1";
   EXPECT_NO_THROW(INSERTVAR(again, 1));
+  std::string last = "V" + std::to_string(kMaxVars);
+  EXPECT_NO_THROW(INSERTVAR(last, 2));
+  EXPECT_EQ(VLIST[kMaxVars].Lines, "2");
   std::string extra = "X";
   EXPECT_THROW(INSERTVAR(extra, 1), std::runtime_error);
-  EXPECT_EQ(varCount(), 128);
+  EXPECT_EQ(varCount(), kMaxVars);
 }
 
 TEST_F(VarXRef, FileLineHasFixedColumns) {
@@ -120,7 +122,7 @@ TEST_F(VarXRef, MissingFileIsNoError) {
 
 TEST_F(VarXRef, ReadFailures) {
   std::string many;
-  for (int i = 1; i <= 129; ++i) many += pad("NAME" + std::to_string(i), "N" + std::to_string(i)) + "\n";
+  for (int i = 1; i <= kMaxVars + 1; ++i) many += pad("NAME" + std::to_string(i), "N" + std::to_string(i)) + "\n";
   ASSERT_TRUE(fileutil::writeFile(path("many.vxr"), many));
   fs::create_directories(path("dir.vxr"));
   const struct {
