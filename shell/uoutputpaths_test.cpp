@@ -44,7 +44,7 @@ TEST_F(OutputPaths, OnlyNamesInsideTheProjectFolderAfterFollowingLinksPass) {
       {path("other/victim"), false},          // absolute, elsewhere
       {"/etc/passwd", false},
       {path("prj/away/victim"), false},       // through a folder link
-      {path("prj/away/../prj/demo.xb"), false},  // ".." after the link is taken from its target
+      {path("prj/away/../other/x"), false},   // ".." after the link is taken from its target
       {path("prj/victim.xb"), false},         // a file link out
       {path("prj/dangling.xb"), false},       // a link to a file the write would make
       {path("prj/loop1"), false},             // links that never end

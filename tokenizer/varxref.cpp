@@ -82,8 +82,7 @@ int32_t readShortNames(const std::string& fileName, const TLOGPROC& log) {
   std::string why;
   const std::optional<std::string> text = fileutil::readFile(fileName, &why);
   if (!text && why != fileutil::kReadFailed) {
-    say(log, 0, "Error opening file " + fileName);
-    say(log, 2, "  " + fileName + " " + why);
+    say(log, 0, "Error opening file " + fileName + " (" + fileName + " " + why + ")");
     return 13;
   }
   say(log, 3, "");
@@ -100,7 +99,7 @@ int32_t readShortNames(const std::string& fileName, const TLOGPROC& log) {
     // variable would land in that record and take its short name.
     if (shortName.empty() || name.empty()) continue;
     if (i > kMaxVars) {
-      say(log, 0, "Error reading file " + fileName);
+      say(log, 0, "Error reading file " + fileName + " (more than " + strutil::str(kMaxVars) + " short names)");
       return 14;
     }
     VLIST[i] = TVarRef{name, shortName, {}};
@@ -116,8 +115,8 @@ int32_t writeVarXRef(const std::string& fileName, const TLOGPROC& log) {
   say(log, 2, "Writing variable X-Ref file " + fileName);
   std::string text;
   for (int i = 1; i <= kMaxVars && !VLIST[i].Name.empty(); ++i) text += varRefLine(VLIST[i]) + "\n";
-  if (!fileutil::writeFile(fileName, text)) {
-    say(log, 0, "Error writing variable X-Ref file " + fileName);
+  if (std::string why; !fileutil::writeFile(fileName, text, &why)) {
+    say(log, 0, "Error writing variable X-Ref file " + fileName + " (" + fileName + " " + why + ")");
     return 50;
   }
   return 0;

@@ -130,8 +130,8 @@ TEST_F(VarXRef, ReadFailures) {
     int32_t rc;
     std::string message;
   } cases[] = {
-      {path("dir.vxr"), 13, "Error opening file " + path("dir.vxr")},
-      {path("many.vxr"), 14, "Error reading file " + path("many.vxr")},
+      {path("dir.vxr"), 13, "Error opening file " + path("dir.vxr") + " (" + path("dir.vxr") + " is not a regular file)"},
+      {path("many.vxr"), 14, "Error reading file " + path("many.vxr") + " (more than 32767 short names)"},
       {"/proc/self/mem", 14, "Error reading file /proc/self/mem"},
   };
   for (const auto& c : cases) {
@@ -163,7 +163,8 @@ TEST_F(VarXRef, WriteFailureGivesCode50) {
   LogCapture log;
   const std::string file = path("missing/dir/out.vxr");
   EXPECT_EQ(writeVarXRef(file, log.proc()), 50);
-  EXPECT_TRUE(log.has(0, "Error writing variable X-Ref file " + file));
+  EXPECT_TRUE(log.has(0, "Error writing variable X-Ref file " + file + " (" + file +
+                            " cannot be created (No such file or directory))"));
 }
 
 }  // namespace
