@@ -83,7 +83,7 @@ TEST_F(RoundTrip, SampleProgramAndOddLines) {
   // Lines a user types that the TI would never list that way.
   expectRoundTrip(
       "10 a=1e-5::b=1E -5::c$=\"x\"\"y\" \"z\"\n20 print:::x: :y\n30 rem  two  blanks\n"
-      "40 call rem a :: !\"odd quote\n50\n60 X=Y!\n65535 IMAGE \"A\"B\n",
+      "40 call rem a :: !\"odd quote\n50\n60 X=Y!\n32767 IMAGE \"A\"B\n",
       "odd lines");
 }
 
