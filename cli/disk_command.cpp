@@ -103,7 +103,8 @@ int extractFiles(const std::vector<std::string>& argv) {
     outputs.emplace_back(out, std::move(*bytes));
   }
   for (const auto& [out, bytes] : outputs) {
-    if (!fileutil::writeFile(out, bytes)) return refuse("cannot write " + out, kExitFailure);
+    if (std::string why; !fileutil::writeFile(out, bytes, &why))
+      return refuse("cannot write " + out + " (" + why + ")", kExitFailure);
     std::cout << shown(out) << "\n";
   }
   return kExitOk;

@@ -32,8 +32,8 @@ int listCommand(const std::vector<std::string>& argv) {
   for (const std::string& e : listing.errors) std::cerr << "velmora-cli: " << strutil::showControls(e) << "\n";
   if (listing.kind == lister::ProgramKind::NotAProgram) return kExitErrors;
   if (xbFile) {
-    if (!fileutil::writeFile(*xbFile, listing.text)) {
-      std::cerr << "velmora-cli: cannot write " << *xbFile << "\n";
+    if (std::string why; !fileutil::writeFile(*xbFile, listing.text, &why)) {
+      std::cerr << "velmora-cli: cannot write " << *xbFile << " (" << why << ")\n";
       return kExitFailure;
     }
   } else {

@@ -434,6 +434,9 @@ void TForm1::setUpParts() {
   };
   Files->afterNewText = [this] { UPDATEAUTOCOMPLETE(); };
   Files->onNamed = [this](const QString& path) { rememberRecent(path); };
+  Files->allowOutsideOutputs = [this](const std::vector<std::string>& paths) {
+    return PostTrust->allowOutputs(ss(ProjectTab->EdFilePrj->text()), paths, ProjectTab->typedPaths());
+  };
   // File dialogs start in the open project's folder, else the home folder.
   udialogs::setStartFolder(
       [this] { return SXBFILE.isEmpty() ? QString() : QFileInfo(SXBFILE).absolutePath(); });

@@ -67,7 +67,7 @@ TProjectTab::TProjectTab(QWidget* parent) : QWidget(parent) {
 }
 
 std::vector<QLineEdit*> TProjectTab::outputFields() const {
-  return {EdFileXBtxt, EdFileXB, EdFileXBM, EdFileVXR, EdFileDisk};
+  return {EdFileXBtxt, EdFileXB, EdFileXBM, EdFileVXR, EdFileCSet, EdFileDisk};
 }
 
 std::set<std::string> TProjectTab::typedPaths() const {
