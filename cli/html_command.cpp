@@ -35,7 +35,6 @@ int htmlCommand(const std::vector<std::string>& argv) {
     return kExitFailure;
   }
   const std::string project = fileutil::dropFileExt(fileutil::extractFileName(file));
-  std::string why;
   if (!fileutil::writeFile(out, uhtmlexport::sourceToHtml(*text, project, fileutil::extractFileName(file)),
                            &why)) {
     std::cerr << "velmora-cli: cannot write " << out << " (" << why << ")\n";

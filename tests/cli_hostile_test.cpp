@@ -278,4 +278,11 @@ TEST_F(CliHostile, KilledBuildLeavesEachOutputOldOrNew) {
   // The waits are spread over several build times: some kills must have hit
   // a running build, or nothing was tested.
   EXPECT_GT(killed, 0);
+  // A killed run may leave its temporaries behind; the next build that
+  // writes the same outputs removes them.
+  write("work/.game.xb.AbC123", "left by a killed run");
+  auto r = runProgram("velmora-cli", {"build", work + "/game.sxb", "-v", "0"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  for (const auto& entry : fs::directory_iterator(work))
+    EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
 }

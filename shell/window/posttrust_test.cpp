@@ -127,6 +127,21 @@ class PostTrustTest : public QObject {
     QVERIFY(QFile::exists(other));
   }
 
+  // A save writes the character sets too: a set named outside the folder is
+  // not written over unless allowed.
+  void saveKeepsACharacterSetOutsideTheFolder() {
+    const QString victim = scope_.path() + "/victim.cset";
+    writeText(victim, "");
+    const QString demo = copyDemo(scope_.path());
+    writeText(demo.chopped(4) + ".xbp", "[Files]\nCharSet=../victim.cset\n");
+    startWindow(settings_, {demo});
+    udialogs::clearShown();
+    Form1->MenuSave->trigger();  // the scripted box takes its default: Refuse
+    QCOMPARE(outputQuestions(), 1);
+    QCOMPARE(readText(victim), QString(""));
+    QVERIFY(Form1->Log->toPlainText().contains("Error: The project names an output outside its folder: "));
+  }
+
   void outputPathTypedInTheProjectTabIsWrittenUnasked() {
     const QString demo = copyDemo(scope_.path());
     writeText(demo.chopped(4) + ".vxr", "");
