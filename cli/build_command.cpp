@@ -54,7 +54,8 @@ int buildCommand(const std::vector<std::string>& argv) {
   const bool postProcess = trusted || args.flag("--post-process");
   ConsoleLog log(args.number("-v", ctx.project.Verbose));
   ctx.trustPostProcessing = [postProcess, &log](const std::string&) {
-    if (!postProcess) log.WRITELOGLINE(2, "Run velmora-cli build with --trust-project (or --post-process) to allow it.");
+    if (!postProcess)
+      log.WRITELOGLINE(2, "Run velmora-cli build with --trust-project (or --post-process) to allow it.");
     return postProcess;
   };
   ctx.trustOutsidePaths = [trusted](const std::vector<std::string>&) { return trusted; };

@@ -29,7 +29,8 @@ int listCommand(const std::vector<std::string>& argv) {
   // Messages may quote names from the file: its control characters are shown.
   for (const std::string& w : listing.warnings)
     std::cerr << "velmora-cli: warning: " << strutil::showControls(w) << "\n";
-  for (const std::string& e : listing.errors) std::cerr << "velmora-cli: " << strutil::showControls(e) << "\n";
+  for (const std::string& e : listing.errors)
+    std::cerr << "velmora-cli: " << strutil::showControls(e) << "\n";
   if (listing.kind == lister::ProgramKind::NotAProgram) return kExitErrors;
   if (xbFile) {
     if (std::string why; !fileutil::writeFile(*xbFile, listing.text, &why)) {

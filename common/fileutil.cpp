@@ -126,7 +126,9 @@ bool writeFile(const std::string& path, std::string_view bytes, std::string* why
     if (why) *why = reason;
     return false;
   };
-  const auto systemError = [](const char* what) { return std::string(what) + " (" + std::strerror(errno) + ")"; };
+  const auto systemError = [](const char* what) {
+    return std::string(what) + " (" + std::strerror(errno) + ")";
+  };
   std::error_code ec;
   fs::path target(path);
   // A link is followed, so the file it names is replaced and the link stays.

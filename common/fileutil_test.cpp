@@ -105,9 +105,11 @@ TEST_F(FileUtilTest, WriteRefusesWhatIsNotARegularFileWithoutBlocking) {
 }
 
 TEST_F(FileUtilTest, WriteRemovesTheTemporariesAKilledRunLeftForThatFileOnly) {
-  for (const char* name : {".demo.xb.ZVTiOC", ".demo.xb.a1B2c3"}) ASSERT_TRUE(fileutil::writeFile(path(name), "half"));
+  for (const char* name : {".demo.xb.ZVTiOC", ".demo.xb.a1B2c3"})
+    ASSERT_TRUE(fileutil::writeFile(path(name), "half"));
   // Names of another pattern, another output, or not a regular file stay.
-  const char* kept[] = {".demo.xb.ZVTiO", ".demo.xb.ZVTiOCX", ".demo.xb.ZV-iOC", ".other.xb.ZVTiOC", "demo.xb.ZVTiOC"};
+  const char* kept[] = {".demo.xb.ZVTiO", ".demo.xb.ZVTiOCX", ".demo.xb.ZV-iOC", ".other.xb.ZVTiOC",
+                        "demo.xb.ZVTiOC"};
   for (const char* name : kept) ASSERT_TRUE(fileutil::writeFile(path(name), "mine"));
   fs::create_directory(path(".demo.xb.Folder"));
   fs::create_symlink(path("demo.xb.ZVTiOC"), path(".demo.xb.LinkXY"));

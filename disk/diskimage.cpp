@@ -153,8 +153,9 @@ void DiskImage::scan() {
       // that the TI no longer sees and that a rewritten index would drop.
       for (int j = i + 1; j < kMaxFiles; ++j) {
         if ((byteAt(index, 2 * j) << 8 | byteAt(index, 2 * j + 1)) == 0) continue;
-        problems_.push_back("entry " + std::to_string(i + 1) + " of the file descriptor index is empty, but entry " +
-                            std::to_string(j + 1) + " after it is not");
+        problems_.push_back("entry " + std::to_string(i + 1) +
+                            " of the file descriptor index is empty, but entry " + std::to_string(j + 1) +
+                            " after it is not");
         break;
       }
       break;

@@ -71,7 +71,7 @@ bool outputsAllowed(BuildContext& ctx, const std::vector<std::string>& outputs) 
   for (const std::string& path : outside)
     say(ctx, 0, "Error: The project names an output outside its folder: " + path);
   ctx.log->showUncounted(0, ctx.trustHint.empty() ? std::string("Nothing is written.")
-                                                   : "Nothing is written; " + ctx.trustHint + ".");
+                                                  : "Nothing is written; " + ctx.trustHint + ".");
   return false;
 }
 
@@ -97,8 +97,8 @@ void putBuildOnDisk(BuildContext& ctx) {
     say(ctx, -1, "Disk image " + image + " created (" + disk::defaultGeometry().describe() + ").");
   for (const disk::PutFile& f : report.written)
     say(ctx, -1,
-        "Disk image " + image + ": " + strutil::showControls(f.describe()) + (f.replaced ? ", replacing the older version" : "") +
-            ".");
+        "Disk image " + image + ": " + strutil::showControls(f.describe()) +
+            (f.replaced ? ", replacing the older version" : "") + ".");
 }
 
 }  // namespace

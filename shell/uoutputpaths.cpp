@@ -63,7 +63,8 @@ bool insideFolder(const std::string& path, const std::string& folder) {
   return true;
 }
 
-std::vector<std::string> outsideProject(const std::string& projectFile, const std::vector<std::string>& outputs) {
+std::vector<std::string> outsideProject(const std::string& projectFile,
+                                        const std::vector<std::string>& outputs) {
   std::error_code ec;
   const std::string folder = fs::absolute(projectFile, ec).parent_path().string();
   std::vector<std::string> outside;

@@ -23,6 +23,7 @@ bool insideFolder(const std::string& path, const std::string& folder);
 
 // The names among `outputs` (empty ones skipped, each once, in their order)
 // that lie outside the folder of `projectFile`.
-std::vector<std::string> outsideProject(const std::string& projectFile, const std::vector<std::string>& outputs);
+std::vector<std::string> outsideProject(const std::string& projectFile,
+                                        const std::vector<std::string>& outputs);
 
 }  // namespace uoutputpaths

@@ -19,10 +19,10 @@ class OutputPaths : public ScratchTest {
     fs::create_directories(dir_ / "other");
     write("prj/demo.xbp", "");
     write("other/victim", "");
-    fs::create_directory_symlink("../other", dir_ / "prj" / "away");          // folder link out
-    fs::create_symlink(path("other/victim"), dir_ / "prj" / "victim.xb");      // file link out
-    fs::create_symlink("../other/new-file", dir_ / "prj" / "dangling.xb");    // to a file still to be made
-    fs::create_symlink("out/demo", dir_ / "prj" / "inner");                   // stays inside
+    fs::create_directory_symlink("../other", dir_ / "prj" / "away");        // folder link out
+    fs::create_symlink(path("other/victim"), dir_ / "prj" / "victim.xb");   // file link out
+    fs::create_symlink("../other/new-file", dir_ / "prj" / "dangling.xb");  // to a file still to be made
+    fs::create_symlink("out/demo", dir_ / "prj" / "inner");                 // stays inside
     fs::create_symlink("loop2", dir_ / "prj" / "loop1");
     fs::create_symlink("loop1", dir_ / "prj" / "loop2");
   }
@@ -36,19 +36,19 @@ TEST_F(OutputPaths, OnlyNamesInsideTheProjectFolderAfterFollowingLinksPass) {
   } cases[] = {
       {path("prj/demo.xb"), true},
       {path("prj/out/demo-M"), true},
-      {path("prj/new/deeper/file"), true},    // folders still to be made
-      {path("prj/inner"), true},              // a link that stays in the folder
+      {path("prj/new/deeper/file"), true},  // folders still to be made
+      {path("prj/inner"), true},            // a link that stays in the folder
       {path("prj/out/../demo.vxr"), true},
-      {path("prj/../victim.txt"), false},     // climbs out
+      {path("prj/../victim.txt"), false},  // climbs out
       {path("prj/out/../../other/victim"), false},
-      {path("other/victim"), false},          // absolute, elsewhere
+      {path("other/victim"), false},  // absolute, elsewhere
       {"/etc/passwd", false},
-      {path("prj/away/victim"), false},       // through a folder link
-      {path("prj/away/../other/x"), false},   // ".." after the link is taken from its target
-      {path("prj/victim.xb"), false},         // a file link out
-      {path("prj/dangling.xb"), false},       // a link to a file the write would make
-      {path("prj/loop1"), false},             // links that never end
-      {path("prjx/demo.xb"), false},          // a sibling whose name starts alike
+      {path("prj/away/victim"), false},      // through a folder link
+      {path("prj/away/../other/x"), false},  // ".." after the link is taken from its target
+      {path("prj/victim.xb"), false},        // a file link out
+      {path("prj/dangling.xb"), false},      // a link to a file the write would make
+      {path("prj/loop1"), false},            // links that never end
+      {path("prjx/demo.xb"), false},         // a sibling whose name starts alike
   };
   fs::create_directories(dir_ / "prjx");
   for (const auto& c : cases) {

@@ -108,7 +108,7 @@ TEST_F(CliHostile, ProjectOutputsOutsideItsFolderNeedTrust) {
   const std::string victim2 = write("elsewhere/victim2", "mine too");
   const std::string source = write("prj/demo.sxb", "PRINT 1\n");
   const struct {
-    std::string files;  // the [Files] keys
+    std::string files;               // the [Files] keys
     std::vector<std::string> named;  // the paths the refusal names
   } cases[] = {
       {"XBtxt=../victim.txt\nVXRef=" + victim2 + "\n", {path("victim.txt"), victim2}},
@@ -122,8 +122,10 @@ TEST_F(CliHostile, ProjectOutputsOutsideItsFolderNeedTrust) {
     auto r = runProgram("velmora-cli", {"build", source}, path("prj"));
     EXPECT_EQ(r.status, 1) << c.files << r.err;
     for (const std::string& named : c.named)
-      EXPECT_NE(r.err.find("Error: The project names an output outside its folder: " + named), std::string::npos)
-          << named << "\n" << r.err;
+      EXPECT_NE(r.err.find("Error: The project names an output outside its folder: " + named),
+                std::string::npos)
+          << named << "\n"
+          << r.err;
     EXPECT_NE(r.err.find("--trust-project"), std::string::npos) << r.err;
     EXPECT_EQ(snapshot(dir_), before) << c.files;
   }
@@ -143,7 +145,8 @@ TEST_F(CliHostile, FailingPostProcessingFailsTheBuild) {
   for (const char* flag : {"--trust-project", "--post-process"}) {
     auto r = runProgram("velmora-cli", {"build", source, flag, "-v", "0"}, dir_.string());
     EXPECT_EQ(r.status, 1) << r.err;
-    EXPECT_NE(r.err.find("Error: Post Processing command failed with exit status 3."), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Error: Post Processing command failed with exit status 3."), std::string::npos)
+        << r.err;
   }
 }
 
@@ -195,7 +198,8 @@ TEST_F(CliHostile, DiskExtractDoesNotFollowLinksInTheFolder) {
   EXPECT_EQ(r.status, 2) << r.err;
   EXPECT_NE(r.err.find("is a symbolic link; use --force"), std::string::npos) << r.err;
   EXPECT_FALSE(fs::exists(path("elsewhere/new")));
-  auto forced = runProgram("velmora-cli", {"disk", "extract", path("d.dsk"), "DEMO", "-d", path("out"), "--force"});
+  auto forced =
+      runProgram("velmora-cli", {"disk", "extract", path("d.dsk"), "DEMO", "-d", path("out"), "--force"});
   EXPECT_EQ(forced.status, 0) << forced.err;
   EXPECT_TRUE(fs::exists(path("elsewhere/new")));
 }

@@ -488,7 +488,8 @@ void convertLine(TLine& line) {
     }
   } catch (const AtomOverflow&) {
     say(WRITELOG, 0, "Error: Line " + strutil::str(line.LineNr) + " too long.");
-    throw std::runtime_error("Line " + strutil::str(line.LineNr) + " has more than " + strutil::str(kMaxAtoms) + " atoms");
+    throw std::runtime_error("Line " + strutil::str(line.LineNr) + " has more than " +
+                             strutil::str(kMaxAtoms) + " atoms");
   } catch (const std::exception&) {
     say(WRITELOG, 0, "Error atomizing line " + strutil::str(line.LineNr) + ".");
   }
@@ -499,7 +500,8 @@ void convertLine(TLine& line) {
         line.Tokens = convertData(s);
       } catch (const AtomOverflow&) {
         say(WRITELOG, 0, "Error: Line " + strutil::str(line.LineNr) + " too long.");
-        throw std::runtime_error("Line " + strutil::str(line.LineNr) + " has more than " + strutil::str(kMaxAtoms) + " atoms");
+        throw std::runtime_error("Line " + strutil::str(line.LineNr) + " has more than " +
+                                 strutil::str(kMaxAtoms) + " atoms");
       }
       break;
     case Kind::Image:

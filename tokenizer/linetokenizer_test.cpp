@@ -260,7 +260,8 @@ TEST(ConvertLines, BadBinDigitsSpoilOnlyTheirLine) {
 
 TEST(ConvertLines, FailuresThatEndTheConversion) {
   std::string bigProgram;
-  for (int i = 1; i <= 2048; ++i) bigProgram += std::to_string(i) + " PRINT \"" + std::string(30, 'X') + "\"\n";
+  for (int i = 1; i <= 2048; ++i)
+    bigProgram += std::to_string(i) + " PRINT \"" + std::string(30, 'X') + "\"\n";
   const struct {
     const char* what;
     std::string text;

@@ -405,8 +405,8 @@ TEST_F(Tokenize, FailuresCarryTheirCauseOnTheErrorLine) {
   EXPECT_TRUE(log.has(0, "Error writing MERGE-File " + mrg + " (MERGE stream of 32768 bytes or more)"));
   log.entries.clear();
   EXPECT_EQ(TOKENIZE(xb("10 GOTO 70000\n"), "", mrg, "", log.proc(), ""), 20);
-  EXPECT_TRUE(log.has(0, "Error converting file " + path("prog.xb") + " (Line number reference 70000 above 65535)"))
-      << log.entries.size();
+  EXPECT_TRUE(
+      log.has(0, "Error converting file " + path("prog.xb") + " (Line number reference 70000 above 65535)"));
   log.entries.clear();
   EXPECT_EQ(TOKENIZE(xb("10 END\n"), path("none/p"), "", "", log.proc(), ""), 40);
   EXPECT_TRUE(log.has(0, "Error writing PROGRAM-File " + path("none/p") + " (" + path("none/p") +

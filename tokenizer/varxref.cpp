@@ -99,7 +99,8 @@ int32_t readShortNames(const std::string& fileName, const TLOGPROC& log) {
     // variable would land in that record and take its short name.
     if (shortName.empty() || name.empty()) continue;
     if (i > kMaxVars) {
-      say(log, 0, "Error reading file " + fileName + " (more than " + strutil::str(kMaxVars) + " short names)");
+      say(log, 0,
+          "Error reading file " + fileName + " (more than " + strutil::str(kMaxVars) + " short names)");
       return 14;
     }
     VLIST[i] = TVarRef{name, shortName, {}};

@@ -122,7 +122,8 @@ TEST_F(VarXRef, MissingFileIsNoError) {
 
 TEST_F(VarXRef, ReadFailures) {
   std::string many;
-  for (int i = 1; i <= kMaxVars + 1; ++i) many += pad("NAME" + std::to_string(i), "N" + std::to_string(i)) + "\n";
+  for (int i = 1; i <= kMaxVars + 1; ++i)
+    many += pad("NAME" + std::to_string(i), "N" + std::to_string(i)) + "\n";
   ASSERT_TRUE(fileutil::writeFile(path("many.vxr"), many));
   fs::create_directories(path("dir.vxr"));
   const struct {
@@ -130,7 +131,8 @@ TEST_F(VarXRef, ReadFailures) {
     int32_t rc;
     std::string message;
   } cases[] = {
-      {path("dir.vxr"), 13, "Error opening file " + path("dir.vxr") + " (" + path("dir.vxr") + " is not a regular file)"},
+      {path("dir.vxr"), 13,
+       "Error opening file " + path("dir.vxr") + " (" + path("dir.vxr") + " is not a regular file)"},
       {path("many.vxr"), 14, "Error reading file " + path("many.vxr") + " (more than 32767 short names)"},
       {"/proc/self/mem", 14, "Error reading file /proc/self/mem"},
   };
@@ -164,7 +166,7 @@ TEST_F(VarXRef, WriteFailureGivesCode50) {
   const std::string file = path("missing/dir/out.vxr");
   EXPECT_EQ(writeVarXRef(file, log.proc()), 50);
   EXPECT_TRUE(log.has(0, "Error writing variable X-Ref file " + file + " (" + file +
-                            " cannot be created (No such file or directory))"));
+                             " cannot be created (No such file or directory))"));
 }
 
 }  // namespace

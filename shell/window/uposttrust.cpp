@@ -52,12 +52,12 @@ bool TPostProcessingTrust::allowOutputs(const std::string& projectFile, const st
   if (answer == "Refuse") return false;
   QString list;
   for (const std::string& path : foreign) list += QString::fromLocal8Bit(path.c_str()) + '\n';
-  const bool write = udialogs::choose(
-      parent_, "Confirmation",
-      QString::fromLatin1("The project %1 writes these files outside its folder:\n\n%2\n"
-                          "Write them now and in later builds?")
-          .arg(QString::fromLocal8Bit(projectFile.c_str()), list),
-      "Write", "Refuse", false);
+  const bool write =
+      udialogs::choose(parent_, "Confirmation",
+                       QString::fromLatin1("The project %1 writes these files outside its folder:\n\n%2\n"
+                                           "Write them now and in later builds?")
+                           .arg(QString::fromLocal8Bit(projectFile.c_str()), list),
+                       "Write", "Refuse", false);
   settings_.writeText(upostprocess::kOutputTrustSection, key.c_str(), write ? "Write" : "Refuse");
   try {
     settings_.flush();
