@@ -18,7 +18,7 @@
 namespace cli {
 
 int buildCommand(const std::vector<std::string>& argv) {
-  Args args(argv, {"-v"}, {"--post-process"});
+  Args args(argv, {"-v"}, {"--post-process", "--trust-project"});
   if (args.positional().size() != 1) throw UsageError("build needs exactly one PROJECT.xbp or SOURCE.sxb");
   std::string given = args.positional()[0];
   bool isProject = strutil::equalsNoCase(fileutil::extractFileExt(given), ".xbp");
@@ -49,14 +49,18 @@ int buildCommand(const std::vector<std::string>& argv) {
   // must not be an input or each other.
   refuseClobbering({source, ctx.projectFile, p.FileCharSet, p.User},
                    {p.FileXBtxt, p.BuildToken ? p.FileXB : "", p.BuildMerge ? p.FileMerge : "", p.FileVXRef});
-  // A project file may name a command; a downloaded project must not run it
-  // unless the user asks for it.
-  const bool postProcess = args.flag("--post-process");
+  // A project file may name a command and outputs outside its folder; a
+  // downloaded project must do neither unless the user trusts it.
+  const bool trusted = args.flag("--trust-project");
+  const bool postProcess = trusted || args.flag("--post-process");
   ConsoleLog log(args.number("-v", ctx.project.Verbose));
   ctx.trustPostProcessing = [postProcess, &log](const std::string&) {
-    if (!postProcess) log.WRITELOGLINE(2, "Run velmora-cli build with --post-process to allow it.");
+    if (!postProcess)
+      log.WRITELOGLINE(2, "Run velmora-cli build with --trust-project (or --post-process) to allow it.");
     return postProcess;
   };
+  ctx.trustOutsidePaths = [trusted](const std::vector<std::string>&) { return trusted; };
+  ctx.trustHint = "run velmora-cli build with --trust-project to write them";
 
   uTICharset::INITCSET();
   auto charset = uTICharset::LOADCSET(ctx.project.FileCharSet);

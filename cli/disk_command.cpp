@@ -2,6 +2,7 @@
 // list, extract, add, remove, rename and new. A change is written only when
 // every part of it succeeded, through a temporary copy renamed into place.
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 
@@ -16,15 +17,21 @@ namespace cli {
 
 namespace {
 
+// Names from an image or a TI file are printed with their control
+// characters shown, so that a file cannot drive the terminal.
+std::string shown(const std::string& text) {
+  return strutil::showControls(text);
+}
+
 int refuse(const std::string& message, int status) {
-  std::cerr << "velmora-cli disk: " << message << "\n";
+  std::cerr << "velmora-cli disk: " << shown(message) << "\n";
   return status;
 }
 
 std::optional<disk::DiskImage> openImage(const std::string& path) {
   std::string why;
   auto image = disk::loadImage(path, &why);
-  if (!image) std::cerr << "velmora-cli disk: " << why << "\n";
+  if (!image) std::cerr << "velmora-cli disk: " << shown(why) << "\n";
   return image;
 }
 
@@ -36,8 +43,8 @@ int save(const std::string& path, const disk::DiskImage& image) {
 
 std::string listLine(const disk::FileEntry& f) {
   std::string records = f.fd.flags & 0x01 ? "" : std::to_string(f.records);
-  char line[96];
-  std::snprintf(line, sizeof line, "%-10s %5d  %-11s %7s  %s", f.fd.name.c_str(), f.fd.sectors + 1,
+  char line[160];
+  std::snprintf(line, sizeof line, "%-10s %5d  %-11s %7s  %s", shown(f.fd.name).c_str(), f.fd.sectors + 1,
                 f.type.c_str(), records.c_str(), f.isProtected ? "P" : "");
   return strutil::trimRight(line);
 }
@@ -51,15 +58,15 @@ int listDisk(const std::vector<std::string>& argv) {
     if (f.damage.empty())
       std::cout << listLine(f) << "\n";
     else
-      std::cout << strutil::padRight(f.fd.name, 10) << " damaged: " << f.damage << "\n";
+      std::cout << strutil::padRight(shown(f.fd.name), 10) << " damaged: " << shown(f.damage) << "\n";
   }
   const int total = image->totalSectors();
   const size_t files = image->files().size();
-  std::cout << image->volumeName() << ": " << files << (files == 1 ? " file, " : " files, ")
+  std::cout << shown(image->volumeName()) << ": " << files << (files == 1 ? " file, " : " files, ")
             << total - image->freeSectors() << " sectors used, " << image->freeSectors() << " free, " << total
             << " in all (" << image->geometry().describe() << ")\n";
   for (const std::string& problem : image->problems())
-    std::cerr << "velmora-cli disk: damaged: " << problem << "\n";
+    std::cerr << "velmora-cli disk: damaged: " << shown(problem) << "\n";
   return image->problems().empty() ? kExitOk : kExitErrors;
 }
 
@@ -89,11 +96,16 @@ int extractFiles(const std::vector<std::string>& argv) {
       if (earlier.first == out) return refuse(out + " would be written twice", kExitFailure);
     if (fileutil::fileExists(out) && !args.flag("--force"))
       return refuse(out + " exists; use --force to overwrite it", kExitFailure);
+    // A link placed in the folder would send the file elsewhere.
+    std::error_code ec;
+    if (!dir.empty() && std::filesystem::is_symlink(out, ec) && !args.flag("--force"))
+      return refuse(out + " is a symbolic link; use --force to write through it", kExitFailure);
     outputs.emplace_back(out, std::move(*bytes));
   }
   for (const auto& [out, bytes] : outputs) {
-    if (!fileutil::writeFile(out, bytes)) return refuse("cannot write " + out, kExitFailure);
-    std::cout << out << "\n";
+    if (std::string why; !fileutil::writeFile(out, bytes, &why))
+      return refuse("cannot write " + out + " (" + why + ")", kExitFailure);
+    std::cout << shown(out) << "\n";
   }
   return kExitOk;
 }
@@ -121,7 +133,7 @@ int addFiles(const std::vector<std::string>& argv) {
       return refuse(imagePath + ": " + report.file + ": " + report.error, kExitErrors);
   }
   for (const disk::PutFile& f : report.written)
-    std::cout << (f.replaced ? "replaced " : "added ") << f.describe() << "\n";
+    std::cout << (f.replaced ? "replaced " : "added ") << shown(f.describe()) << "\n";
   return kExitOk;
 }
 
@@ -170,7 +182,7 @@ int newImage(const std::vector<std::string>& argv) {
   if (fileutil::fileExists(imagePath) && !args.flag("--force"))
     return refuse(imagePath + " exists; use --force to overwrite it", kExitFailure);
   if (int status = save(imagePath, disk::DiskImage::blank(*geometry, *name))) return status;
-  std::cout << imagePath << ": " << *name << ", " << geometry->totalSectors() << " sectors ("
+  std::cout << shown(imagePath) << ": " << *name << ", " << geometry->totalSectors() << " sectors ("
             << geometry->describe() << ")\n";
   return kExitOk;
 }

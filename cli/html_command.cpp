@@ -35,8 +35,9 @@ int htmlCommand(const std::vector<std::string>& argv) {
     return kExitFailure;
   }
   const std::string project = fileutil::dropFileExt(fileutil::extractFileName(file));
-  if (!fileutil::writeFile(out, uhtmlexport::sourceToHtml(*text, project, fileutil::extractFileName(file)))) {
-    std::cerr << "velmora-cli: cannot write " << out << "\n";
+  if (!fileutil::writeFile(out, uhtmlexport::sourceToHtml(*text, project, fileutil::extractFileName(file)),
+                           &why)) {
+    std::cerr << "velmora-cli: cannot write " << out << " (" << why << ")\n";
     return kExitFailure;
   }
   return kExitOk;

@@ -31,8 +31,8 @@ int importCommand(const std::vector<std::string>& argv) {
     std::cerr << "velmora-cli: " << e.what() << "\n";
     return kExitFailure;
   }
-  if (!fileutil::writeFile(sxbFile, text)) {
-    std::cerr << "velmora-cli: cannot write " << sxbFile << "\n";
+  if (std::string why; !fileutil::writeFile(sxbFile, text, &why)) {
+    std::cerr << "velmora-cli: cannot write " << sxbFile << " (" << why << ")\n";
     return kExitFailure;
   }
   // A build of the new source would write its XB text over the imported

@@ -5,6 +5,7 @@
 #include "cli/args.h"
 #include "cli/commands.h"
 #include "common/fileutil.h"
+#include "common/strutil.h"
 #include "lister/lister.h"
 
 namespace cli {
@@ -25,12 +26,15 @@ int listCommand(const std::vector<std::string>& argv) {
     return kExitFailure;
   }
   const lister::Listing listing = lister::listProgramFile(*bytes, file);
-  for (const std::string& w : listing.warnings) std::cerr << "velmora-cli: warning: " << w << "\n";
-  for (const std::string& e : listing.errors) std::cerr << "velmora-cli: " << e << "\n";
+  // Messages may quote names from the file: its control characters are shown.
+  for (const std::string& w : listing.warnings)
+    std::cerr << "velmora-cli: warning: " << strutil::showControls(w) << "\n";
+  for (const std::string& e : listing.errors)
+    std::cerr << "velmora-cli: " << strutil::showControls(e) << "\n";
   if (listing.kind == lister::ProgramKind::NotAProgram) return kExitErrors;
   if (xbFile) {
-    if (!fileutil::writeFile(*xbFile, listing.text)) {
-      std::cerr << "velmora-cli: cannot write " << *xbFile << "\n";
+    if (std::string why; !fileutil::writeFile(*xbFile, listing.text, &why)) {
+      std::cerr << "velmora-cli: cannot write " << *xbFile << " (" << why << ")\n";
       return kExitFailure;
     }
   } else {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -91,7 +92,43 @@ std::optional<std::string> readFile(const std::string& path, std::string* why) {
   return bytes;
 }
 
-bool writeFile(const std::string& path, std::string_view bytes) {
+namespace {
+
+// The letters mkstemp puts in place of "XXXXXX".
+bool isTempSuffix(std::string_view suffix) {
+  if (suffix.size() != 6) return false;
+  for (char c : suffix)
+    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
+  return true;
+}
+
+// A run killed while it wrote `target` left its temporary behind; the next
+// write of the same file removes such leftovers. Only regular files named
+// exactly as writeFile names its temporaries for this file are touched.
+void removeStaleTemporaries(const fs::path& target) {
+  const std::string prefix = "." + target.filename().string() + ".";
+  const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+    if (!isTempSuffix(std::string_view(name).substr(prefix.size()))) continue;
+    std::error_code typeError;
+    if (it->symlink_status(typeError).type() != fs::file_type::regular) continue;
+    ::unlink(it->path().c_str());
+  }
+}
+
+}  // namespace
+
+bool writeFile(const std::string& path, std::string_view bytes, std::string* why) {
+  const auto refuse = [why](const std::string& reason) {
+    if (why) *why = reason;
+    return false;
+  };
+  const auto systemError = [](const char* what) {
+    return std::string(what) + " (" + std::strerror(errno) + ")";
+  };
   std::error_code ec;
   fs::path target(path);
   // A link is followed, so the file it names is replaced and the link stays.
@@ -105,16 +142,17 @@ bool writeFile(const std::string& path, std::string_view bytes) {
   }
   struct stat old {};
   const bool existed = ::stat(target.c_str(), &old) == 0;
-  if (existed && !S_ISREG(old.st_mode)) return false;
+  if (existed && !S_ISREG(old.st_mode)) return refuse("is not a regular file");
   // A file the user may not write stays as it is, even where its folder
   // would let a new file take its place.
-  if (existed && ::access(target.c_str(), W_OK) != 0) return false;
+  if (existed && ::access(target.c_str(), W_OK) != 0) return refuse("may not be written");
 
+  removeStaleTemporaries(target);
   fs::path folder = target.parent_path();
   std::string temp =
       (folder.empty() ? std::string() : folder.string() + "/") + "." + target.filename().string() + ".XXXXXX";
   Descriptor out{::mkstemp(temp.data())};
-  if (out.fd < 0) return false;
+  if (out.fd < 0) return refuse(systemError("cannot be created"));
   mode_t mode = existed ? (old.st_mode & 07777) : 0666;
   if (!existed) {
     mode_t mask = ::umask(0);
@@ -123,12 +161,23 @@ bool writeFile(const std::string& path, std::string_view bytes) {
   }
   // No fsync: the rename already guarantees that a killed process leaves the
   // old file or the new one, and builds write several files per keystroke.
+  std::string reason;
   bool ok = ::fchmod(out.fd, mode) == 0 && writeAll(out.fd, bytes);
-  ok = ::close(out.fd) == 0 && ok;
+  if (!ok) reason = systemError("cannot be written");
+  if (::close(out.fd) != 0 && ok) {
+    reason = systemError("cannot be written");
+    ok = false;
+  }
   out.fd = -1;
-  if (ok) ok = ::rename(temp.c_str(), target.c_str()) == 0;
-  if (!ok) ::unlink(temp.c_str());
-  return ok;
+  if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
+    reason = systemError("cannot be put in place");
+    ok = false;
+  }
+  if (!ok) {
+    ::unlink(temp.c_str());
+    return refuse(reason);
+  }
+  return true;
 }
 
 bool sameFile(const std::string& a, const std::string& b) {

@@ -31,8 +31,13 @@ std::optional<std::string> inputProblem(const std::string& path);
 // when complete (a link is followed, so the file it names is replaced; an
 // existing file keeps its permissions). False, with `path` untouched, when the
 // file cannot be created or written completely, or when it exists and the
-// user may not write it.
-bool writeFile(const std::string& path, std::string_view bytes);
+// user may not write it, or is no regular file (a FIFO or device is refused
+// without opening it, so nothing blocks). Temporaries of this file left by
+// a killed run (".name.XXXXXX") are removed first.
+// `why`, when given, receives the reason of a failure ("is not a regular
+// file", "may not be written", "cannot be created (No such file or
+// directory)", ...).
+bool writeFile(const std::string& path, std::string_view bytes, std::string* why = nullptr);
 // True when both names reach the same file (same path once normalised, or
 // same device and inode): an output that is one of the inputs must be refused.
 bool sameFile(const std::string& a, const std::string& b);

@@ -96,6 +96,32 @@ TEST_F(FileUtilTest, FailedWriteLeavesTheOldFile) {
   EXPECT_EQ(fileutil::readFile(path("keep")), "good");
 }
 
+TEST_F(FileUtilTest, WriteRefusesWhatIsNotARegularFileWithoutBlocking) {
+  ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0600), 0);  // no reader: an open for writing would block
+  fs::create_symlink(path("fifo"), path("to-fifo"));
+  for (const std::string& out : {path("fifo"), path("to-fifo"), std::string("/dev/null")})
+    EXPECT_FALSE(fileutil::writeFile(out, "x")) << out;
+  EXPECT_TRUE(fs::is_fifo(path("fifo")));
+}
+
+TEST_F(FileUtilTest, WriteRemovesTheTemporariesAKilledRunLeftForThatFileOnly) {
+  for (const char* name : {".demo.xb.ZVTiOC", ".demo.xb.a1B2c3"})
+    ASSERT_TRUE(fileutil::writeFile(path(name), "half"));
+  // Names of another pattern, another output, or not a regular file stay.
+  const char* kept[] = {".demo.xb.ZVTiO", ".demo.xb.ZVTiOCX", ".demo.xb.ZV-iOC", ".other.xb.ZVTiOC",
+                        "demo.xb.ZVTiOC"};
+  for (const char* name : kept) ASSERT_TRUE(fileutil::writeFile(path(name), "mine"));
+  fs::create_directory(path(".demo.xb.Folder"));
+  fs::create_symlink(path("demo.xb.ZVTiOC"), path(".demo.xb.LinkXY"));
+  ASSERT_TRUE(fileutil::writeFile(path("demo.xb"), "new"));
+  EXPECT_FALSE(fs::exists(path(".demo.xb.ZVTiOC")));
+  EXPECT_FALSE(fs::exists(path(".demo.xb.a1B2c3")));
+  for (const char* name : kept) EXPECT_EQ(fileutil::readFile(path(name)), "mine") << name;
+  EXPECT_TRUE(fs::is_directory(path(".demo.xb.Folder")));
+  EXPECT_TRUE(fs::is_symlink(path(".demo.xb.LinkXY")));
+  EXPECT_EQ(fileutil::readFile(path("demo.xb")), "new");
+}
+
 TEST_F(FileUtilTest, SameFileSeesPathsAndLinks) {
   ASSERT_TRUE(fileutil::writeFile(path("a"), "x"));
   fs::create_hard_link(path("a"), path("hard"));

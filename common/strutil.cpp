@@ -225,4 +225,29 @@ std::string replaceAll(std::string_view s, std::string_view from, std::string_vi
   return r;
 }
 
+std::string showControls(std::string_view s) {
+  static const char kDigits[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size();) {
+    // A well-formed UTF-8 character (a folder name, say) stays whole.
+    uint32_t codePoint = 0;
+    const size_t length = utf8At(s, i, codePoint);
+    if (length > 1 && codePoint >= 160) {
+      out.append(s.substr(i, length));
+      i += length;
+      continue;
+    }
+    const unsigned char c = static_cast<unsigned char>(s[i++]);
+    if (c < 32 || (c >= 127 && c < 160)) {
+      out += "\\x";
+      out += kDigits[c >> 4];
+      out += kDigits[c & 15];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
 }  // namespace strutil

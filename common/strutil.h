@@ -59,6 +59,12 @@ std::vector<std::string> splitLines(std::string_view text);
 std::vector<std::string_view> lineViews(std::string_view text);
 std::string join(const std::vector<std::string>& parts, std::string_view sep);
 
+// A name read from a file, fit to be printed on a terminal: every control
+// character (codes 0-31, 127 and 128-159, which a terminal may take as the
+// start of an escape sequence) shown as "\xHH" with upper-case digits;
+// well-formed UTF-8 characters stay as they are.
+std::string showControls(std::string_view s);
+
 // Replaces every occurrence of `from` (non-empty) by `to`.
 std::string replaceAll(std::string_view s, std::string_view from, std::string_view to);
 

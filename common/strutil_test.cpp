@@ -99,3 +99,18 @@ TEST(StrUtil, Utf8AtTakesWellFormedSequencesOnly) {
     if (c.length > 0) EXPECT_EQ(codePoint, c.codePoint) << c.bytes;
   }
 }
+
+TEST(StrUtil, ShowControlsMakesEveryTerminalControlVisible) {
+  const struct {
+    std::string raw, shown;
+  } cases[] = {
+      {"GAME", "GAME"},
+      {"\x1B[2J", "\\x1B[2J"},
+      {std::string("A\0B", 3), "A\\x00B"},
+      {"\n\t\x7F", "\\x0A\\x09\\x7F"},
+      {"\x9B" "31m\x9F\xA0\xFF", "\\x9B31m\\x9F\xA0\xFF"},  // C1 controls; the rest stays
+      {"Ordner-\xC3\xA9\xE2\x82\xAC", "Ordner-\xC3\xA9\xE2\x82\xAC"},  // UTF-8 letters stay whole
+      {"\xC2\x9B", "\xC2\\x9B"},  // U+009B: its control byte is shown
+  };
+  for (const auto& c : cases) EXPECT_EQ(strutil::showControls(c.raw), c.shown);
+}

@@ -87,6 +87,12 @@ TEST(DamagedImage, EachDamageIsNamed) {
          testimages::setIndex(i, {2, 35});
        },
        "INSIDE: its descriptor sector 35 also belongs to GOOD"},
+      {"empty index entry before used ones",  // the files after it are hidden
+       [](std::string& i) {
+         putDescriptor(i, 3, {"HIDDEN", 0x80, 3, 0, 80, 0, {{40, 1}}});
+         testimages::setIndex(i, {0, 0, 3, 2});
+       },
+       "entry 1 of the file descriptor index is empty, but entry 3 after it is not"},
       {"sector count that the chain does not hold", [](std::string& i) { i[2 * 256 + 15] = 5; },
        "GOOD: its descriptor gives 5 sectors, but its clusters hold 2"},
   };

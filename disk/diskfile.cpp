@@ -33,8 +33,9 @@ std::optional<DiskImage> loadImage(const std::string& path, std::string* why) {
 }
 
 bool saveImage(const std::string& path, const DiskImage& image, std::string* why) {
-  if (fileutil::writeFile(path, image.bytes())) return true;
-  if (why) *why = path + ": cannot be written";
+  std::string reason;
+  if (fileutil::writeFile(path, image.bytes(), &reason)) return true;
+  if (why) *why = path + ": " + reason;
   return false;
 }
 
@@ -103,8 +104,8 @@ PutReport putFilesOnImage(const std::string& imagePath, const std::vector<std::s
     const FileEntry* entry = image->find(*name);
     written.push_back({entry->fd.name, entry->type, entry->fd.sectors, replacing});
   }
-  if (!fileutil::writeFile(imagePath, image->bytes()))
-    return failure(PutFault::Image, "", "cannot be written");
+  if (std::string reason; !fileutil::writeFile(imagePath, image->bytes(), &reason))
+    return failure(PutFault::Image, "", reason);
   PutReport report;
   report.created = !existed;
   report.written = std::move(written);

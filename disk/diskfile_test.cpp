@@ -131,7 +131,7 @@ TEST_F(DiskFile, ImagesThatCannotBeReadOrWritten) {
   EXPECT_EQ(why, path("short.dsk") +
                      ": bad geometry: 1000 bytes are no whole number of 256-byte sectors of a TI disk");
   EXPECT_FALSE(saveImage(path("no/such/folder.dsk"), DiskImage::blank(Geometry{1, 40, 9}, "X"), &why));
-  EXPECT_EQ(why, path("no/such/folder.dsk") + ": cannot be written");
+  EXPECT_EQ(why, path("no/such/folder.dsk") + ": cannot be created (No such file or directory)");
   EXPECT_EQ(volumeNameFor("/a/b/my disk.dsk"), "DISK");
   EXPECT_EQ(volumeNameFor("/a/b/games.dsk"), "GAMES");
 }

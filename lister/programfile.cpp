@@ -252,6 +252,21 @@ void readBehindHeader(const Descriptor& d, std::string_view data, ProgramFile& o
   }
 }
 
+// The TI holds line numbers 1 to 32767, each above the one before; a file
+// with others was not made by a TI (or was changed since) and does not
+// list or run as its lines say.
+void checkLineNumbers(ProgramFile& out) {
+  uint32_t previous = 0;
+  for (const TokenLine& line : out.lines) {
+    if (line.number < 1 || line.number > 32767)
+      out.errors.push_back("line " + std::to_string(line.number) + " has a number outside 1 to 32767");
+    else if (line.number <= previous)
+      out.errors.push_back("line " + std::to_string(line.number) + " is not above the line before it (" +
+                           std::to_string(previous) + ")");
+    if (line.number >= 1 && line.number <= 32767) previous = line.number;
+  }
+}
+
 }  // namespace
 
 ProgramFile readProgramFile(std::string_view bytes) {
@@ -278,6 +293,7 @@ ProgramFile readProgramFile(std::string_view bytes) {
         "not a TI program: no TIFILES or V9T9 header, and neither a PROGRAM image nor a "
         "long or MERGE program");
   }
+  checkLineNumbers(out);
   return out;
 }
 

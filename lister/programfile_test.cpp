@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "tokenizer/fiadheader.h"
@@ -202,3 +203,26 @@ TEST(ListProgramFile, EveryPrefixAndByteChangeIsSafe) {
 }
 
 }  // namespace
+
+// Line numbers the TI cannot hold make a file damaged, in every form.
+TEST(ListProgramFile, LineNumbersTheTiCannotHoldAreDamage) {
+  const struct {
+    std::vector<int32_t> numbers;
+    std::string error;
+  } cases[] = {
+      {{0, 20, 30}, "line 0 has a number outside 1 to 32767"},
+      {{10, 20, 40000}, "line 40000 has a number outside 1 to 32767"},
+      {{10, 10, 30}, "line 10 is not above the line before it (10)"},
+      {{10, 30, 20}, "line 20 is not above the line before it (30)"},
+  };
+  for (const auto& c : cases) {
+    programFile(kProgram);
+    for (size_t i = 0; i < c.numbers.size(); ++i) utokenize::PRG[i + 1].LineNr = c.numbers[i];
+    for (const std::string& file : {utokenize::programFileBytes(), utokenize::mergeFileBytes()}) {
+      const lister::ProgramFile p = lister::readProgramFile(file);
+      EXPECT_NE(std::find(p.errors.begin(), p.errors.end(), c.error), p.errors.end())
+          << c.error << " / " << (p.errors.empty() ? "no error" : p.errors[0]);
+    }
+  }
+  EXPECT_TRUE(lister::readProgramFile(programFile(kProgram)).errors.empty());
+}

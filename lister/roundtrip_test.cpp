@@ -84,7 +84,7 @@ TEST_F(RoundTrip, SampleProgramAndOddLines) {
   expectRoundTrip(
       "10 a=1e-5::b=1E -5::c$=\"x\"\"y\" \"z\"\n20 print:::x: :y\n30 rem  two  blanks\n"
       "40 call rem a :: !\"odd quote\n50\n60 X=Y!\n61 print a;::b,::c: ::d:!e\n62 x=y#z::print#1\n"
-      "63 if a or\"c\"then beep\"e\"::\"f\"\n65535 IMAGE \"A\"B\n",
+      "63 if a or\"c\"then beep\"e\"::\"f\"\n32767 IMAGE \"A\"B\n",
       "odd lines");
 }
 

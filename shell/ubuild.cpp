@@ -7,6 +7,7 @@
 #include "disk/diskfile.h"
 #include "shell/uassemble.h"
 #include "shell/ucheckstep.h"
+#include "shell/uoutputpaths.h"
 #include "shell/upostprocess.h"
 #include "shell/uprocess.h"
 #include "tidbit/tidbit.h"
@@ -53,7 +54,27 @@ void runPostProcessing(BuildContext& ctx) {
   say(ctx, 3, "-> " + strutil::join(argv, " ") + " <");
   uprocess::ProcessOutput output = uprocess::run(argv);
   if (!output.standardOutput.empty()) say(ctx, 2, "-> " + output.standardOutput);
+  // A command that failed has not done its part of the build.
+  if (output.exitCode != 0) {
+    say(ctx, 0,
+        output.exitCode < 0 ? std::string("Error: Post Processing command ended by a signal.")
+                            : "Error: Post Processing command failed with exit status " +
+                                  std::to_string(output.exitCode) + ".");
+  }
   if (ctx.pause) ctx.pause(2000);
+}
+
+// Outputs outside the project's folder are written only when the user
+// trusts the project; otherwise each is named and the step writes nothing.
+bool outputsAllowed(BuildContext& ctx, const std::vector<std::string>& outputs) {
+  const std::vector<std::string> outside = uoutputpaths::outsideProject(ctx.projectFile, outputs);
+  if (outside.empty()) return true;
+  if (ctx.trustOutsidePaths && ctx.trustOutsidePaths(outside)) return true;
+  for (const std::string& path : outside)
+    say(ctx, 0, "Error: The project names an output outside its folder: " + path);
+  ctx.log->showUncounted(0, ctx.trustHint.empty() ? std::string("Nothing is written.")
+                                                  : "Nothing is written; " + ctx.trustHint + ".");
+  return false;
 }
 
 // With a disk image in the project, a build without errors also puts the
@@ -70,15 +91,16 @@ void putBuildOnDisk(BuildContext& ctx) {
   say(ctx, 3, "");
   disk::PutReport report = disk::putFilesOnImage(image, files);
   if (!report.error.empty()) {
-    say(ctx, 0, "Error: Disk image " + image + ": " + report.error + ".");
+    // The reason may quote names from the image: their control characters are shown.
+    say(ctx, 0, "Error: Disk image " + image + ": " + strutil::showControls(report.error) + ".");
     return;
   }
   if (report.created)
     say(ctx, -1, "Disk image " + image + " created (" + disk::defaultGeometry().describe() + ").");
   for (const disk::PutFile& f : report.written)
     say(ctx, -1,
-        "Disk image " + image + ": " + f.describe() + (f.replaced ? ", replacing the older version" : "") +
-            ".");
+        "Disk image " + image + ": " + strutil::showControls(f.describe()) +
+            (f.replaced ? ", replacing the older version" : "") + ".");
 }
 
 // The project's assembly part, after the XB build: Ovra writes it in the
@@ -97,11 +119,15 @@ void assembleProject(BuildContext& ctx) {
       if (!f->empty() && fileutil::sameFile(*f, name)) return true;
     return false;
   };
-  if (const std::string first = uassemble::firstOutput(source, form); projectFile(first)) {
+  const std::string first = uassemble::firstOutput(source, form);
+  if (projectFile(first)) {
     say(ctx, 0, "Error: The assembly output " + first + " would replace a file of the project; rename " + source +
                     ".");
     return;
   }
+  // Ovra writes beside the source, which the project file names: the same
+  // rule as for every other output a project names.
+  if (!outputsAllowed(ctx, {first})) return;
   const std::string ovra = ctx.assembler.empty() ? uassemble::ovraBesideProgram() : ctx.assembler;
   uassemble::Result result = uassemble::assemble(ovra, source, form, *ctx.log);
   for (const std::string& f : result.files)
@@ -149,13 +175,30 @@ std::string packageFile(const std::string& programDir, const std::string& item) 
   return path;
 }
 
-void MenuSXBtoXBClick(BuildContext& ctx) {
+std::vector<std::string> projectOutputs(const uproject::TProject& p, bool tokenizing, bool toDisk) {
+  std::vector<std::string> outputs{p.FileXBtxt};
+  if (tokenizing) {
+    if (p.BuildToken) outputs.push_back(p.FileXB);
+    if (p.BuildMerge) outputs.push_back(p.FileMerge);
+    outputs.push_back(p.FileVXRef);
+  }
+  if (toDisk) outputs.push_back(strutil::trim(p.FileDisk));
+  return outputs;
+}
+
+namespace {
+
+// "SXB to XB", alone or as the first step of a build; `wholeBuild` checks
+// every output of the build before the first one is written.
+bool translateStep(BuildContext& ctx, bool wholeBuild) {
   const uproject::TProject& p = ctx.project;
   int32_t start = fieldToInt(p.LineStart);
   int32_t inc = fieldToInt(p.LineInc);
   int32_t gosub = fieldToInt(p.LineGOSUB);
   int32_t sub = fieldToInt(p.LineSUB);
   call(ctx.saveFile);
+  // The save of a new text may have named the project only now.
+  if (!outputsAllowed(ctx, projectOutputs(p, wholeBuild, wholeBuild))) return false;
   std::string xbFile = p.FileXBtxt;
   std::string package = packageFile(ctx.programDir, p.Package);
   std::string userLib = p.User;
@@ -173,12 +216,28 @@ void MenuSXBtoXBClick(BuildContext& ctx) {
   say(ctx, 3, "");
   usxb2xb::SXBTOXB(ctx.sxbFile, xbFile, start, inc, gosub, sub, ctx.log->proc(), package, userLib, options);
   if (ctx.showXb) ctx.showXb(xbFile);
+  return true;
 }
 
-void MenuTokenizeClick(BuildContext& ctx) {
+}  // namespace
+
+void MenuSXBtoXBClick(BuildContext& ctx) {
+  translateStep(ctx, false);
+}
+
+namespace {
+
+// "Tokenize", alone or as the second step of a build, whose first step
+// already checked the outputs.
+void tokenizeStep(BuildContext& ctx, bool checkOutputs) {
   const uproject::TProject& p = ctx.project;
   say(ctx, 2, "Save " + p.FileXBtxt + " and tokenize to ...");
   call(ctx.saveFile);
+  if (checkOutputs) {
+    std::vector<std::string> outputs = projectOutputs(p, true, false);
+    outputs.erase(outputs.begin());  // the XB text is read here
+    if (!outputsAllowed(ctx, outputs)) return;
+  }
   std::string programFile = p.BuildToken ? p.FileXB : std::string();
   std::string mergeFile = p.BuildMerge ? p.FileMerge : std::string();
   say(ctx, 2, programFile.empty() ? "   Token File ommitted." : "   Token File: " + programFile + ".");
@@ -189,25 +248,31 @@ void MenuTokenizeClick(BuildContext& ctx) {
   utokenize::TOKENIZE(p.FileXBtxt, programFile, mergeFile, p.FileVXRef, ctx.log->proc(), options);
 }
 
+}  // namespace
+
+void MenuTokenizeClick(BuildContext& ctx) {
+  tokenizeStep(ctx, true);
+}
+
 AutoScript MenuBuildClick(BuildContext& ctx) {
   call(ctx.clearLog);
   ctx.log->resetCounts();
   say(ctx, -1, "Build Process started.");
   say(ctx, -1, "Step 1: Convert Structured Extended Basic to Standard Extended Basic.");
   say(ctx, 3, "");
-  MenuSXBtoXBClick(ctx);
+  const bool translated = translateStep(ctx, true);
   // The TI checks a line only when it runs; the check finds those faults now.
-  if (ctx.log->errors() == 0 && ctx.project.BuildCheck) {
+  if (translated && ctx.log->errors() == 0 && ctx.project.BuildCheck) {
     say(ctx, 3, "");
     ucheckstep::checkTranslation(ctx);
   }
   // A translation (or check) with errors wrote a program that cannot run: the TI files
   // of the last good build stay as they are.
-  if (ctx.log->errors() == 0) {
+  if (translated && ctx.log->errors() == 0) {
     say(ctx, 3, "");
     say(ctx, -1, "Step 2: Save Standard Extended Basic in TI internal format.");
     say(ctx, 3, "");
-    MenuTokenizeClick(ctx);
+    tokenizeStep(ctx, false);
     putBuildOnDisk(ctx);
     assembleProject(ctx);
   }
@@ -243,6 +308,7 @@ void MenuTIdBitClick(BuildContext& ctx) {
   int32_t inc = fieldToInt(p.LineInc);
   call(ctx.clearLog);
   call(ctx.saveFile);
+  if (!outputsAllowed(ctx, {p.FileXBtxt})) return;
   say(ctx, 2, "Save " + ctx.sxbFile + " and convert to " + p.FileXBtxt + ".");
   say(ctx, 2, "Warning: All Debug Messages are Level 2 (Info)!");
   tidbit::EXPORTXB(ctx.sxbFile, p.FileXBtxt, start, inc, ctx.log->proc(), "Any Options");

@@ -8,6 +8,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "common/ulog.h"
 #include "shell/uproject.h"
@@ -53,7 +54,19 @@ struct BuildContext {
   // project names it: a project file from elsewhere can name any program, so
   // nothing runs unless this answers true. Empty: never run.
   std::function<bool(const std::string& command)> trustPostProcessing;
+  // Asked before a step writes outputs that lie outside the project file's
+  // folder, with those paths: a project file from elsewhere could name any
+  // file the user may write. Empty, or false: the step writes nothing.
+  std::function<bool(const std::vector<std::string>& paths)> trustOutsidePaths;
+  // How the user trusts a project, said after a refusal (the command line
+  // names its flag); may stay empty.
+  std::string trustHint;
 };
+
+// The files a step writes that the project names, in the project's order:
+// the XB text; with `tokenizing` the PROGRAM and MERGE files that are built
+// and the cross-reference; with `toDisk` the disk image.
+std::vector<std::string> projectOutputs(const uproject::TProject& project, bool tokenizing, bool toDisk);
 
 // Trimmed text to an integer, as the number fields are read.
 int32_t fieldToInt(const std::string& field);

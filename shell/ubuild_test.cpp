@@ -306,3 +306,93 @@ TEST_F(BuildPipeline, CheckWarningsLetTheBuildGoOn) {
   EXPECT_EQ(log_.errors(), 0);
   EXPECT_EQ(log_.warnings(), 1);
 }
+
+TEST_F(BuildPipeline, PostProcessingCommandThatFailsIsAnError) {
+  const struct {
+    const char* command;
+    std::string error;
+  } cases[] = {
+      {"false", "Error: Post Processing command failed with exit status 1."},
+      {"sh -c \"exit 3\"", "Error: Post Processing command failed with exit status 3."},
+      {"sh -c \"kill -9 $$\"", "Error: Post Processing command ended by a signal."},
+  };
+  for (const auto& c : cases) {
+    lines_.clear();
+    BuildContext ctx = context("PRINT\n");
+    ctx.project.Command = c.command;
+    ctx.project.Active = true;
+    MenuBuildClick(ctx);
+    EXPECT_TRUE(logged(0, c.error)) << c.command;
+    EXPECT_EQ(log_.errors(), 1) << c.command;
+  }
+  lines_.clear();
+  BuildContext ctx = context("PRINT\n");
+  ctx.project.Command = "true";
+  ctx.project.Active = true;
+  MenuBuildClick(ctx);
+  EXPECT_EQ(log_.errors(), 0);
+}
+
+// A project file that names outputs outside its folder: no step writes any
+// file unless the user trusts the project, who is asked about exactly those.
+TEST_F(BuildPipeline, OutputsOutsideTheProjectFolderAreWrittenOnlyWhenTrusted) {
+  fs::create_directories(dir_ / "prj");
+  fs::create_directories(dir_ / "elsewhere");
+  fs::create_symlink("../elsewhere", dir_ / "prj" / "away");
+  const std::string victim = write("victim.txt", "mine");
+  const std::string victim2 = write("elsewhere/victim2", "mine too");
+  const std::string source = write("prj/game.sxb", "PRINT 1\n");
+  const std::string projectFile = path("prj/game.xbp");
+  const std::string outsideDisk = path("elsewhere/emu.dsk");
+  for (bool trusted : {false, true}) {
+    lines_.clear();
+    BuildContext ctx = context("PRINT 1\n");
+    ctx.sxbFile = source;
+    ctx.projectFile = projectFile;
+    ctx.project = uproject::loadProject(projectFile, source);
+    ctx.project.Standard = false;
+    ctx.project.FileXBtxt = path("prj/../victim.txt");
+    ctx.project.FileVXRef = path("prj/away/victim2");
+    ctx.project.FileDisk = outsideDisk;
+    std::vector<std::string> asked;
+    ctx.trustOutsidePaths = [&](const std::vector<std::string>& paths) {
+      asked = paths;
+      return trusted;
+    };
+    ctx.trustHint = "say so";
+    MenuBuildClick(ctx);
+    EXPECT_EQ(asked, (std::vector<std::string>{ctx.project.FileXBtxt, ctx.project.FileVXRef, outsideDisk}));
+    if (!trusted) {
+      for (const std::string& p : asked)
+        EXPECT_TRUE(logged(0, "Error: The project names an output outside its folder: " + p)) << p;
+      EXPECT_TRUE(logged(0, "Nothing is written; say so."));
+      EXPECT_EQ(log_.errors(), 3);
+      EXPECT_EQ(fileutil::readFile(victim), "mine");
+      EXPECT_EQ(fileutil::readFile(victim2), "mine too");
+      for (const char* inside : {"prj/game", "prj/game-M", "elsewhere/emu.dsk"})
+        EXPECT_FALSE(fs::exists(path(inside))) << inside;
+    } else {
+      EXPECT_EQ(log_.errors(), 0);
+      EXPECT_EQ(fileutil::readFile(victim), "100 PRINT 1\n");
+      EXPECT_TRUE(fs::exists(path("prj/game")));
+      EXPECT_TRUE(fs::exists(outsideDisk));
+    }
+  }
+  // The single steps check what they write; with no answer at all nothing
+  // outside is written.
+  lines_.clear();
+  BuildContext ctx = context("PRINT 1\n");
+  ctx.sxbFile = source;
+  ctx.projectFile = projectFile;
+  ctx.project = uproject::loadProject(projectFile, source);
+  ctx.project.FileXBtxt = path("victim.txt");
+  ctx.project.FileXB = path("elsewhere/prog");
+  ASSERT_TRUE(fileutil::writeFile(victim, "mine"));
+  MenuSXBtoXBClick(ctx);
+  MenuTIdBitClick(ctx);
+  MenuTokenizeClick(ctx);
+  EXPECT_EQ(fileutil::readFile(victim), "mine");
+  EXPECT_FALSE(fs::exists(path("elsewhere/prog")));
+  EXPECT_TRUE(logged(0, "Error: The project names an output outside its folder: " + path("elsewhere/prog")));
+  EXPECT_EQ(log_.errors(), 3);
+}

@@ -8,6 +8,7 @@
 namespace upostprocess {
 
 const char* const kTrustSection = "PostProcessingTrust";
+const char* const kOutputTrustSection = "OutputPathTrust";
 
 std::vector<std::string> commandArgv(const std::string& command, const uproject::PlaceholderValues& values) {
   std::vector<std::string> argv = uprocess::splitCommandLine(command);

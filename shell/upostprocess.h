@@ -21,6 +21,9 @@ std::vector<std::string> commandArgv(const std::string& command, const uproject:
 // command is kept ("Run" or "Skip"). The key is a digest, so paths and commands
 // with "=", ";" or line breaks cannot disturb the settings file.
 extern const char* const kTrustSection;
+// The same for outputs outside the project's folder ("Write" or "Refuse"),
+// keyed by the project file and the paths.
+extern const char* const kOutputTrustSection;
 std::string trustKey(const std::string& projectFile, const std::string& command);
 
 }  // namespace upostprocess

@@ -15,6 +15,7 @@
 #include <random>
 #include <thread>
 
+#include "disk/test_images.h"
 #include "tests/process.h"
 #include "tests/scratch.h"
 
@@ -97,6 +98,123 @@ TEST_F(CliHostile, FailedWriteToStandardOutputIsAnError) {
   EXPECT_NE(fileutil::readFile(path("err")).value_or("").find("write error"), std::string::npos);
 }
 
+// A downloaded project names outputs outside its folder: nothing at all is
+// written unless the user trusts the project.
+TEST_F(CliHostile, ProjectOutputsOutsideItsFolderNeedTrust) {
+  fs::create_directories(path("prj"));
+  fs::create_directories(path("elsewhere"));
+  fs::create_directory_symlink("../elsewhere", dir_ / "prj" / "away");
+  const std::string victim = write("victim.txt", "mine");
+  const std::string victim2 = write("elsewhere/victim2", "mine too");
+  const std::string source = write("prj/demo.sxb", "PRINT 1\n");
+  const struct {
+    std::string files;               // the [Files] keys
+    std::vector<std::string> named;  // the paths the refusal names
+  } cases[] = {
+      {"XBtxt=../victim.txt\nVXRef=" + victim2 + "\n", {path("victim.txt"), victim2}},
+      {"XB=away/victim2\n", {path("prj/away/victim2")}},
+      {"MERGE=" + path("elsewhere/demo-M") + "\nDisk=../elsewhere/emu.dsk\n",
+       {path("elsewhere/demo-M"), path("elsewhere/emu.dsk")}},
+  };
+  for (const auto& c : cases) {
+    write("prj/demo.xbp", "[Files]\n" + c.files);
+    const auto before = snapshot(dir_);
+    auto r = runProgram("velmora-cli", {"build", source}, path("prj"));
+    EXPECT_EQ(r.status, 1) << c.files << r.err;
+    for (const std::string& named : c.named)
+      EXPECT_NE(r.err.find("Error: The project names an output outside its folder: " + named),
+                std::string::npos)
+          << named << "\n"
+          << r.err;
+    EXPECT_NE(r.err.find("--trust-project"), std::string::npos) << r.err;
+    EXPECT_EQ(snapshot(dir_), before) << c.files;
+  }
+  write("prj/demo.xbp", std::string("[Files]\n") + cases[0].files);
+  auto trusted = runProgram("velmora-cli", {"build", source, "--trust-project"}, path("prj"));
+  EXPECT_EQ(trusted.status, 0) << trusted.err;
+  EXPECT_EQ(fileutil::readFile(victim), "100 PRINT 1\n");
+  // Outputs inside the folder need nothing.
+  write("prj/demo.xbp", "[Files]\nXBtxt=out/../demo.xb\n");
+  auto inside = runProgram("velmora-cli", {"build", source}, path("prj"));
+  EXPECT_EQ(inside.status, 0) << inside.err;
+}
+
+TEST_F(CliHostile, FailingPostProcessingFailsTheBuild) {
+  const std::string source = write("game.sxb", "PRINT 1\n");
+  write("game.xbp", "[PostProc]\nCommand=sh -c \"exit 3\"\nActive=1\n");
+  for (const char* flag : {"--trust-project", "--post-process"}) {
+    auto r = runProgram("velmora-cli", {"build", source, flag, "-v", "0"}, dir_.string());
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("Error: Post Processing command failed with exit status 3."), std::string::npos)
+        << r.err;
+  }
+}
+
+// Outputs that are not regular files are refused at once: a FIFO without a
+// reader would block an open for writing forever.
+TEST_F(CliHostile, OutputsThatAreNotRegularFilesAreRefusedWithoutBlocking) {
+  const std::string source = write("game.sxb", "PRINT 1\nEND\n");
+  const std::string xb = write("game.xb", "100 PRINT 1\n110 END\n");
+  ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0600), 0);
+  auto made = runProgram("velmora-cli", {"tokenize", xb, "--program", path("game")});
+  ASSERT_EQ(made.status, 0) << made.err;
+  ASSERT_EQ(runProgram("velmora-cli", {"disk", "new", path("d.dsk")}).status, 0);
+  ASSERT_EQ(runProgram("velmora-cli", {"disk", "add", path("d.dsk"), path("game")}).status, 0);
+  const std::string fifo = path("fifo");
+  const std::vector<std::string> commands[] = {
+      {"translate", source, "-o", fifo},
+      {"tokenize", xb, "--program", fifo},
+      {"tokenize", xb, "--merge", fifo},
+      {"tokenize", xb, "--xref", fifo},
+      {"tidbit", source, "-o", fifo},
+      {"import", xb, "-o", fifo, "--force"},
+      {"list", path("game"), "-o", fifo},
+      {"html", source, "-o", fifo},
+      {"disk", "extract", path("d.dsk"), "GAME", "-o", fifo, "--force"},
+      {"disk", "new", fifo, "--force"},
+  };
+  const auto before = snapshot(dir_);
+  for (const auto& args : commands) {
+    std::string shown;
+    for (const auto& a : args) shown += a + " ";
+    // A run that blocked would hang the test here; none may.
+    auto r = runProgram("velmora-cli", args);
+    EXPECT_NE(r.status, 0) << shown << r.err;
+    EXPECT_TRUE(fs::is_fifo(fifo)) << shown;
+    EXPECT_EQ(snapshot(dir_), before) << shown;
+  }
+}
+
+// Extracting into a folder never writes through a link placed there.
+TEST_F(CliHostile, DiskExtractDoesNotFollowLinksInTheFolder) {
+  const std::string xb = write("game.xb", "100 END\n");
+  ASSERT_EQ(runProgram("velmora-cli", {"tokenize", xb, "--program", path("demo")}).status, 0);
+  ASSERT_EQ(runProgram("velmora-cli", {"disk", "new", path("d.dsk")}).status, 0);
+  ASSERT_EQ(runProgram("velmora-cli", {"disk", "add", path("d.dsk"), path("demo")}).status, 0);
+  fs::create_directories(path("out"));
+  fs::create_directories(path("elsewhere"));
+  fs::create_symlink(path("elsewhere/new"), path("out/DEMO"));  // to a file still to be made
+  auto r = runProgram("velmora-cli", {"disk", "extract", path("d.dsk"), "DEMO", "-d", path("out")});
+  EXPECT_EQ(r.status, 2) << r.err;
+  EXPECT_NE(r.err.find("is a symbolic link; use --force"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(path("elsewhere/new")));
+  auto forced =
+      runProgram("velmora-cli", {"disk", "extract", path("d.dsk"), "DEMO", "-d", path("out"), "--force"});
+  EXPECT_EQ(forced.status, 0) << forced.err;
+  EXPECT_TRUE(fs::exists(path("elsewhere/new")));
+}
+
+// Names from an image reach the terminal with their control characters shown.
+TEST_F(CliHostile, DiskListShowsControlCharactersInNames) {
+  std::string image = testimages::formatted(1, 40, 9, "V\x1B[2J");
+  testimages::putDescriptor(image, 2, {"GOOD", 0x01, 0, 0, 0, 0, {{34, 1}}});
+  testimages::setIndex(image, {2});
+  write("esc.dsk", image);
+  auto r = runProgram("velmora-cli", {"disk", "list", path("esc.dsk")});
+  EXPECT_EQ(r.out.find('\x1B'), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("V\\x1B[2J: 1 file"), std::string::npos) << r.out;
+}
+
 TEST_F(CliHostile, PostProcessingRunsOnlyWhenAllowed) {
   const std::string source = write("game.sxb", "PRINT 1\n");
   // The command touches a file whose name has a blank: one argument.
@@ -164,4 +282,11 @@ TEST_F(CliHostile, KilledBuildLeavesEachOutputOldOrNew) {
   // The waits are spread over several build times: some kills must have hit
   // a running build, or nothing was tested.
   EXPECT_GT(killed, 0);
+  // A killed run may leave its temporaries behind; the next build that
+  // writes the same outputs removes them.
+  write("work/.game.xb.AbC123", "left by a killed run");
+  auto r = runProgram("velmora-cli", {"build", work + "/game.sxb", "-v", "0"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  for (const auto& entry : fs::directory_iterator(work))
+    EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
 }

@@ -41,7 +41,7 @@ class AtomList {
  public:
   AtomList() : atoms_(kMaxAtoms + 1) {}
   std::string& operator[](int k) {
-    if (k < 1 || k > kMaxAtoms) throw AtomOverflow("more than 128 atoms");
+    if (k < 1 || k > kMaxAtoms) throw AtomOverflow("more than " + strutil::str(kMaxAtoms) + " atoms");
     if (k > used_) used_ = k;
     return atoms_[static_cast<size_t>(k)];
   }
@@ -232,7 +232,7 @@ int atomize(const std::string& s, AtomList& atoms, std::optional<Remark>& remark
     }
     ++i;
   }
-  if (n > kMaxAtoms) throw AtomOverflow("more than 128 atoms");
+  if (n > kMaxAtoms) throw AtomOverflow("more than " + strutil::str(kMaxAtoms) + " atoms");
   if (!atoms[n].empty() && startsRemark(atoms, n)) remark = Remark{wordStart, {}};
   return n;
 }
@@ -488,7 +488,8 @@ void convertLine(TLine& line) {
     }
   } catch (const AtomOverflow&) {
     say(WRITELOG, 0, "Error: Line " + strutil::str(line.LineNr) + " too long.");
-    throw std::runtime_error("Line " + strutil::str(line.LineNr) + " has more than 128 atoms");
+    throw std::runtime_error("Line " + strutil::str(line.LineNr) + " has more than " +
+                             strutil::str(kMaxAtoms) + " atoms");
   } catch (const std::exception&) {
     say(WRITELOG, 0, "Error atomizing line " + strutil::str(line.LineNr) + ".");
   }
@@ -499,7 +500,8 @@ void convertLine(TLine& line) {
         line.Tokens = convertData(s);
       } catch (const AtomOverflow&) {
         say(WRITELOG, 0, "Error: Line " + strutil::str(line.LineNr) + " too long.");
-        throw std::runtime_error("Line " + strutil::str(line.LineNr) + " has more than 128 atoms");
+        throw std::runtime_error("Line " + strutil::str(line.LineNr) + " has more than " +
+                                 strutil::str(kMaxAtoms) + " atoms");
       }
       break;
     case Kind::Image:
@@ -539,13 +541,35 @@ void loadLines(std::string_view text) {
         number = number * 10 + (line[digits] - '0');
       ++digits;
     }
-    if (digits == 0 || number > std::numeric_limits<int32_t>::max() || i > kMaxLines) {
+    if (digits == 0) {
       say(WRITELOG, 1, "Line " + strutil::str(i) + "is strange [" + std::string(line) + "]");
+      continue;
+    }
+    // The TI finds lines by their numbers, kept in one ascending table of
+    // 16-bit values: any other number would give a program that lists and
+    // runs otherwise than its text says.
+    const std::string shown = "[" + std::string(line) + "]";
+    if (number < 1 || number > kMaxLineNumber) {
+      say(WRITELOG, 0,
+          "Error: Line number " + std::string(line.substr(0, digits)) + " is outside 1 to 32767 " + shown);
+      continue;
+    }
+    if (i > 1 && number <= PRG[i - 1].LineNr) {
+      say(WRITELOG, 0,
+          "Error: Line number " + strutil::str(number) + " is not above the line before it (" +
+              strutil::str(PRG[i - 1].LineNr) + ") " + shown);
+      continue;
+    }
+    const std::string_view text = strutil::trimmedView(line.substr(digits));
+    if (text.size() > kMaxLineText) {
+      say(WRITELOG, 0,
+          "Error: Line " + strutil::str(number) + " is longer than " + strutil::str(kMaxLineText) +
+              " characters");
       continue;
     }
     TLine& l = PRG[i];
     l.LineNr = static_cast<int32_t>(number);
-    l.Text = strutil::trim(line.substr(digits, kMaxLineText));
+    l.Text = std::string(text);
     l.Tokens.clear();
     ++i;
   }

@@ -13,9 +13,13 @@
 
 namespace utokenize {
 
-constexpr int kMaxLines = 2048;
-constexpr int kMaxAtoms = 128;
+// The TI's own limits: line numbers 1 to 32767, each above the one before,
+// so a program has at most 32767 lines. A line's text is read up to 255
+// characters; its atoms can never outnumber twice its characters.
+constexpr int32_t kMaxLineNumber = 32767;
+constexpr int kMaxLines = kMaxLineNumber;
 constexpr size_t kMaxLineText = 255;
+constexpr int kMaxAtoms = 2 * static_cast<int>(kMaxLineText) + 2;
 
 struct TLine {
   int32_t LineNr = 0;  // as written in the text
@@ -47,7 +51,9 @@ extern TLOGPROC WRITELOG;
 extern bool TRACELINES;
 
 // Fills PRG and MAXL from the lines of an XB text; malformed lines are
-// dropped with a warning.
+// dropped with a warning. A line number the TI cannot hold (outside 1 to
+// 32767, or not above the number before it) and a text longer than 255
+// characters are errors (level 0) naming the line, which is not stored.
 void loadLines(std::string_view text);
 
 // Converts PRG[1..MAXL], sets PSIZE and STATREC.Size and fills the variable

@@ -144,39 +144,63 @@ TEST(ConvertLines, ShortNamesReplaceLongOnes) {
 TEST(LoadLines, SplitsNumberAndTextAndDropsStrangeLines) {
   LogCapture log;
   WRITELOG = log.proc();
-  loadLines("  100   PRINT  \r\n\n\t\n0020X=1\n500\nABC\n99999999999 X\n2147483647 END\r2147483648 END\n");
+  loadLines("  100   PRINT  \r\n\n\t\n0200X=1\n500\nABC\n32767 END\r=1\n");
   ASSERT_EQ(MAXL, 4);
   EXPECT_EQ(PRG[1].LineNr, 100);
   EXPECT_EQ(PRG[1].Text, "PRINT");
-  EXPECT_EQ(PRG[2].LineNr, 20);
+  EXPECT_EQ(PRG[2].LineNr, 200);
   EXPECT_EQ(PRG[2].Text, "X=1");
   EXPECT_EQ(PRG[3].LineNr, 500);
   EXPECT_EQ(PRG[3].Text, "");
-  EXPECT_EQ(PRG[4].LineNr, 2147483647);
+  EXPECT_EQ(PRG[4].LineNr, 32767);
   EXPECT_TRUE(log.has(1, "Line 4is strange [ABC]"));
-  EXPECT_TRUE(log.has(1, "Line 4is strange [99999999999 X]"));
-  EXPECT_TRUE(log.has(1, "Line 5is strange [2147483648 END]"));
+  EXPECT_TRUE(log.has(1, "Line 5is strange [=1]"));
   EXPECT_TRUE(log.has(2, "4 lines read."));
-  EXPECT_EQ(log.count(1), 3);
+  EXPECT_EQ(log.count(1), 2);
 }
 
-TEST(LoadLines, TextIsCutTo255Characters) {
-  WRITELOG = nullptr;
-  loadLines("10REM " + std::string(300, 'X'));
-  ASSERT_EQ(MAXL, 1);
+// Line numbers the TI cannot hold, and text that would have to be cut, are
+// errors naming the line; the line is not stored.
+TEST(LoadLines, LineNumbersTheTiCannotHoldAreErrors) {
+  const struct {
+    std::string text;
+    std::string error;
+  } cases[] = {
+      {"0 PRINT 1\n", "Error: Line number 0 is outside 1 to 32767 [0 PRINT 1]"},
+      {"40000 PRINT 2\n", "Error: Line number 40000 is outside 1 to 32767 [40000 PRINT 2]"},
+      {"99999999999 X\n", "Error: Line number 99999999999 is outside 1 to 32767 [99999999999 X]"},
+      {"100 A\n100 B\n", "Error: Line number 100 is not above the line before it (100) [100 B]"},
+      {"200 A\n150 B\n", "Error: Line number 150 is not above the line before it (200) [150 B]"},
+      {"10REM " + std::string(300, 'X') + "\n", "Error: Line 10 is longer than 255 characters"},
+  };
+  for (const auto& c : cases) {
+    LogCapture log;
+    WRITELOG = log.proc();
+    loadLines(c.text);
+    EXPECT_TRUE(log.has(0, c.error)) << c.text;
+    EXPECT_EQ(log.count(0), 1) << c.text;
+    for (int32_t i = 1; i <= MAXL; ++i) EXPECT_NE(PRG[i].Text, "B") << c.text;
+  }
+  // The edges the TI holds.
+  LogCapture log;
+  WRITELOG = log.proc();
+  loadLines("1 A\n32767 B\n");
+  EXPECT_EQ(log.count(0), 0);
+  ASSERT_EQ(MAXL, 2);
+  EXPECT_EQ(PRG[2].LineNr, 32767);
+  loadLines("10REM " + std::string(251, 'X'));
   EXPECT_EQ(PRG[1].Text.size(), 255u);
 }
 
-TEST(LoadLines, TheTableHolds2048Lines) {
+TEST(LoadLines, TheTableHoldsEveryLineNumberTheTiHas) {
   std::string text;
-  for (int i = 1; i <= 2050; ++i) text += std::to_string(i) + " END\n";
+  for (int i = 1; i <= 32767; ++i) text += std::to_string(i) + " END\n";
   LogCapture log;
   WRITELOG = log.proc();
   loadLines(text);
-  EXPECT_EQ(MAXL, 2048);
-  EXPECT_EQ(PRG[2048].LineNr, 2048);
-  EXPECT_TRUE(log.has(1, "Line 2049is strange [2049 END]"));
-  EXPECT_TRUE(log.has(1, "Line 2049is strange [2050 END]"));
+  EXPECT_EQ(MAXL, 32767);
+  EXPECT_EQ(PRG[32767].LineNr, 32767);
+  EXPECT_EQ(log.count(0) + log.count(1), 0);
 }
 
 TEST(ConvertLines, EmptyProgramLogsZeroStatistics) {
@@ -235,21 +259,15 @@ TEST(ConvertLines, BadBinDigitsSpoilOnlyTheirLine) {
 }
 
 TEST(ConvertLines, FailuresThatEndTheConversion) {
-  std::string manyVars;
-  for (int i = 0; i < 129; ++i) manyVars += std::to_string(10 + i) + " V" + std::to_string(i) + "=1\n";
   std::string bigProgram;
-  for (int i = 1; i <= 2048; ++i) bigProgram += std::to_string(i) + " PRINT \"" + std::string(30, 'X') + "\"\n";
-  std::string atoms129 = "10 ";
-  for (int i = 0; i < 64; ++i) atoms129 += "A,";
-  atoms129 += "B";  // 64 names, 64 commas and B: 129 atoms
+  for (int i = 1; i <= 2048; ++i)
+    bigProgram += std::to_string(i) + " PRINT \"" + std::string(30, 'X') + "\"\n";
   const struct {
     const char* what;
     std::string text;
   } cases[] = {
       {"line reference above 65535", "10 GOTO 65536\n"},
-      {"129th variable name", manyVars},
       {"program above 65535 bytes", bigProgram},
-      {"129 atoms", atoms129},
   };
   for (const auto& c : cases) {
     WRITELOG = nullptr;
@@ -259,26 +277,32 @@ TEST(ConvertLines, FailuresThatEndTheConversion) {
   }
   // The same lines within their limits convert.
   EXPECT_NO_THROW(convert("10 GOTO 65535\n"));
-  std::string atoms128 = "10 ";
-  for (int i = 0; i < 64; ++i) atoms128 += "A,";
-  EXPECT_NO_THROW(convert(atoms128.substr(0, atoms128.size() - 1)));
 }
 
-TEST(ConvertLines, TooLongLineIsReported) {
-  std::string line = "10 ";
+// Only the TI's own limits remain: a line of many atoms and a program of
+// many names and lines convert.
+TEST(ConvertLines, ManyAtomsNamesAndLinesConvert) {
+  std::string atoms = "10 ";  // 126 names with their commas and one more: 253 atoms
+  for (int i = 0; i < 126; ++i) atoms += "A,";
+  atoms += "B";
   std::string data = "20 DATA ";
-  for (int i = 0; i < 70; ++i) {
-    line += "A,";
-    data += "1,";
-  }
-  for (const std::string& text : {line, data}) {
-    LogCapture log;
-    WRITELOG = log.proc();
-    clearVars();
-    loadLines(text);
-    EXPECT_ANY_THROW(CONVERTLINES()) << text;
-    EXPECT_TRUE(log.has(0, "Error: Line " + std::to_string(PRG[1].LineNr) + " too long.")) << text;
-  }
+  for (int i = 0; i < 120; ++i) data += "1,";
+  data += "2";
+  LogCapture log;
+  convert(atoms + "\n" + data + "\n", &log);
+  EXPECT_EQ(log.count(0), 0);
+  EXPECT_EQ(PRG[1].Tokens.size(), 253u);
+  EXPECT_EQ(PRG[2].Tokens.size(), 1u + 121 * 3 + 120);
+
+  std::string manyNames;
+  for (int i = 0; i < 3000; ++i) manyNames += std::to_string(i + 1) + " V" + std::to_string(i) + "=1\n";
+  LogCapture names;
+  convert(manyNames, &names);
+  EXPECT_EQ(names.count(0), 0);
+  EXPECT_EQ(MAXL, 3000);
+  EXPECT_EQ(varCount(), 3000);
+  EXPECT_EQ(VLIST[3000].Name, "V2999");
+  EXPECT_EQ(VLIST[3000].Lines, "3000");
 }
 
 TEST(ConvertLines, LongDataAndImageLinesHaveNoAtomLimit) {

@@ -49,6 +49,12 @@ struct LogCapture {
       if (e.first == level && e.second == msg) return true;
     return false;
   }
+  // A line at `level` that begins with `start` (a failure followed by its cause).
+  bool hasStart(int32_t level, const std::string& start) const {
+    for (const auto& e : entries)
+      if (e.first == level && e.second.compare(0, start.size(), start) == 0) return true;
+    return false;
+  }
   int count(int32_t level) const {
     int n = 0;
     for (const auto& e : entries)

@@ -26,15 +26,23 @@ std::string memBaseOption(const std::string& upperOptions, size_t at) {
 }
 
 // Builds a file's bytes and puts them in place whole: an interrupted or
-// failed run leaves the previous file as it was.
+// failed run leaves the previous file as it was. False with the reason.
 template <typename Build>
-bool writeOutput(const std::string& name, Build build) {
+bool writeOutput(const std::string& name, Build build, std::string& why) {
   try {
-    return fileutil::writeFile(name, build());
+    if (fileutil::writeFile(name, build(), &why)) return true;
+    why = name + " " + why;
+    return false;
   } catch (const std::exception& e) {
-    say(WRITELOG, 3, std::string("  ") + e.what());
+    why = e.what();
     return false;
   }
+}
+
+// A failure and its cause on one line, so that whoever sees the failure
+// also sees why.
+std::string withCause(const std::string& failure, const std::string& cause) {
+  return failure + " (" + cause + ")";
 }
 
 // An output that is also an input or another output would destroy that
@@ -61,8 +69,8 @@ int32_t refuseClashingOutputs(const std::string& xbFile, const std::string& prog
     if (step.output.empty()) continue;
     for (const auto& [other, what] : step.others) {
       if (other->empty() || !fileutil::sameFile(step.output, *other)) continue;
-      say(WRITELOG, 0, step.error + step.output);
-      say(WRITELOG, 2, "  " + step.output + " is also " + what + "; nothing is written");
+      say(WRITELOG, 0,
+          withCause(step.error + step.output, step.output + " is also " + what + "; nothing is written"));
       return step.rc;
     }
   }
@@ -104,8 +112,7 @@ int32_t TOKENIZE(const std::string& xbFile, const std::string& programFile, cons
   const std::optional<std::string> text = fileutil::readFile(xbFile, &why);
   const bool unreadable = !text && why == fileutil::kReadFailed;
   if (!text && !unreadable) {
-    say(WRITELOG, 0, "Error opening file " + xbFile);
-    say(WRITELOG, 2, "  " + xbFile + " " + why);
+    say(WRITELOG, 0, withCause("Error opening file " + xbFile, xbFile + " " + why));
     rc = 10;
   }
   say(WRITELOG, 3, "");
@@ -130,8 +137,7 @@ int32_t TOKENIZE(const std::string& xbFile, const std::string& programFile, cons
     try {
       CONVERTLINES();
     } catch (const std::exception& e) {
-      say(WRITELOG, 0, "Error converting file " + xbFile);
-      say(WRITELOG, 3, std::string("  ") + e.what());
+      say(WRITELOG, 0, withCause("Error converting file " + xbFile, e.what()));
       rc = 20;
     }
   }
@@ -143,15 +149,15 @@ int32_t TOKENIZE(const std::string& xbFile, const std::string& programFile, cons
 
   if (!mergeFile.empty() && rc == 0) {
     say(WRITELOG, 2, "Writing MERGE-File   " + mergeFile);
-    if (!writeOutput(mergeFile, mergeFileBytes)) {
-      say(WRITELOG, 0, "Error writing MERGE-File " + mergeFile);
+    if (std::string why; !writeOutput(mergeFile, mergeFileBytes, why)) {
+      say(WRITELOG, 0, withCause("Error writing MERGE-File " + mergeFile, why));
       rc = 30;
     }
   }
   if (!programFile.empty() && rc == 0) {
     say(WRITELOG, 2, "Writing PROGRAM-File " + programFile);
-    if (!writeOutput(programFile, programFileBytes)) {
-      say(WRITELOG, 0, "Error writing PROGRAM-File " + programFile);
+    if (std::string why; !writeOutput(programFile, programFileBytes, why)) {
+      say(WRITELOG, 0, withCause("Error writing PROGRAM-File " + programFile, why));
       rc = 40;
     }
   }

@@ -170,10 +170,8 @@ TEST_F(Tokenize, CrossReferenceIsReadAndRewritten) {
 }
 
 TEST_F(Tokenize, FailingStepsGiveTheirReturnCodes) {
-  std::string manyVars;
-  for (int i = 0; i < 129; ++i) manyVars += std::to_string(10 + i) + " V" + std::to_string(i) + "=1\n";
-  std::string vxr129;
-  for (int i = 0; i < 129; ++i) {
+  std::string vxr129;  // one pair more than the table holds
+  for (int i = 0; i <= kMaxVars; ++i) {
     const std::string name = "NAME" + std::to_string(i);
     vxr129 += name + std::string(32 - name.size(), ' ') + "N\n";
   }
@@ -201,12 +199,12 @@ TEST_F(Tokenize, FailingStepsGiveTheirReturnCodes) {
        "Error reading file /proc/self/mem", false},
       {"cross-reference is a folder", "10 PRINT\n", "", "", dir_.string(), mrg, prg, 13,
        "Error opening file " + dir_.string(), false},
-      {"129 short names", "10 PRINT\n", "", vxr129, vxr, mrg, prg, 14,
+      {"too many short names", "10 PRINT\n", "", vxr129, vxr, mrg, prg, 14,
        "Error reading file " + vxr, false},
       {"line reference too large", "10 GOTO 70000\n", "", "", vxr, mrg, prg, 20,
        "Error converting file " + path("prog.xb"), false},
-      {"129 names", manyVars, "", "", vxr, mrg, prg, 20, "Error converting file " + path("prog.xb"),
-       false},
+      {"line numbers out of order", "20 PRINT\n10 END\n", "", "", vxr, mrg, prg, 21,
+       "Error: Line number 10 is not above the line before it (20) [10 END]", false},
       {"MERGE folder missing", "10 PRINT\n", "", "", vxr, noDir, prg, 30,
        "Error writing MERGE-File " + noDir, false},
       {"MERGE line of 252 bytes", line252, "", "", vxr, mrg, prg, 30,
@@ -230,7 +228,7 @@ TEST_F(Tokenize, FailingStepsGiveTheirReturnCodes) {
     }
     log.entries.clear();
     EXPECT_EQ(TOKENIZE(xbName, c.prgName, c.mrgName, c.vxrName, log.proc(), ""), c.rc) << c.what;
-    EXPECT_TRUE(log.has(0, c.message)) << c.what;
+    EXPECT_TRUE(log.hasStart(0, c.message)) << c.what;
     EXPECT_TRUE(log.has(2, "Errors found, RC=" + std::to_string(c.rc))) << c.what;
     if (c.rc < 30) {
       EXPECT_FALSE(fs::exists(prg)) << c.what;
@@ -336,8 +334,7 @@ TEST_F(TokenizeFiles, InputsMustBeRegularFiles) {
     for (const char* out : {"p.prg", "p.mrg"}) ASSERT_TRUE(fileutil::writeFile(path(out), "old"));
     LogCapture log;
     EXPECT_EQ(TOKENIZE(c.xb, path("p.prg"), path("p.mrg"), c.vxr, log.proc(), ""), c.rc) << c.xb;
-    EXPECT_TRUE(log.has(0, c.error)) << c.xb;
-    EXPECT_TRUE(log.has(2, "  " + c.reason)) << c.xb;
+    EXPECT_TRUE(log.has(0, c.error + " (" + c.reason + ")")) << c.xb;
     for (const char* out : {"p.prg", "p.mrg"}) EXPECT_EQ(*fileutil::readFile(path(out)), "old") << c.xb;
   }
 }
@@ -372,8 +369,7 @@ TEST_F(TokenizeFiles, OutputsNeverOverwriteInputsOrEachOther) {
     fs::create_symlink(xb, link);
     LogCapture log;
     EXPECT_EQ(TOKENIZE(xb, c.program, c.merge, c.xref, log.proc(), ""), c.rc) << c.error;
-    EXPECT_TRUE(log.has(0, c.error)) << c.error;
-    EXPECT_TRUE(log.has(2, "  " + c.reason)) << c.error;
+    EXPECT_TRUE(log.has(0, c.error + " (" + c.reason + ")")) << c.error;
     EXPECT_EQ(log.count(0), 1) << c.error;
     EXPECT_EQ(*fileutil::readFile(xb), xbText) << c.error;
     EXPECT_EQ(*fileutil::readFile(vxr), vxrText) << c.error;
@@ -398,3 +394,21 @@ TEST_F(TokenizeFiles, AFailedWriteLeavesTheOldFile) {
 }
 
 }  // namespace
+
+// Whoever sees a failure sees its cause: it stands on the error's own line,
+// at the error's level, not only in the detail levels.
+TEST_F(Tokenize, FailuresCarryTheirCauseOnTheErrorLine) {
+  std::string big;  // 2000 lines of 20 token bytes: a MERGE stream above 32767 bytes
+  for (int i = 1; i <= 2000; ++i) big += std::to_string(i) + " PRINT \"" + std::string(16, 'X') + "\"\n";
+  const std::string mrg = path("p-M");
+  EXPECT_EQ(TOKENIZE(xb(big), "", mrg, "", log.proc(), ""), 30);
+  EXPECT_TRUE(log.has(0, "Error writing MERGE-File " + mrg + " (MERGE stream of 32768 bytes or more)"));
+  log.entries.clear();
+  EXPECT_EQ(TOKENIZE(xb("10 GOTO 70000\n"), "", mrg, "", log.proc(), ""), 20);
+  EXPECT_TRUE(
+      log.has(0, "Error converting file " + path("prog.xb") + " (Line number reference 70000 above 65535)"));
+  log.entries.clear();
+  EXPECT_EQ(TOKENIZE(xb("10 END\n"), path("none/p"), "", "", log.proc(), ""), 40);
+  EXPECT_TRUE(log.has(0, "Error writing PROGRAM-File " + path("none/p") + " (" + path("none/p") +
+                             " cannot be created (No such file or directory))"));
+}

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "common/fileutil.h"
 #include "common/strutil.h"
@@ -10,7 +11,20 @@
 
 namespace utokenize {
 
-std::array<TVarRef, kMaxVars + 1> VLIST;
+constinit LazyTable<TVarRef, kMaxVars + 1> VLIST;
+
+namespace {
+
+// Where each name stands in VLIST, so that a long program with many names
+// finds them without searching the table. VLIST may be changed around it
+// (it is cleared, or filled with short names): an entry is used only when
+// the record still holds that name, and a name not found is searched for.
+std::unordered_map<std::string, int>& slotOf() {
+  static std::unordered_map<std::string, int> slots;
+  return slots;
+}
+
+}  // namespace
 
 int varCount() {
   int n = 0;
@@ -19,24 +33,31 @@ int varCount() {
 }
 
 void clearVars() {
-  for (TVarRef& r : VLIST) r = TVarRef{};
+  VLIST.clear();
+  slotOf().clear();
 }
 
 void INSERTVAR(std::string& name, int32_t lineNr) {
   const std::string key = name.substr(0, kMaxVarName);
   int slot = 0;
-  for (int i = 1; i <= kMaxVars; ++i) {
-    if (VLIST[i].Name == key) {
-      slot = i;
-      break;
+  auto known = slotOf().find(key);
+  if (known != slotOf().end() && VLIST[known->second].Name == key) {
+    slot = known->second;
+  } else {
+    for (int i = 1; i <= kMaxVars; ++i) {
+      if (VLIST[i].Name == key) {
+        slot = i;
+        break;
+      }
+      if (VLIST[i].Name.empty()) {
+        VLIST[i].Name = key;
+        slot = i;
+        break;
+      }
     }
-    if (VLIST[i].Name.empty()) {
-      VLIST[i].Name = key;
-      slot = i;
-      break;
-    }
+    if (slot == 0) throw std::runtime_error("Too many variables (more than 32767 names)");
+    slotOf()[key] = slot;
   }
-  if (slot == 0) throw std::runtime_error("Too many variables (more than 128 names)");
   TVarRef& r = VLIST[slot];
   // A name used on every line of a long program has a long list: the
   // once-only test looks the number up instead of searching the text.
@@ -61,8 +82,7 @@ int32_t readShortNames(const std::string& fileName, const TLOGPROC& log) {
   std::string why;
   const std::optional<std::string> text = fileutil::readFile(fileName, &why);
   if (!text && why != fileutil::kReadFailed) {
-    say(log, 0, "Error opening file " + fileName);
-    say(log, 2, "  " + fileName + " " + why);
+    say(log, 0, "Error opening file " + fileName + " (" + fileName + " " + why + ")");
     return 13;
   }
   say(log, 3, "");
@@ -79,7 +99,8 @@ int32_t readShortNames(const std::string& fileName, const TLOGPROC& log) {
     // variable would land in that record and take its short name.
     if (shortName.empty() || name.empty()) continue;
     if (i > kMaxVars) {
-      say(log, 0, "Error reading file " + fileName);
+      say(log, 0,
+          "Error reading file " + fileName + " (more than " + strutil::str(kMaxVars) + " short names)");
       return 14;
     }
     VLIST[i] = TVarRef{name, shortName, {}};
@@ -95,8 +116,8 @@ int32_t writeVarXRef(const std::string& fileName, const TLOGPROC& log) {
   say(log, 2, "Writing variable X-Ref file " + fileName);
   std::string text;
   for (int i = 1; i <= kMaxVars && !VLIST[i].Name.empty(); ++i) text += varRefLine(VLIST[i]) + "\n";
-  if (!fileutil::writeFile(fileName, text)) {
-    say(log, 0, "Error writing variable X-Ref file " + fileName);
+  if (std::string why; !fileutil::writeFile(fileName, text, &why)) {
+    say(log, 0, "Error writing variable X-Ref file " + fileName + " (" + fileName + " " + why + ")");
     return 50;
   }
   return 0;

@@ -8,11 +8,14 @@
 #include <string>
 #include <unordered_set>
 
+#include "common/lazytable.h"
 #include "common/logproc.h"
 
 namespace utokenize {
 
-constexpr int kMaxVars = 128;
+// More names than a program the TI can load holds (every name takes at
+// least one of the fewer than 32768 bytes of a PROGRAM image or MERGE file).
+constexpr int kMaxVars = 32767;
 constexpr size_t kMaxVarName = 32;
 constexpr size_t kMaxShortName = 8;
 
@@ -25,7 +28,7 @@ struct TVarRef {
 
 // Used from index 1 without gaps; the first record with an empty name ends
 // the table. Index 0 is never used.
-extern std::array<TVarRef, kMaxVars + 1> VLIST;
+extern LazyTable<TVarRef, kMaxVars + 1> VLIST;  // built on first use
 
 // Number of records in use (index of the last one).
 int varCount();
@@ -44,7 +47,7 @@ std::string varRefLine(const TVarRef& r);
 
 // Empties the table and reads the name/short-name pairs of `fileName` when it
 // is given and exists. Returns 0, 13 (cannot open) or 14 (reading failed,
-// also a 129th pair).
+// also more pairs than the table holds).
 int32_t readShortNames(const std::string& fileName, const TLOGPROC& log);
 
 // Writes the table to `fileName`. Returns 0 or 50.

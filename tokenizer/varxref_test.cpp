@@ -68,16 +68,18 @@ TEST_F(VarXRef, NamesAreComparedOnTheirFirst32Characters) {
   EXPECT_EQ(VLIST[1].Lines, "1, 2");
 }
 
-TEST_F(VarXRef, The129thNameThrows) {
-  for (int i = 1; i <= 128; ++i) {
-    std::string n = "V" + std::to_string(i);
-    INSERTVAR(n, i);
-  }
+// The table holds more names than any program the TI can load; past that a
+// new name ends the conversion.
+TEST_F(VarXRef, ANameBeyondTheTableThrows) {
+  for (int i = 1; i <= kMaxVars; ++i) VLIST[i].Name = "V" + std::to_string(i);
   std::string again = "V1";
   EXPECT_NO_THROW(INSERTVAR(again, 1));
+  std::string last = "V" + std::to_string(kMaxVars);
+  EXPECT_NO_THROW(INSERTVAR(last, 2));
+  EXPECT_EQ(VLIST[kMaxVars].Lines, "2");
   std::string extra = "X";
   EXPECT_THROW(INSERTVAR(extra, 1), std::runtime_error);
-  EXPECT_EQ(varCount(), 128);
+  EXPECT_EQ(varCount(), kMaxVars);
 }
 
 TEST_F(VarXRef, FileLineHasFixedColumns) {
@@ -120,7 +122,8 @@ TEST_F(VarXRef, MissingFileIsNoError) {
 
 TEST_F(VarXRef, ReadFailures) {
   std::string many;
-  for (int i = 1; i <= 129; ++i) many += pad("NAME" + std::to_string(i), "N" + std::to_string(i)) + "\n";
+  for (int i = 1; i <= kMaxVars + 1; ++i)
+    many += pad("NAME" + std::to_string(i), "N" + std::to_string(i)) + "\n";
   ASSERT_TRUE(fileutil::writeFile(path("many.vxr"), many));
   fs::create_directories(path("dir.vxr"));
   const struct {
@@ -128,8 +131,9 @@ TEST_F(VarXRef, ReadFailures) {
     int32_t rc;
     std::string message;
   } cases[] = {
-      {path("dir.vxr"), 13, "Error opening file " + path("dir.vxr")},
-      {path("many.vxr"), 14, "Error reading file " + path("many.vxr")},
+      {path("dir.vxr"), 13,
+       "Error opening file " + path("dir.vxr") + " (" + path("dir.vxr") + " is not a regular file)"},
+      {path("many.vxr"), 14, "Error reading file " + path("many.vxr") + " (more than 32767 short names)"},
       {"/proc/self/mem", 14, "Error reading file /proc/self/mem"},
   };
   for (const auto& c : cases) {
@@ -161,7 +165,8 @@ TEST_F(VarXRef, WriteFailureGivesCode50) {
   LogCapture log;
   const std::string file = path("missing/dir/out.vxr");
   EXPECT_EQ(writeVarXRef(file, log.proc()), 50);
-  EXPECT_TRUE(log.has(0, "Error writing variable X-Ref file " + file));
+  EXPECT_TRUE(log.has(0, "Error writing variable X-Ref file " + file + " (" + file +
+                             " cannot be created (No such file or directory))"));
 }
 
 }  // namespace

@@ -83,6 +83,76 @@ class PostTrustTest : public QObject {
     QCOMPARE(questions(), 0);
     QVERIFY(QFile::exists(mark));
   }
+
+  // A project file that sends the XB text out of its folder.
+  QString demoWritingOutside(const QString& outside) {
+    QString demo = copyDemo(scope_.path());
+    writeText(demo.chopped(4) + ".xbp", "[Files]\nXBtxt=" + outside + "\n");
+    writeText(demo.chopped(4) + ".vxr", "");
+    return demo;
+  }
+  int outputQuestions() const { return messages().filter("writes these files outside its folder").size(); }
+
+  void outsideOutputIsRefusedUntilAllowedAndTheAnswerIsKept() {
+    const QString victim = scope_.path() + "/victim.txt";
+    writeText(victim, "mine");
+    const QString demo = demoWritingOutside("../victim.txt");
+    startWindow(settings_, {demo});
+    build();  // the scripted box takes its default: Refuse
+    QCOMPARE(outputQuestions(), 1);
+    QVERIFY(messages().filter("Confirmation|").first().contains("victim.txt"));
+    QCOMPARE(readText(victim), QString("mine"));
+    QVERIFY(Form1->Log->toPlainText().contains("Error: The project names an output outside its folder: "));
+    build();
+    QCOMPARE(outputQuestions(), 0);
+    QCOMPARE(readText(victim), QString("mine"));
+    Form1->close();
+    destroyForms();
+
+    // Another set of paths is asked about anew; "Write" is kept over a restart.
+    const QString other = scope_.path() + "/other.txt";
+    writeText(demo.chopped(4) + ".xbp", "[Files]\nXBtxt=../other.txt\n");
+    startWindow(settings_, {demo});
+    udialogs::clearShown();
+    udialogs::queueButton(QMessageBox::Yes);  // "Write"
+    Form1->MenuBuild->trigger();
+    QCOMPARE(outputQuestions(), 1);
+    QVERIFY(readText(other).startsWith("100 "));
+    Form1->close();
+    destroyForms();
+    QFile::remove(other);
+    startWindow(settings_, {demo});
+    build();
+    QCOMPARE(outputQuestions(), 0);
+    QVERIFY(QFile::exists(other));
+  }
+
+  // A save writes the character sets too: a set named outside the folder is
+  // not written over unless allowed.
+  void saveKeepsACharacterSetOutsideTheFolder() {
+    const QString victim = scope_.path() + "/victim.cset";
+    writeText(victim, "");
+    const QString demo = copyDemo(scope_.path());
+    writeText(demo.chopped(4) + ".xbp", "[Files]\nCharSet=../victim.cset\n");
+    startWindow(settings_, {demo});
+    udialogs::clearShown();
+    Form1->MenuSave->trigger();  // the scripted box takes its default: Refuse
+    QCOMPARE(outputQuestions(), 1);
+    QCOMPARE(readText(victim), QString(""));
+    QVERIFY(Form1->Log->toPlainText().contains("Error: The project names an output outside its folder: "));
+  }
+
+  void outputPathTypedInTheProjectTabIsWrittenUnasked() {
+    const QString demo = copyDemo(scope_.path());
+    writeText(demo.chopped(4) + ".vxr", "");
+    const QString typed = scope_.path() + "/typed.xb";
+    startWindow(settings_, {demo});
+    Form1->ProjectTab->EdFileXBtxt->selectAll();
+    QTest::keyClicks(Form1->ProjectTab->EdFileXBtxt, typed);
+    build();
+    QCOMPARE(outputQuestions(), 0);
+    QVERIFY2(readText(typed).startsWith("100 "), qPrintable(Form1->Log->toPlainText()));
+  }
 };
 
 QTEST_MAIN(PostTrustTest)

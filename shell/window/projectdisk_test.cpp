@@ -2,6 +2,7 @@
 // window: read from the project file, used by Build Project, written back by
 // Save, left out of the file when empty, and emptied for a new text.
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -28,7 +29,7 @@ class ProjectDiskTest : public QObject {
   void theDiskImageFieldRoundTripsThroughTheProjectFile() {
     const QString demo = copyDemo(scope_.path());
     const QString project = demo.chopped(4) + ".xbp";
-    const QString image = scope_.path() + "/emulator disk.dsk";
+    const QString image = QFileInfo(demo).absolutePath() + "/emulator disk.dsk";  // in the project's folder
     writeText(project, "[Files]\nDisk=" + image + "\n");
     startWindow(scope_.path() + "/velmora.ini", {demo});
     QLineEdit* field = Form1->ProjectTab->EdFileDisk;

@@ -436,6 +436,9 @@ void TForm1::setUpParts() {
   };
   Files->afterNewText = [this] { UPDATEAUTOCOMPLETE(); };
   Files->onNamed = [this](const QString& path) { rememberRecent(path); };
+  Files->allowOutsideOutputs = [this](const std::vector<std::string>& paths) {
+    return PostTrust->allowOutputs(ss(ProjectTab->EdFilePrj->text()), paths, ProjectTab->typedPaths());
+  };
   // File dialogs start in the open project's folder, else the home folder.
   udialogs::setStartFolder(
       [this] { return SXBFILE.isEmpty() ? QString() : QFileInfo(SXBFILE).absolutePath(); });
@@ -777,6 +780,9 @@ void TForm1::fillContext(ubuild::BuildContext& ctx) {
   ctx.shortDate = [] { return ss(QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat)); };
   ctx.trustPostProcessing = [this, &ctx](const std::string& command) {
     return PostTrust->allow(ctx.projectFile, command, ProjectTab->loadedCommand);
+  };
+  ctx.trustOutsidePaths = [this, &ctx](const std::vector<std::string>& paths) {
+    return PostTrust->allowOutputs(ctx.projectFile, paths, ProjectTab->typedPaths());
   };
 }
 

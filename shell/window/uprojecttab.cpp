@@ -59,6 +59,24 @@ TProjectTab::TProjectTab(QWidget* parent) : QWidget(parent) {
   connect(cbExt, &QComboBox::currentIndexChanged, this, &TProjectTab::librariesChanged);
   connect(EdFileLib, &QLineEdit::textChanged, this, &TProjectTab::librariesChanged);
   connect(cbStandardLib, &QCheckBox::toggled, this, &TProjectTab::librariesChanged);
+  for (QLineEdit* field : outputFields()) {
+    connect(field, &QLineEdit::editingFinished, this, [this, field] {
+      if (field->isModified()) typed_.insert({ss(field->text()), strutil::trim(ss(field->text()))});
+    });
+  }
+}
+
+std::vector<QLineEdit*> TProjectTab::outputFields() const {
+  return {EdFileXBtxt, EdFileXB, EdFileXBM, EdFileVXR, EdFileCSet, EdFileDisk};
+}
+
+std::set<std::string> TProjectTab::typedPaths() const {
+  std::set<std::string> typed = typed_;
+  // A field still being edited when a build starts.
+  for (QLineEdit* field : outputFields())
+    if (field->isModified()) typed.insert({ss(field->text()), strutil::trim(ss(field->text()))});
+  typed.erase(std::string());
+  return typed;
 }
 
 void TProjectTab::buildFiles() {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,11 @@ class TProjectTab : public QWidget {
   // The post-processing command as the project file gave it (empty for a new
   // text). A command in the field that differs was typed in this session.
   std::string loadedCommand;
+
+  // The output names the user typed into the file fields since the window
+  // opened (what a field holds now counts once it was edited): these are
+  // the user's own and may lie outside the project's folder.
+  std::set<std::string> typedPaths() const;
 
   // The extension packages found in the folder "LIB" of `programDir`.
   void listPackages(const QString& programDir);
@@ -98,4 +104,7 @@ class TProjectTab : public QWidget {
   // Selects the package item of that name; a name not in the list gets an
   // item of its own.
   void selectPackage(const QString& name);
+  // The output fields whose typed text is remembered.
+  std::vector<QLineEdit*> outputFields() const;
+  std::set<std::string> typed_;
 };

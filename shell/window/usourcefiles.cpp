@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSlider>
+#include <algorithm>
 #include <stdexcept>
 
 #include "chared/chartab.h"
@@ -14,6 +15,7 @@
 #include "common/fileutil.h"
 #include "common/strutil.h"
 #include "common/ulog.h"
+#include "shell/uoutputpaths.h"
 #include "shell/uproject.h"
 #include "shell/window/udialogs.h"
 #include "shell/window/ueditorsetup.h"
@@ -220,17 +222,30 @@ void TSourceFiles::SAVEFILE() {
   if (!onDisk && blank && !p_.editor->isModified()) return;
   // An unedited source stays byte for byte as it was read.
   if (p_.editor->isModified() || !onDisk) writeSource(path);
+  // A project from elsewhere may name its XB text and character sets
+  // outside its folder: those are written only when the user allows it.
+  const std::string xbTextFile = ss(project->EdFileXBtxt->text());
+  const std::string csetFile = ss(project->EdFileCSet->text());
+  const std::string xbTextOutput = p_.xb->toPlainText().isEmpty() ? std::string() : xbTextFile;
+  std::vector<std::string> refused =
+      uoutputpaths::outsideProject(ss(project->EdFilePrj->text()), {csetFile, xbTextOutput});
+  if (!refused.empty() && allowOutsideOutputs && allowOutsideOutputs(refused)) refused.clear();
+  for (const std::string& outside : refused)
+    p_.logWriter->WRITELOGLINE(0, "Error: The project names an output outside its folder: " + outside);
+  const auto mayWrite = [&refused](const std::string& file) {
+    return std::find(refused.begin(), refused.end(), file) == refused.end();
+  };
   // The XB tab stays empty after loading until a build fills it; an empty
   // tab must not wipe the XB text of the last build (or an XB file the
   // project names that the user wrote).
-  if (const QString shown = p_.xb->toPlainText(); !shown.isEmpty()) {
+  if (const QString shown = p_.xb->toPlainText(); !shown.isEmpty() && mayWrite(xbTextFile)) {
     std::string xbText;
     for (const std::string& line : latin1Lines(shown)) xbText += line + "\n";
     writeOrThrow(project->EdFileXBtxt->text(), xbText);
   }
   if (project->cbExt->currentIndex() < 0) project->cbExt->setCurrentIndex(0);
   p_.chars->flushPendingEdits();
-  saveCharset(ss(project->EdFileCSet->text()));
+  if (mayWrite(csetFile)) saveCharset(csetFile);
   project->fillEmptyScripts();
   uproject::saveProject(ss(project->EdFilePrj->text()), project->projectFromFields());
   updateCaption();

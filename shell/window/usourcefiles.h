@@ -43,6 +43,10 @@ class TSourceFiles : public QObject {
   std::function<void()> afterNewText;
   // Run whenever the text gets a file: loaded, first saved or saved as.
   std::function<void(const QString& path)> onNamed;
+  // Asked before a save writes files the project names outside its folder
+  // (the XB text, the character sets), with those paths; empty, or false:
+  // they are not written and each is named in the log as an error.
+  std::function<bool(const std::vector<std::string>& paths)> allowOutsideOutputs;
 
   bool LOADFILE(const QString& path);
   // Writes the source (when edited, or when its file does not exist yet),
