@@ -8,10 +8,12 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QtTest>
 
 #include "shell/window/uintpanel.h"
+#include "shell/window/ulogview.h"
 #include "shell/window/uprojecttab.h"
 
 #include "shell/window/window_testing.h"
@@ -65,6 +67,8 @@ class ManualPicturesTest : public QObject {
     QCOMPARE(Form1->PageControl1->currentIndex(), 2);
     QVERIFY(Form1->Log->toPlainText().contains("Errors:   0"));
     QVERIFY(Form1->PanelInt->isVisible());
+    // The end of the log: the counts of the build.
+    Form1->Log->verticalScrollBar()->setValue(Form1->Log->verticalScrollBar()->maximum());
     take("window-log.png");
   }
 };
