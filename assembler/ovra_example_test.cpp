@@ -60,7 +60,7 @@ TEST(OvraExample, DemoObjectRebuildsItsImage) {
   const fs::path example = fs::path(sourceDir()) / "examples" / "asm";
   fs::copy_file(example / "demo.a99", s / "demo.a99");
   fs::copy_file(example / "equates.a99", s / "equates.a99");
-  RunResult r = s.run("-Idemo.a99 -L -S -s");
+  RunResult r = s.run("-Idemo.a99 -R -L -S -s");
   ASSERT_EQ(r.code, 0) << r.out << r.err;
 
   Image img = load(s.read("demo.obj"));

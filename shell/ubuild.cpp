@@ -284,7 +284,8 @@ AutoScript MenuBuildClick(BuildContext& ctx) {
   say(ctx, -1, "Errors:   " + std::to_string(summary.errors));
   say(ctx, -1, "Warnings: " + std::to_string(summary.warnings));
   if (summary.errors > 0)
-    ctx.log->showUncounted(0, "Build failed: " + std::to_string(summary.errors) + " errors.");
+    ctx.log->showUncounted(0, "Build failed: " + std::to_string(summary.errors) +
+                                  (summary.errors == 1 ? " error." : " errors."));
   summary.showIntegrationPanel = summary.errors == 0 && ctx.integrationTarget != 0;
   if (summary.errors + summary.warnings > 0) {
     summary.attention = "Errors: " + std::to_string(summary.errors) +

@@ -79,7 +79,7 @@ void MenuTokenizeClick(BuildContext& ctx);
 // Runs both steps, the summary and the post-processing; returns the script
 // that should run automatically afterwards. A translation with errors ends
 // the build before the tokenizer runs; a build with errors ends with the
-// line "Build failed: N errors.".
+// line "Build failed: N errors." ("1 error." for one).
 AutoScript MenuBuildClick(BuildContext& ctx);
 void MenuTIdBitClick(BuildContext& ctx);
 

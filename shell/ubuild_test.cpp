@@ -207,7 +207,7 @@ TEST_F(BuildPipeline, TranslationErrorsStopBeforeTheTokenizerAndEndTheBuildFaile
   EXPECT_FALSE(logged(-1, "Exectuting Post Processing command."));
   EXPECT_EQ(paused_, 0);
   ASSERT_FALSE(lines_.empty());
-  EXPECT_EQ(lines_.back(), std::make_pair(0, std::string("Build failed: 1 errors.")));
+  EXPECT_EQ(lines_.back(), std::make_pair(0, std::string("Build failed: 1 error.")));
 }
 
 TEST_F(BuildPipeline, ErrorMessagesAtWarningLevelFailTheBuild) {

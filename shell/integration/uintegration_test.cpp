@@ -469,3 +469,32 @@ TEST(Assembler, RealOvraExitCodes) {
     }
   }
 }
+
+// The shipped assembly example, assembled as the default Compile script's
+// ":ASSEMBLER." line runs the assembler (with -R).
+TEST(Assembler, TheDefaultScriptAssemblesTheShippedExample) {
+  const fs::path ovra = programDir() / "ovra";
+  if (!fs::exists(ovra)) GTEST_SKIP() << "ovra is not built yet (looked for " << ovra << ")";
+  const char* source = std::getenv("VELMORA_SOURCE_DIR");
+  ASSERT_TRUE(source) << "VELMORA_SOURCE_DIR names the sources";
+  TempDir dir;
+  // The script assembles the compiler's output, the XB file's name with .txt.
+  const fs::path example = fs::path(source) / "examples" / "asm";
+  fs::copy_file(example / "demo.a99", dir.path() / "GAME.txt");
+  fs::copy_file(example / "equates.a99", dir.path() / "equates.a99");
+  const std::string xb = (dir.path() / "GAME").string();
+  Lines assemblerLines;
+  for (const std::string& line : defaultCompileScript("DSK1", xb, xb + "M", ovra.string()))
+    if (classifyLine(line).kind == LineKind::Assembler) assemblerLines.push_back(classifyLine(line).argument);
+  ASSERT_EQ(assemblerLines, Lines{xb + ".txt"});
+
+  Recorder r;
+  Settings s;
+  s.assemblerPath = ovra.string();
+  const AssemblerResult result = RUNASSEMBLER(assemblerLines[0], s, r.logProc());
+  std::string log;
+  for (const auto& [level, line] : r.log) log += line + "\n";
+  EXPECT_EQ(result.exitCode, 0) << log;
+  EXPECT_NE(log.find(" -R\n"), std::string::npos) << "the script's command defines the registers\n" << log;
+  EXPECT_GT(fs::file_size(dir.path() / "GAME.obj"), 0u);
+}

@@ -1,9 +1,13 @@
 #include "shell/window/uabout.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -11,6 +15,41 @@
 #include "shell/window/uwincore.h"
 
 TFormAbout* FormAbout = nullptr;
+
+namespace uabout {
+
+namespace {
+
+// The program links QScintilla, which is licensed under the GNU GPL
+// version 3; the program as built is passed on under the same terms.
+const char* const kLicence =
+    "Licence: GNU General Public License, version 3 (Velmora is built with Qt and QScintilla).";
+
+// Help / Manual, and the installed copy of the text when there is one
+// (PREFIX/bin/velmora -> PREFIX/share/doc/velmora/manual.md).
+QString manualWhere() {
+  const QFileInfo installed(QCoreApplication::applicationDirPath() + "/../share/doc/velmora/manual.md");
+  QString where = "Manual: Help / Manual";
+  if (installed.isFile()) where += ", or " + installed.canonicalFilePath();
+  return where;
+}
+
+}  // namespace
+
+void setUpWebsiteItem(QAction* item, const std::string& address) {
+  const bool known = !address.empty();
+  item->setEnabled(known);
+  const QString hint = known ? QString::fromStdString(address)
+                             : QString("No website is known: this build names none, and the settings file names "
+                                       "none under [Help] Website.");
+  item->setToolTip(hint);
+  item->setStatusTip(hint);
+  // Menus show their items' hints only when asked to.
+  for (QObject* holder : item->associatedObjects())
+    if (auto* menu = qobject_cast<QMenu*>(holder)) menu->setToolTipsVisible(true);
+}
+
+}  // namespace uabout
 
 TFormAbout::TFormAbout(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowTitleHint) {
@@ -39,15 +78,26 @@ TFormAbout::TFormAbout(QWidget* parent)
   texts->addWidget(LAuthor);
   top->addLayout(texts);
   layout->addLayout(top);
-  // Plain text the user can select and copy, not an edit field.
-  EdContact = new QLabel(QString("velmora@example.org   ") + uwincore::kWebsiteDefault, this);
+  // Plain text the user can select and copy, not an edit field. A build
+  // names its web address with the CMake setting VELMORA_WEBSITE; without
+  // one there is no address to show.
+  EdContact = new QLabel(QString(uwincore::kWebsiteDefault), this);
   EdContact->setObjectName("EdContact");
   EdContact->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  EdContact->setVisible(!EdContact->text().isEmpty());
   layout->addWidget(EdContact);
   LVersion = new QLabel(this);
   LVersion->setObjectName("LVersion");
   LVersion->setText("Version: 2.5   (2023/03/13)");
   layout->addWidget(LVersion);
+  LLicence = new QLabel(uabout::kLicence, this);
+  LLicence->setObjectName("LLicence");
+  LLicence->setWordWrap(true);
+  layout->addWidget(LLicence);
+  LManual = new QLabel(uabout::manualWhere(), this);
+  LManual->setObjectName("LManual");
+  LManual->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  layout->addWidget(LManual);
   ButtonOK = new QPushButton("OK", this);
   ButtonOK->setObjectName("ButtonOK");
   ButtonOK->setDefault(true);

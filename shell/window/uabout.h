@@ -1,9 +1,11 @@
-// The About box: the program's icon, name, author and year, contact address
-// and version.
+// The About box: the program's icon, name, author and year, the web address
+// the build names (none by default), version, licence and where the manual is.
 #pragma once
 
 #include <QDialog>
+#include <string>
 
+class QAction;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -18,6 +20,8 @@ class TFormAbout : public QDialog {
   QLabel* LAuthor;
   QLabel* EdContact;
   QLabel* LVersion;
+  QLabel* LLicence;
+  QLabel* LManual;
   QPushButton* ButtonOK;
 
  protected:
@@ -25,3 +29,10 @@ class TFormAbout : public QDialog {
 };
 
 extern TFormAbout* FormAbout;
+
+namespace uabout {
+
+// Help / Website opens `address`; with none it is disabled and says why.
+void setUpWebsiteItem(QAction* item, const std::string& address);
+
+}  // namespace uabout

@@ -17,6 +17,7 @@ bool gScripted = false;
 QList<QMessageBox::StandardButton> gButtons;
 QStringList gFileNames;
 std::function<int(QDialog*)> gFormHook;
+bool gUrlsOpen = true;
 QList<Shown> gShown;
 QString gClipboard;  // the clipboard of scripted mode
 
@@ -24,6 +25,10 @@ QString gClipboard;  // the clipboard of scripted mode
 
 void setScripted(bool scripted) {
   gScripted = scripted;
+  gUrlsOpen = true;
+}
+void setUrlsOpen(bool open) {
+  gUrlsOpen = open;
 }
 bool scripted() {
   return gScripted;
@@ -134,7 +139,7 @@ int execForm(QDialog* form) {
 bool openUrl(const QString& url) {
   if (gScripted) {
     gShown.append({Kind::Url, QString(), url});
-    return true;
+    return gUrlsOpen;
   }
   return QDesktopServices::openUrl(QUrl(url));
 }

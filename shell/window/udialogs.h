@@ -32,6 +32,9 @@ bool scripted();
 void queueButton(QMessageBox::StandardButton button);
 void queueFileName(const QString& path);
 void setFormHook(std::function<int(QDialog*)> hook);
+// Whether openUrl succeeds in scripted mode (true until set; a desktop
+// without a browser answers false).
+void setUrlsOpen(bool open);
 const QList<Shown>& shown();
 void clearShown();
 

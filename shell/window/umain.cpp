@@ -141,6 +141,7 @@ TForm1::TForm1(const QString& settingsFile, const QStringList& arguments, const 
   PREFS.open(ss(settingsFile));
   uwincore::TStartupSettings start = uwincore::readStartup(PREFS);
   fillRecentMenu();
+  uabout::setUpWebsiteItem(MenuHelpWebsite, uwincore::readWebsite(PREFS));
   // 2. Font size of the editor, the XB view and the log.
   FONTSIZE = start.FontSize;
   applyFontSize();
@@ -921,7 +922,11 @@ void TForm1::MenuHelpManualClick() {
 
 void TForm1::MenuHelpWebsiteClick() {
   WRITELOGLINE(2, "Calling Velmora Website.");
-  if (!udialogs::openUrl(qs(uwincore::readWebsite(PREFS)))) WRITELOGLINE(2, "Failed.");
+  const QString address = qs(uwincore::readWebsite(PREFS));
+  if (!udialogs::openUrl(address)) {
+    WRITELOGLINE(2, "Failed.");
+    Status->showMessage("No web browser could open " + address, true);
+  }
 }
 
 void TForm1::MenuHelpAboutClick() {

@@ -6,6 +6,7 @@
 #include <QDialog>
 
 class QTextBrowser;
+class QTextDocument;
 
 class TFormManual : public QDialog {
   Q_OBJECT
@@ -25,6 +26,14 @@ namespace umanualviewer {
 
 // Where the built-in manual lives among the program's resources.
 inline constexpr const char* kManualResource = ":/velmora/manual/manual.md";
+
+// The anchor a Markdown link "#name" names for a heading: lower case, blanks
+// as "-", other punctuation dropped ("The command line: velmora-cli" ->
+// "the-command-line-velmora-cli").
+QString headingAnchor(const QString& heading);
+// Gives every heading of `document` its anchor, so that internal links
+// scroll to it; a repeated heading gets "-1", "-2" … appended.
+void addHeadingAnchors(QTextDocument* document);
 
 // Shows the manual window beside `parent` (created on first use, kept
 // afterwards); false when there is no manual to show.

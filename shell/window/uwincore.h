@@ -98,8 +98,12 @@ void writeRecent(TSettingsFile& file, const std::vector<std::string>& recent);
 // `recent` with `path` in front, once, at most kRecentMax entries.
 std::vector<std::string> withRecent(std::vector<std::string> recent, const std::string& path);
 
-// Where "Website" goes; kept in the settings so a user can change it.
-constexpr const char* kWebsiteDefault = "https://velmora.example.org/";
+// Where "Website" goes; kept in the settings so a user can change it. The
+// default is the build's CMake setting VELMORA_WEBSITE, empty unless set.
+#ifndef VELMORA_WEBSITE
+#define VELMORA_WEBSITE ""
+#endif
+constexpr const char* kWebsiteDefault = VELMORA_WEBSITE;
 std::string readWebsite(const TSettingsFile& file);
 
 // ---- Choices ------------------------------------------------------------

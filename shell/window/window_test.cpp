@@ -458,19 +458,6 @@ class WindowTest : public QObject {
     const QStringList shownLines = Form1->xb->toPlainText().split('\n');
     const QStringList fileLines = readText(base + ".xb").split('\n');
     for (int i = 0; i < shownLines.size(); ++i) QCOMPARE(shownLines[i], fileLines.value(i));
-
-    const QString shots = qEnvironmentVariable("VELMORA_SCREENSHOT_DIR");
-    if (!shots.isEmpty()) {
-      Form1->PanelInt->show();
-      Form1->PageControl1->setCurrentIndex(2);
-      QTest::qWait(50);
-      Form1->grab().save(shots + "/window-log.png");
-      Form1->PanelInt->hide();
-      Form1->PageControl1->setCurrentIndex(0);
-      Form1->SynEdit1->setCursorPosition(22, 4);
-      QTest::qWait(50);
-      Form1->grab().save(shots + "/window-sxb.png");
-    }
   }
 
   void aBuildWithOneTranslatorErrorStopsBeforePostProcessing() {
