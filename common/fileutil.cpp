@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -91,7 +92,13 @@ std::optional<std::string> readFile(const std::string& path, std::string* why) {
   return bytes;
 }
 
-bool writeFile(const std::string& path, std::string_view bytes) {
+bool writeFile(const std::string& path, std::string_view bytes, std::string* why) {
+  // The system's reason (errno) of the step that failed, for the user.
+  auto fail = [why](const std::string& reason) {
+    if (why) *why = reason;
+    return false;
+  };
+  auto failErrno = [&fail] { return fail(std::strerror(errno)); };
   std::error_code ec;
   fs::path target(path);
   // A link is followed, so the file it names is replaced and the link stays.
@@ -105,16 +112,16 @@ bool writeFile(const std::string& path, std::string_view bytes) {
   }
   struct stat old {};
   const bool existed = ::stat(target.c_str(), &old) == 0;
-  if (existed && !S_ISREG(old.st_mode)) return false;
+  if (existed && !S_ISREG(old.st_mode)) return fail("is not a regular file");
   // A file the user may not write stays as it is, even where its folder
   // would let a new file take its place.
-  if (existed && ::access(target.c_str(), W_OK) != 0) return false;
+  if (existed && ::access(target.c_str(), W_OK) != 0) return failErrno();
 
   fs::path folder = target.parent_path();
   std::string temp =
       (folder.empty() ? std::string() : folder.string() + "/") + "." + target.filename().string() + ".XXXXXX";
   Descriptor out{::mkstemp(temp.data())};
-  if (out.fd < 0) return false;
+  if (out.fd < 0) return failErrno();
   mode_t mode = existed ? (old.st_mode & 07777) : 0666;
   if (!existed) {
     mode_t mask = ::umask(0);
@@ -124,11 +131,30 @@ bool writeFile(const std::string& path, std::string_view bytes) {
   // No fsync: the rename already guarantees that a killed process leaves the
   // old file or the new one, and builds write several files per keystroke.
   bool ok = ::fchmod(out.fd, mode) == 0 && writeAll(out.fd, bytes);
-  ok = ::close(out.fd) == 0 && ok;
+  int error = ok ? 0 : errno;
+  if (::close(out.fd) != 0 && ok) {
+    ok = false;
+    error = errno;
+  }
   out.fd = -1;
-  if (ok) ok = ::rename(temp.c_str(), target.c_str()) == 0;
-  if (!ok) ::unlink(temp.c_str());
-  return ok;
+  if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
+    ok = false;
+    error = errno;
+  }
+  if (!ok) {
+    ::unlink(temp.c_str());
+    return fail(std::strerror(error != 0 ? error : EIO));
+  }
+  return true;
+}
+
+bool writeFileIfChanged(const std::string& path, std::string_view bytes, std::string* why) {
+  // An unchanged file keeps its time stamp: tools that watch it see no change.
+  if (fileExists(path)) {
+    std::optional<std::string> current = readFile(path);
+    if (current && *current == bytes) return true;
+  }
+  return writeFile(path, bytes, why);
 }
 
 bool sameFile(const std::string& a, const std::string& b) {

@@ -31,8 +31,12 @@ std::optional<std::string> inputProblem(const std::string& path);
 // when complete (a link is followed, so the file it names is replaced; an
 // existing file keeps its permissions). False, with `path` untouched, when the
 // file cannot be created or written completely, or when it exists and the
-// user may not write it.
-bool writeFile(const std::string& path, std::string_view bytes);
+// user may not write it; `why`, when given, then receives the system's reason
+// ("Permission denied", "No space left on device", "is not a regular file").
+bool writeFile(const std::string& path, std::string_view bytes, std::string* why = nullptr);
+// writeFile, except that a file that already holds exactly these bytes is
+// left alone (true, not rewritten).
+bool writeFileIfChanged(const std::string& path, std::string_view bytes, std::string* why = nullptr);
 // True when both names reach the same file (same path once normalised, or
 // same device and inode): an output that is one of the inputs must be refused.
 bool sameFile(const std::string& a, const std::string& b);

@@ -14,6 +14,7 @@
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QSlider;
@@ -56,6 +57,7 @@ class TProjectTab : public QWidget {
   std::function<ScriptDefaults()> scriptDefaults;
 
   void TrackBarVerboseChange(int position);
+  void showVerbosity(int position);
 
   QGroupBox *GroupBox1, *GroupBox4, *GroupBoxLibraries, *GroupBoxPostProcess, *GroupBoxIntegration;
   QLineEdit *EdFileSXB, *EdFileXBtxt, *EdFileXB, *EdFileXBM, *EdFilePrj, *EdFileVXR, *EdFileCSet;
@@ -64,6 +66,7 @@ class TProjectTab : public QWidget {
   QCheckBox *cbtkn, *cbMrg;
   QLineEdit *MaskEdit1, *MaskEdit2, *MaskEdit3, *MaskEdit4;
   QSlider* TrackBarVerbose;
+  QLabel* LabelVerbose;  // the slider's level
   QCheckBox *cbDebug, *cbTiBas;
   QComboBox* cbMemBase;
   QComboBox* cbExt;
