@@ -18,6 +18,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QTextBlock>
 #include <QTreeView>
@@ -259,6 +260,13 @@ void TFormTiFiles::showEvent(QShowEvent* event) {
 
 void TFormTiFiles::FormShow() {
   setEdited(false);
+  // A screen smaller than the window (or a large scale factor) gets a
+  // window that fits, buttons included.
+  if (const QScreen* screen = this->screen()) {
+    const QRect room = screen->availableGeometry();
+    if (width() > room.width() || height() > room.height())
+      resize(std::min(width(), room.width() * 9 / 10), std::min(height(), room.height() * 9 / 10));
+  }
   if (memoFontSize_ > 0) {
     QFont font = MemoTiFile->font();
     font.setPointSize(memoFontSize_);
