@@ -217,7 +217,11 @@ TFormTiFiles::TFormTiFiles(QWidget* parent, TFormDSKx* dskx) : QDialog(parent) {
     button->setDefault(false);
   }
   connect(DirModel, &DiskFolderModel::directoryLoaded, this, [this](const QString& loaded) {
-    if (pendingScroll_.isEmpty()) return;
+    // Only the folders on the way to it move it; others the user opened
+    // leave the view where it is.
+    const bool onTheWay =
+        loaded == pendingScroll_ || pendingScroll_.startsWith(loaded.endsWith('/') ? loaded : loaded + '/');
+    if (pendingScroll_.isEmpty() || !onTheWay) return;
     const QModelIndex index = DirModel->index(pendingScroll_);
     if (index.isValid()) DirTreeView->scrollTo(index, QAbstractItemView::PositionAtTop);
     if (loaded == pendingScroll_) pendingScroll_.clear();
@@ -430,6 +434,7 @@ QString TFormTiFiles::treePath() const {
 }
 
 void TFormTiFiles::DirTreeViewClick() {
+  pendingScroll_.clear();  // the user's choice now decides what is in view
   const QString path = treePath();
   const QModelIndex current = DirTreeView->currentIndex();
   if (DirModel->isDiskImage(current)) {
