@@ -1,6 +1,8 @@
 // The Char tab: widgets, painting and event routing of the pattern editor.
 #include "chared/chartab.h"
 
+#include <QApplication>
+
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QEvent>
@@ -272,10 +274,15 @@ void TCharTab::buildTools(QWidget* host) {
   bbBgImage->setObjectName("bbBgImage");
   bbBgImage->setToolTip("Load or remove a background picture to trace");
   connect(bbBgImage, &QPushButton::clicked, this, &TCharTab::bbBgImageClick);
-  row3->addWidget(BtnErase);
-  row3->addWidget(tbGrid);
-  row3->addWidget(bbBgImage);
   row3->addStretch(1);
+  // The commands and colours in a row of their own: one row for everything
+  // is wider than the tab at the window's usual size.
+  auto* row4 = new QHBoxLayout;
+  v->addLayout(row4);
+  row4->addWidget(BtnErase);
+  row4->addWidget(tbGrid);
+  row4->addWidget(bbBgImage);
+  row4->addStretch(1);
 
   auto* colours = new QVBoxLayout;
   ColorBoxFG = new QComboBox(host);
@@ -296,7 +303,7 @@ void TCharTab::buildTools(QWidget* host) {
   connect(ColorBoxBG, &QComboBox::currentIndexChanged, this, &TCharTab::ColorBoxBGChange);
   colours->addWidget(ColorBoxFG);
   colours->addWidget(ColorBoxBG);
-  row3->addLayout(colours);
+  row4->addLayout(colours);
 }
 
 void TCharTab::buildGridPanel(QWidget* host) {
@@ -631,8 +638,13 @@ void TCharTab::bbBgImageClick() {
 
 void TCharTab::setHexMode(bool on) {
   ed_.HEXMANMODE = on;
-  QPalette pal = hexstr->palette();
-  pal.setColor(QPalette::Base, on ? QColor::fromRgb(uchargrid::kYellow) : QColor(Qt::white));
+  // Typing: yellow with black text; otherwise the colours of the desktop's
+  // scheme, so that the text stays readable under a dark one too.
+  QPalette pal = QApplication::palette(hexstr);
+  if (on) {
+    pal.setColor(QPalette::Base, QColor::fromRgb(uchargrid::kYellow));
+    pal.setColor(QPalette::Text, Qt::black);
+  }
   hexstr->setPalette(pal);
 }
 

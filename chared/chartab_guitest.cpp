@@ -2,6 +2,7 @@
 // the character sets, the hex field, the grid, the groupings and the
 // animation box.
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -155,7 +156,7 @@ class CharTabTest : public QObject {
     // Drawing on the canvas first applies the typed text and leaves the field.
     clickPixel(15, 15);
     QVERIFY(!tab->editor().HEXMANMODE);
-    QCOMPARE(hex->palette().color(QPalette::Base), QColor(255, 255, 255));
+    QCOMPARE(hex->palette().color(QPalette::Base), QApplication::palette(hex).color(QPalette::Base));
     QVERIFY(tab->editor().BT[0][0]);
     QVERIFY(tab->editor().BT[15][15]);  // set by the click
     QVERIFY(tab->editor().BT[7][0] == false);
@@ -165,6 +166,32 @@ class CharTabTest : public QObject {
     QCOMPARE(QString::fromStdString(CSET[0][65].Pattern), QString("8000000000000000"));
     QCOMPARE(QString::fromStdString(CSET[0][67].Pattern), QString("0100000000000000"));
     QCOMPARE(QString::fromStdString(CSET[0][68].Pattern), QString("0000000000000001"));
+  }
+
+  // Under a dark colour scheme the hex field is dark with light text when
+  // it is not being typed in, and yellow with black text while it is.
+  void theHexFieldFollowsADarkScheme() {
+    const QPalette before = QApplication::palette();
+    QPalette dark = before;
+    dark.setColor(QPalette::Base, QColor(0x20, 0x20, 0x20));
+    dark.setColor(QPalette::Text, QColor(0xE0, 0xE0, 0xE0));
+    dark.setColor(QPalette::Window, QColor(0x30, 0x30, 0x30));
+    QApplication::setPalette(dark);
+    tab = std::make_unique<TCharTab>();
+    tab->show();
+    QVERIFY(QTest::qWaitForWindowExposed(tab.get()));
+    auto* hex = child<QLineEdit>("hexstr");
+    QCOMPARE(hex->palette().color(QPalette::Base), QColor(0x20, 0x20, 0x20));
+    QCOMPARE(hex->palette().color(QPalette::Text), QColor(0xE0, 0xE0, 0xE0));
+    tab->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(tab.get()));
+    hex->setFocus();
+    QCOMPARE(hex->palette().color(QPalette::Base), QColor(255, 255, 0));
+    QCOMPARE(hex->palette().color(QPalette::Text), QColor(Qt::black));
+    grid()->setFocus();
+    QCOMPARE(hex->palette().color(QPalette::Base), QColor(0x20, 0x20, 0x20));
+    QCOMPARE(hex->palette().color(QPalette::Text), QColor(0xE0, 0xE0, 0xE0));
+    QApplication::setPalette(before);
   }
 
   void selectingRowsInEachSet() {

@@ -184,8 +184,9 @@ std::string renderCset() {
 }
 
 CsetResult SAVECSET(const std::string& fileName) {
-  if (!fileutil::writeFile(fileName, renderCset()))
-    return {false, "Cannot write charset file " + fileName + "."};
+  std::string why;
+  if (!fileutil::writeFileIfChanged(fileName, renderCset(), &why))
+    return {false, "Cannot write charset file " + fileName + ": " + why + "."};
   return {true, {}};
 }
 

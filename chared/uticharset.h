@@ -82,7 +82,7 @@ CsetResult LOADCSET(const std::string& fileName);
 // The text SAVECSET writes: every defined, non-standard pattern, a line
 // each, then one empty line. Two equal texts mean an equal file.
 std::string renderCset();
-// Writes renderCset() to the file.
+// Writes renderCset() to the file (a file that holds it already is left alone).
 CsetResult SAVECSET(const std::string& fileName);
 // Counts the times the whole model was replaced (INITCSET, and LOADCSET
 // when it read the file), so that an editor holding a working copy of some

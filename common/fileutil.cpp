@@ -145,7 +145,7 @@ bool writeFile(const std::string& path, std::string_view bytes, std::string* why
   if (existed && !S_ISREG(old.st_mode)) return refuse("is not a regular file");
   // A file the user may not write stays as it is, even where its folder
   // would let a new file take its place.
-  if (existed && ::access(target.c_str(), W_OK) != 0) return refuse("may not be written");
+  if (existed && ::access(target.c_str(), W_OK) != 0) return refuse(systemError("may not be written"));
 
   removeStaleTemporaries(target);
   fs::path folder = target.parent_path();
@@ -178,6 +178,15 @@ bool writeFile(const std::string& path, std::string_view bytes, std::string* why
     return refuse(reason);
   }
   return true;
+}
+
+bool writeFileIfChanged(const std::string& path, std::string_view bytes, std::string* why) {
+  // An unchanged file keeps its time stamp: tools that watch it see no change.
+  if (fileExists(path)) {
+    std::optional<std::string> current = readFile(path);
+    if (current && *current == bytes) return true;
+  }
+  return writeFile(path, bytes, why);
 }
 
 bool sameFile(const std::string& a, const std::string& b) {

@@ -38,6 +38,9 @@ std::optional<std::string> inputProblem(const std::string& path);
 // file", "may not be written", "cannot be created (No such file or
 // directory)", ...).
 bool writeFile(const std::string& path, std::string_view bytes, std::string* why = nullptr);
+// writeFile, except that a file that already holds exactly these bytes is
+// left alone (true, not rewritten).
+bool writeFileIfChanged(const std::string& path, std::string_view bytes, std::string* why = nullptr);
 // True when both names reach the same file (same path once normalised, or
 // same device and inode): an output that is one of the inputs must be refused.
 bool sameFile(const std::string& a, const std::string& b);

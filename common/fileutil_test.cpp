@@ -1,6 +1,10 @@
 #include "common/fileutil.h"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -120,6 +124,40 @@ TEST_F(FileUtilTest, WriteRemovesTheTemporariesAKilledRunLeftForThatFileOnly) {
   EXPECT_TRUE(fs::is_directory(path(".demo.xb.Folder")));
   EXPECT_TRUE(fs::is_symlink(path(".demo.xb.LinkXY")));
   EXPECT_EQ(fileutil::readFile(path("demo.xb")), "new");
+}
+
+// A failed write says why, in the system's words.
+TEST_F(FileUtilTest, FailedWriteTellsTheReason) {
+  fs::create_directory(path("folder"));
+  const struct {
+    std::string target;
+    std::string reason;
+  } cases[] = {
+      {path("folder"), "is not a regular file"},
+      {"/dev/full", "is not a regular file"},
+      {path("missing/out"), std::string("cannot be created (") + std::strerror(ENOENT) + ")"},
+      {path("folder") + "/sub/out", std::string("cannot be created (") + std::strerror(ENOENT) + ")"},
+  };
+  for (const auto& c : cases) {
+    std::string why;
+    EXPECT_FALSE(fileutil::writeFile(c.target, "x", &why)) << c.target;
+    EXPECT_EQ(why, c.reason) << c.target;
+  }
+}
+
+// A file that holds the bytes already is not written again: its time stamp
+// stays; other bytes replace it.
+TEST_F(FileUtilTest, WriteIfChangedLeavesAnEqualFileAlone) {
+  ASSERT_TRUE(fileutil::writeFile(path("same"), "bytes"));
+  const auto past = fs::file_time_type::clock::now() - std::chrono::hours(24 * 365);
+  fs::last_write_time(path("same"), past);
+  ASSERT_TRUE(fileutil::writeFileIfChanged(path("same"), "bytes"));
+  EXPECT_EQ(fs::last_write_time(path("same")), past);
+  ASSERT_TRUE(fileutil::writeFileIfChanged(path("same"), "other"));
+  EXPECT_EQ(fileutil::readFile(path("same")), "other");
+  EXPECT_NE(fs::last_write_time(path("same")), past);
+  ASSERT_TRUE(fileutil::writeFileIfChanged(path("new"), ""));
+  EXPECT_EQ(fileutil::readFile(path("new")), "");
 }
 
 TEST_F(FileUtilTest, SameFileSeesPathsAndLinks) {

@@ -23,6 +23,8 @@
 
 namespace {
 
+const char* const kPickColumns = "Remove Cols: select them in the first line";
+
 // One byte per character, so the columns of the memo are the columns of the tools.
 QString qs(std::string_view s) {
   return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
@@ -96,7 +98,9 @@ TFormHex2Bin::TFormHex2Bin(QWidget* parent) : QDialog(parent) {
   cleanLayout->addLayout(cleanRow);
   auto* colRow = new QHBoxLayout();
   BnRemCol = named(new QPushButton("Remove Cols", cleanBox), "BnRemCol");
-  stRemCol = named(new QLabel("Remove Cols:", cleanBox), "stRemCol");
+  stRemCol = named(new QLabel(kPickColumns, cleanBox), "stRemCol");
+  stRemCol->setWordWrap(true);
+  stRemCol->setToolTip("Select the columns to remove in the first line of the input");
   colRow->addWidget(BnRemCol);
   colRow->addWidget(stRemCol, 1);
   cleanLayout->addLayout(colRow);
@@ -249,7 +253,14 @@ void TFormHex2Bin::TimerSelTimer() {
   if (cursor.block().blockNumber() != 0) return;
   const int start = cursor.selectionStart();
   uHex2Bin::setColumnSelection(start, cursor.selectionEnd() - start);
-  stRemCol->setText(qs(uHex2Bin::removeColsCaption()));
+  showRemoveCols();
+}
+
+void TFormHex2Bin::showRemoveCols() {
+  // Without a range the caption says how to choose one: there is no field
+  // to type it into.
+  stRemCol->setText(uHex2Bin::hasColumnSelection() ? qs(uHex2Bin::removeColsCaption())
+                                                   : QString(kPickColumns));
 }
 
 void TFormHex2Bin::BbExecClick() {

@@ -70,6 +70,8 @@ class TFormHex2Bin : public QDialog {
   void SB1MCshapeClick();
   void BbUndoClick();
   void TimerSelTimer();
+  // The column range, or how to choose one.
+  void showRemoveCols();
   void BbExecClick();
   void BbCloseClick();
 

@@ -123,7 +123,8 @@ class FormHex2BinTest : public QObject {
     QVERIFY(form.TimerSel->isActive());
     form.MemoInput->setPlainText("0000: 3C 42\n0008: A5 81\n0010: FF");
     form.TimerSelTimer();
-    QCOMPARE(form.stRemCol->text(), QString("Remove Cols: "));
+    // No range yet: the caption says how to choose one.
+    QCOMPARE(form.stRemCol->text(), QString("Remove Cols: select them in the first line"));
     // Without a selection the button does nothing, and leaves nothing to undo.
     QTest::mouseClick(form.BnRemCol, Qt::LeftButton);
     QCOMPARE(form.MemoInput->toPlainText(), QString("0000: 3C 42\n0008: A5 81\n0010: FF"));

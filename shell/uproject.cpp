@@ -284,8 +284,9 @@ void saveProject(const std::string& projectFile, const TProject& p) {
   }
   std::string data;
   ini.Save(data);
-  if (!fileutil::writeFile(projectFile, data))
-    throw std::runtime_error("Cannot write project file " + projectFile);
+  std::string why;
+  if (!fileutil::writeFileIfChanged(projectFile, data, &why))
+    throw std::runtime_error("Cannot write project file " + projectFile + ": " + why);
 }
 
 std::string assemblyForm(const std::string& stored) {

@@ -22,12 +22,14 @@ inline const std::array<const char*, 6> kMemBaseChoices = {"auto",     "IV254", 
 constexpr int kMaxScriptLines = 20;
 
 struct TScript {
+  bool operator==(const TScript&) const = default;
   std::vector<std::string> Lines;
   bool Auto = false;
 };
 
 // Every key of the project file with the default a fresh project starts with.
 struct TProject {
+  bool operator==(const TProject&) const = default;
   std::string FileSXB, FileXBtxt, FileXB, FileMerge, FileVXRef, FileCharSet;
   // Optional disk image (Files/Disk) that a build also puts the program on;
   // empty for none, and then the key is not written.
@@ -90,7 +92,8 @@ std::string sourceToOpen(const std::string& path);
 // Writes the complete key set in the fixed order; keys and sections the
 // program does not know are kept after them. Paths inside the project's
 // folder are written relative to it. Throws std::runtime_error when
-// the file cannot be written.
+// the file cannot be written. A file that already holds the same text is
+// left alone.
 void saveProject(const std::string& projectFile, const TProject& project);
 // The project with its file names made absolute. A relative name in a saved
 // project is read from the project's folder; names the command line took

@@ -27,6 +27,7 @@ DiskFolderModel::DiskFolderModel(QObject* parent) : QIdentityProxyModel(parent) 
   files_ = new QFileSystemModel(this);
   files_->setObjectName("DirFileSystem");
   setSourceModel(files_);
+  connect(files_, &QFileSystemModel::directoryLoaded, this, &DiskFolderModel::directoryLoaded);
 }
 
 bool DiskFolderModel::isDiskImagePath(const QString& path) {

@@ -57,6 +57,11 @@ class DiskFolderModel : public QIdentityProxyModel {
   Qt::ItemFlags flags(const QModelIndex& index) const override;
   QModelIndex mapToSource(const QModelIndex& proxyIndex) const override;
 
+ signals:
+  // The folder's entries were listed (the file-system model lists folders
+  // in the background).
+  void directoryLoaded(const QString& path);
+
  private:
   struct Disk;
   struct Entry {

@@ -12,11 +12,13 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QTextBlock>
 #include <QTreeView>
@@ -108,18 +110,25 @@ TFormTiFiles::TFormTiFiles(QWidget* parent, TFormDSKx* dskx) : QDialog(parent) {
   bbNew = named(new QPushButton("New", this), "bbNew");
   bbSave = named(new QPushButton("Save", this), "bbSave");
   bbExit = named(new QPushButton("Exit", this), "bbExit");
+  bbSave->setToolTip("Save the records with the header (Ctrl+S)");
+  bbSave->setShortcut(QKeySequence::Save);
   top->addWidget(bbNew);
   top->addWidget(bbSave);
   top->addWidget(bbExit);
   layout->addLayout(top);
-  // The folder shown in the tree; a folder typed here is opened.
+  // The folder shown in the tree; a folder typed here is opened in the
+  // tree, a file in the editor.
+  auto* pathRow = new QHBoxLayout();
   EdTreePath = named(new QLineEdit(this), "EdTreePath");
-  EdTreePath->setToolTip("Folder");
-  layout->addWidget(EdTreePath);
-  connect(EdTreePath, &QLineEdit::returnPressed, this, [this] {
-    if (!setTreePath(EdTreePath->text()))
-      showError("Error: " + ss(EdTreePath->text()) + " is not a directory.");
-  });
+  EdTreePath->setToolTip("Folder or file to open");
+  EdTreePath->setPlaceholderText("Folder or file");
+  bbOpenPath = named(new QPushButton("Open", this), "bbOpenPath");
+  bbOpenPath->setToolTip("Open the folder or file named at the left");
+  pathRow->addWidget(EdTreePath, 1);
+  pathRow->addWidget(bbOpenPath);
+  layout->addLayout(pathRow);
+  connect(EdTreePath, &QLineEdit::returnPressed, this, [this] { openTypedPath(); });
+  connect(bbOpenPath, &QPushButton::clicked, this, [this] { openTypedPath(); });
 
   auto* splitter = new QSplitter(Qt::Horizontal, this);
   DirModel = named(new DiskFolderModel(this), "DirModel");
@@ -201,6 +210,23 @@ TFormTiFiles::TFormTiFiles(QWidget* parent, TFormDSKx* dskx) : QDialog(parent) {
   splitter->setSizes({300, 680});
   layout->addWidget(splitter, 1);
 
+  // Enter belongs to the field that has the focus: no button of the window
+  // (the first disk button would be one) takes it as the default.
+  for (QPushButton* button : findChildren<QPushButton*>()) {
+    button->setAutoDefault(false);
+    button->setDefault(false);
+  }
+  connect(DirModel, &DiskFolderModel::directoryLoaded, this, [this](const QString& loaded) {
+    // Only the folders on the way to it move it; others the user opened
+    // leave the view where it is.
+    const bool onTheWay =
+        loaded == pendingScroll_ || pendingScroll_.startsWith(loaded.endsWith('/') ? loaded : loaded + '/');
+    if (pendingScroll_.isEmpty() || !onTheWay) return;
+    const QModelIndex index = DirModel->index(pendingScroll_);
+    if (index.isValid()) DirTreeView->scrollTo(index, QAbstractItemView::PositionAtTop);
+    if (loaded == pendingScroll_) pendingScroll_.clear();
+  });
+
   connect(EdTiFileName, &QLineEdit::textEdited, this, [this](const QString& text) {
     const int cursor = EdTiFileName->cursorPosition();
     EdTiFileName->setText(text.toUpper());
@@ -213,6 +239,15 @@ TFormTiFiles::TFormTiFiles(QWidget* parent, TFormDSKx* dskx) : QDialog(parent) {
   connect(bbExit, &QPushButton::clicked, this, &QDialog::reject);
   connect(cbProtected, &QCheckBox::toggled, this, &TFormTiFiles::cbProtectedChange);
   connect(MemoTiFile, &QPlainTextEdit::textChanged, this, &TFormTiFiles::MemoTiFileChange);
+  // A header field the user changes is an edit like a changed record.
+  auto edited = [this] { setEdited(true); };
+  connect(EdTiFileName, &QLineEdit::textEdited, this, edited);
+  connect(edTiFileNameWin, &QLineEdit::textEdited, this, edited);
+  connect(cbRecLen->lineEdit(), &QLineEdit::textEdited, this, edited);
+  connect(cbRecLen, &QComboBox::activated, this, edited);
+  connect(cbTiFilesOrg, &QComboBox::activated, this, edited);
+  connect(cbTiFilesV9T9, &QComboBox::activated, this, edited);
+  connect(cbProtected, &QCheckBox::clicked, this, edited);
 
   UPDATEDSKLABELS();
 }
@@ -228,7 +263,14 @@ void TFormTiFiles::showEvent(QShowEvent* event) {
 }
 
 void TFormTiFiles::FormShow() {
-  ute::DIRTY = false;
+  setEdited(false);
+  // A screen smaller than the window (or a large scale factor) gets a
+  // window that fits, buttons included.
+  if (const QScreen* screen = this->screen()) {
+    const QRect room = screen->availableGeometry();
+    if (width() > room.width() || height() > room.height())
+      resize(std::min(width(), room.width() * 9 / 10), std::min(height(), room.height() * 9 / 10));
+  }
   if (memoFontSize_ > 0) {
     QFont font = MemoTiFile->font();
     font.setPointSize(memoFontSize_);
@@ -275,23 +317,95 @@ void TFormTiFiles::bbDSK1MouseDown(int tag, Qt::MouseButton button) {
 
 bool TFormTiFiles::setTreePath(const QString& dir) {
   if (dir.isEmpty() || !QFileInfo(dir).isDir()) return false;
-  const QModelIndex index = DirModel->index(dir);
+  const QString folder = QFileInfo(dir).absoluteFilePath();
+  const QModelIndex index = DirModel->index(folder);
   if (!index.isValid()) return false;
   DirTreeView->setCurrentIndex(index);
   DirTreeView->expand(index);
-  DirTreeView->scrollTo(index);
-  EdTreePath->setText(dir);
+  scrollToWhenListed(folder);
+  EdTreePath->setText(folder);
+  lastFolder_ = folder;
   return true;
 }
 
-void TFormTiFiles::bbNewClick() {
-  if (ute::DIRTY) {
-    const QMessageBox::StandardButton answer =
-        messageBox ? messageBox(this, QMessageBox::Question, ute::kTitleFileChanged, ute::kAskSaveChanges,
-                                QMessageBox::Yes | QMessageBox::No)
-                   : QMessageBox::No;
-    if (answer == QMessageBox::Yes && !bbSaveClick()) return;
+void TFormTiFiles::scrollToWhenListed(const QString& dir) {
+  // The folder model lists folders in the background: the rows above the
+  // folder move while their folders are listed, so the tree scrolls again
+  // until the folder itself is listed.
+  pendingScroll_ = dir;
+  DirTreeView->scrollTo(DirModel->index(dir), QAbstractItemView::PositionAtTop);
+}
+
+bool TFormTiFiles::openTypedPath() {
+  QString typed = EdTreePath->text().trimmed();
+  if (typed == "~" || typed.startsWith("~/")) typed = QDir::homePath() + typed.mid(1);
+  const QFileInfo info(typed);
+  if (info.isDir()) return setTreePath(typed);
+  if (info.isFile()) {
+    const QString file = info.absoluteFilePath();
+    const QString folder = info.absolutePath();
+    if (!mayLeaveFile()) return false;
+    setTreePath(folder);
+    EdTreePath->setText(file);
+    const QModelIndex index = DirModel->index(file);
+    if (index.isValid()) DirTreeView->setCurrentIndex(index);
+    // Disk images open in the tree; every other file in the editor.
+    if (index.isValid() && DirModel->isDiskImage(index)) {
+      diskImageClicked(index);
+      return true;
+    }
+    return openFile(file);
   }
+  showError("Error: " + ss(typed) + " is neither a folder nor a file.");
+  return false;
+}
+
+bool TFormTiFiles::hasUnsavedEdits() const {
+  return ute::DIRTY && !listing_;
+}
+
+bool TFormTiFiles::mayLeaveFile() {
+  if (!hasUnsavedEdits()) return true;
+  QString name = edTiFileNameWin->text();
+  if (name.isEmpty()) name = EdTiFileName->text();
+  const QMessageBox::StandardButton answer =
+      messageBox ? messageBox(this, QMessageBox::Question, ute::kTitleConfirm, "Save the changes to " + name + "?",
+                              QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel)
+                 : QMessageBox::Cancel;
+  if (answer == QMessageBox::Save) return bbSaveClick();  // a failed save keeps the changes here
+  if (answer != QMessageBox::Discard) return false;
+  revertToLoaded();
+  return true;
+}
+
+void TFormTiFiles::revertToLoaded() {
+  showFields(loadedFields_);
+  {
+    const QSignalBlocker blocker(MemoTiFile);
+    if (!binary_) MemoTiFile->setPlainText(qs(latin1text::memoText(records_)));
+  }
+  cbProtectedChange();
+  setEdited(false);
+}
+
+void TFormTiFiles::reject() {
+  if (!mayLeaveFile()) return;
+  QDialog::reject();
+}
+
+void TFormTiFiles::setEdited(bool edited) {
+  ute::DIRTY = edited;
+  updateCaption();
+}
+
+void TFormTiFiles::updateCaption() {
+  QString caption = ute::kCaption;
+  if (!edTiFileNameWin->text().isEmpty()) caption += " - " + edTiFileNameWin->text();
+  setWindowTitle(caption + (hasUnsavedEdits() ? "*" : ""));
+}
+
+void TFormTiFiles::bbNewClick() {
+  if (!mayLeaveFile()) return;
   leaveListing();
   // A new DISPLAY VARIABLE 80 file in the folder of the tree.
   ute::resetState();
@@ -301,6 +415,8 @@ void TFormTiFiles::bbNewClick() {
   if (!folder.isEmpty() && !QFileInfo(folder).isDir()) folder = QFileInfo(folder).absolutePath();
   f.HostPath = pathBytes(QDir(folder.isEmpty() ? QDir::homePath() : folder).filePath("NEWFILE"));
   showFields(f);
+  loadedFields_ = f;
+  diskImage_.clear();
   records_.clear();
   binary_ = false;
   LabelBinary->hide();
@@ -309,7 +425,7 @@ void TFormTiFiles::bbNewClick() {
     MemoTiFile->clear();
   }
   cbProtectedChange();
-  ute::DIRTY = false;
+  setEdited(false);
   MemoTiFile->setFocus();
 }
 
@@ -318,24 +434,29 @@ QString TFormTiFiles::treePath() const {
 }
 
 void TFormTiFiles::DirTreeViewClick() {
+  pendingScroll_.clear();  // the user's choice now decides what is in view
   const QString path = treePath();
   const QModelIndex current = DirTreeView->currentIndex();
   if (DirModel->isDiskImage(current)) {
     diskImageClicked(current);
     return;
   }
-  if (path.isEmpty() || QFileInfo(path).isDir()) return;
+  if (path.isEmpty()) return;
+  if (QFileInfo(path).isDir()) {
+    lastFolder_ = path;
+    EdTreePath->setText(path);
+    return;
+  }
   // Taken now: saving into a disk image reads its catalog again.
   const bool diskEntry = DirModel->isDiskEntry(current);
   const QString image = DirModel->imagePathOf(current);
   const QString tiName = DirModel->tiNameOf(current);
-  if (ute::DIRTY) {
-    const QMessageBox::StandardButton answer =
-        messageBox ? messageBox(this, QMessageBox::Question, ute::kTitleFileChanged, ute::kAskSaveChanges,
-                                QMessageBox::Yes | QMessageBox::No)
-                   : QMessageBox::No;
-    // Changes that could not be saved stay in the window.
-    if (answer == QMessageBox::Yes && !bbSaveClick()) return;
+  // Changes that are kept (Cancel, or a save that failed) stay in the
+  // window, and so does the tree's choice of the shown file.
+  if (!mayLeaveFile()) {
+    const QModelIndex shown = DirModel->index(edTiFileNameWin->text());
+    if (shown.isValid()) DirTreeView->setCurrentIndex(shown);
+    return;
   }
   if (diskEntry) {
     if (openDiskFile(image, tiName)) DirTreeView->setCurrentIndex(DirModel->index(path));
@@ -362,6 +483,7 @@ bool TFormTiFiles::openFile(const QString& path) {
   leaveListing();
   diskImage_.clear();
   showFields(r.Fields);
+  loadedFields_ = r.Fields;
   // Records that are not text are shown in hex and cannot be edited, so
   // that no byte of them changes by a save.
   records_ = r.Records;
@@ -382,7 +504,7 @@ bool TFormTiFiles::openFile(const QString& path) {
   MemoTiFile->setUpdatesEnabled(true);
   LabelBinary->setVisible(binary_);
   cbProtectedChange();
-  ute::DIRTY = false;
+  setEdited(false);
   return true;
 }
 
@@ -420,15 +542,17 @@ bool TFormTiFiles::bbSaveClick() {
     return false;
   }
   if (savesIntoDisk()) return saveIntoDisk();
-  const ute::SaveResult r =
-      ute::SAVETIFILE(fields(), binary_ ? records_ : latin1text::memoRecords(ss(memoText())));
+  const std::vector<std::string> records = binary_ ? records_ : latin1text::memoRecords(ss(memoText()));
+  const ute::SaveResult r = ute::SAVETIFILE(fields(), records);
   if (!r.Saved) {
     // The changes are still unsaved.
     showError(r.Message);
     return false;
   }
   showFields(r.Fields);
-  ute::DIRTY = false;
+  loadedFields_ = r.Fields;
+  records_ = records;
+  setEdited(false);
   return true;
 }
 
@@ -450,7 +574,7 @@ QString TFormTiFiles::memoText() const {
 }
 
 void TFormTiFiles::MemoTiFileChange() {
-  ute::DIRTY = true;
+  setEdited(true);
 }
 
 void TFormTiFiles::showError(const std::string& message) {
@@ -491,7 +615,7 @@ bool TFormTiFiles::showProgramListing(const std::string& bytes, const QString& s
   LabelListing->show();
   bbSave->setEnabled(false);
   cbProtectedChange();
-  ute::DIRTY = false;
+  setEdited(false);
 
   // A damaged program is listed as far as it can be; what is wrong is told.
   std::vector<std::string> notes = listing.errors;
@@ -546,6 +670,8 @@ bool TFormTiFiles::openDiskFile(const QString& imagePath, const QString& tiName)
   diskImage_ = imagePath;
   diskName_ = tiName;
   edTiFileNameWin->setText(shown);
+  loadedFields_.HostPath = pathBytes(shown);
+  updateCaption();
   return true;
 }
 
@@ -585,15 +711,18 @@ bool TFormTiFiles::saveIntoDisk() {
       !disk::writeFileToImage(pathBytes(diskImage_), name.toLatin1().toStdString(), *bytes, &why)) {
     // The changes are still unsaved, and the image is as it was.
     showError(r.Saved ? why : r.Message);
-    ute::DIRTY = true;
+    setEdited(true);
     return false;
   }
   showFields(r.Fields);
   diskName_ = name;
   edTiFileNameWin->setText(diskImage_ + "/" + diskName_);
+  loadedFields_ = r.Fields;
+  loadedFields_.HostPath = pathBytes(edTiFileNameWin->text());
+  if (!binary_) records_ = latin1text::memoRecords(ss(memoText()));
   DirModel->refreshDisk(diskImage_, true);
   const QModelIndex saved = DirModel->index(diskImage_ + "/" + diskName_);
   if (saved.isValid()) DirTreeView->setCurrentIndex(saved);
-  ute::DIRTY = false;
+  setEdited(false);
   return true;
 }

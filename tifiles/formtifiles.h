@@ -54,6 +54,19 @@ class TFormTiFiles : public QDialog {
   QString treePath() const;
   // The header fields as they stand in the window.
   utifilesedit::TiFileFields fields() const;
+  // Records or header fields were changed and not saved yet.
+  bool hasUnsavedEdits() const;
+  // Before the shown file is left (another file, New, Exit, or the main
+  // window quitting): unsaved edits are saved, discarded or kept (Cancel,
+  // false) as the user answers, with the main editor's question. Discarded
+  // edits leave the window: it shows the file as it was loaded.
+  bool mayLeaveFile();
+  // The folder last shown in the tree (through the tree, the path field or
+  // a disk button); empty before the first.
+  QString lastFolder() const { return lastFolder_; }
+  // Opens what the path field names: a folder in the tree, a file in the
+  // editor; false (with an "Error" box) for neither.
+  bool openTypedPath();
 
   // What the window asks of the desktop. Tests replace them.
   std::function<QMessageBox::StandardButton(QWidget* parent, QMessageBox::Icon icon, const QString& title,
@@ -81,6 +94,7 @@ class TFormTiFiles : public QDialog {
   QComboBox* cbTiFilesV9T9;
   QPlainTextEdit* MemoTiFile;
   QLineEdit* EdTreePath;  // the tree's folder
+  QPushButton* bbOpenPath;  // opens what EdTreePath names
   QLabel* LabelBinary;    // the note shown while the records are in hex
   QLabel* LabelListing;   // the note shown while a program is listed
 
@@ -109,6 +123,10 @@ class TFormTiFiles : public QDialog {
   void cbProtectedChange();
   void MemoTiFileChange();
 
+ public:
+  // Exit, Escape and the window's close button ask about unsaved edits.
+  void reject() override;
+
  protected:
   void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -129,7 +147,18 @@ class TFormTiFiles : public QDialog {
   // False when `name` is another file on the disk that the user does not
   // want replaced.
   bool mayReplaceOnDisk(const QString& name);
+  // The edits mark: the global flag of the data-file code and the "*" of
+  // the caption.
+  void setEdited(bool edited);
+  void updateCaption();
+  // Shows the fields and records as loaded (or as last saved).
+  void revertToLoaded();
+  // The tree's folder follows `dir` once the folder model has listed it.
+  void scrollToWhenListed(const QString& dir);
   bool listing_ = false;
+  utifilesedit::TiFileFields loadedFields_;
+  QString lastFolder_;
+  QString pendingScroll_;
   QString diskImage_;
   QString diskName_;
   QTemporaryDir diskScratch_;         // a disk file is edited as a host file here

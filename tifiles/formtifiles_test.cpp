@@ -16,6 +16,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTreeView>
+#include <functional>
 
 #include "tifiles/formtifiles.h"
 #include "tifiles/udskshortcut.h"
@@ -282,20 +283,28 @@ class FormTiFilesTest : public QObject {
     QCOMPARE(memoLines(form), QStringList({"BB"}));
 
     form.MemoTiFile->setPlainText("BB CHANGED");
-    answers_ << QMessageBox::No;
+    answers_ << QMessageBox::Discard;
     pick(form, pa);
     QCOMPARE(boxes_.size(), 1);
-    QCOMPARE(boxes_[0].title, QString("File changed"));
-    QCOMPARE(boxes_[0].text, QString("Do you want to save your changes?"));
+    QCOMPARE(boxes_[0].title, QString("Confirmation"));
+    QCOMPARE(boxes_[0].text, "Save the changes to " + pb + "?");
     QCOMPARE(readAll(pb), b);
     QVERIFY(!QFile::exists(pb + ".bak"));
     QCOMPARE(memoLines(form), QStringList({"AA"}));
     QVERIFY(!utifilesedit::DIRTY);
 
+    // Cancel stays with the changes, and the tree with the shown file.
     form.MemoTiFile->setPlainText("AA CHANGED");
-    answers_ << QMessageBox::Yes;
+    answers_ << QMessageBox::Cancel;
     pick(form, pb);
     QCOMPARE(boxes_.size(), 2);
+    QCOMPARE(memoLines(form), QStringList({"AA CHANGED"}));
+    QCOMPARE(form.treePath(), pa);
+    QCOMPARE(readAll(pa), a);
+
+    answers_ << QMessageBox::Save;
+    pick(form, pb);
+    QCOMPARE(boxes_.size(), 3);
     QCOMPARE(readAll(pa), tifilesHeader(1, 0x80, 3, 11, 80, "A") + sectors(QByteArray("\x0A"
                                                                                       "AA CHANGED\xFF")));
     QCOMPARE(readAll(pa + ".bak"), a);
@@ -316,7 +325,7 @@ class FormTiFilesTest : public QObject {
     pick(form, pa);
     form.MemoTiFile->setPlainText("KK CHANGED");
     form.cbRecLen->setCurrentText("0");
-    answers_ << QMessageBox::Yes;
+    answers_ << QMessageBox::Save;
     pick(form, pb);
     QCOMPARE(boxes_.size(), 2);
     QCOMPARE(boxes_[1].title, QString("Error"));
@@ -540,6 +549,128 @@ class FormTiFilesTest : public QObject {
     form.show();
     QCOMPARE(form.MemoTiFile->font().pointSize(), 17);
     QVERIFY(!utifilesedit::DIRTY);
+    form.hide();
+  }
+
+  // Exit, Escape and the window's close button ask the main editor's
+  // question; the caption marks unsaved edits. Discard leaves the file as
+  // it was, and the window shows it so; Cancel keeps the window and the edit.
+  void leavingTheWindowAsksAboutUnsavedEdits() {
+    const QByteArray original = tifilesHeader(1, 0x80, 3, 4, 80, "N") + sectors(QByteArray("\x02"
+                                                                                         "NN\xFF"));
+    const QString path = write("LEAVE.DAT", original);
+    struct Way {
+      const char* name;
+      std::function<void(TFormTiFiles&)> leave;
+    };
+    const Way ways[] = {
+        {"Exit", [](TFormTiFiles& f) { QTest::mouseClick(f.bbExit, Qt::LeftButton); }},
+        {"Escape", [](TFormTiFiles& f) { QTest::keyClick(&f, Qt::Key_Escape); }},
+        {"close button", [](TFormTiFiles& f) { f.close(); }},
+    };
+    for (const Way& way : ways) {
+      boxes_.clear();
+      TFormTiFiles form;
+      script(form);
+      form.show();
+      pick(form, path);
+      QCOMPARE(form.windowTitle(), "TIFILES Editor - " + path);
+      QTextCursor c(form.MemoTiFile->document()->lastBlock());
+      c.movePosition(QTextCursor::EndOfBlock);
+      form.MemoTiFile->setTextCursor(c);
+      QTest::keyClicks(form.MemoTiFile, " MORE");
+      QCOMPARE(form.windowTitle(), "TIFILES Editor - " + path + "*");
+
+      answers_ << QMessageBox::Cancel;
+      way.leave(form);
+      QVERIFY2(form.isVisible(), way.name);
+      QCOMPARE(boxes_.size(), 1);
+      QCOMPARE(boxes_[0].title, QString("Confirmation"));
+      QCOMPARE(boxes_[0].text, "Save the changes to " + path + "?");
+      QCOMPARE(memoLines(form), QStringList({"NN MORE"}));
+
+      answers_ << QMessageBox::Discard;
+      way.leave(form);
+      QVERIFY2(!form.isVisible(), way.name);
+      QCOMPARE(readAll(path), original);
+      QVERIFY(!form.hasUnsavedEdits());
+      QCOMPARE(memoLines(form), QStringList({"NN"}));
+      QCOMPARE(form.windowTitle(), "TIFILES Editor - " + path);
+
+      // Save writes the edit and closes.
+      form.show();
+      form.MemoTiFile->setPlainText("SAVED");
+      answers_ << QMessageBox::Save;
+      way.leave(form);
+      QVERIFY2(!form.isVisible(), way.name);
+      QCOMPARE(readAll(path).mid(128, 7), QByteArray("\x05SAVED\xFF"));
+      QVERIFY(!form.hasUnsavedEdits());
+      write("LEAVE.DAT", original);
+    }
+
+    // A changed header field is an edit too; New asks like the rest.
+    boxes_.clear();
+    TFormTiFiles form;
+    script(form);
+    form.show();
+    pick(form, path);
+    form.EdTiFileName->setFocus();
+    QTest::keyClicks(form.EdTiFileName, "X");
+    QVERIFY(form.hasUnsavedEdits());
+    answers_ << QMessageBox::Cancel;
+    QTest::mouseClick(form.bbNew, Qt::LeftButton);
+    QCOMPARE(boxes_.size(), 1);
+    QCOMPARE(form.edTiFileNameWin->text(), path);
+    QCOMPARE(form.EdTiFileName->text(), QString("NX"));
+    answers_ << QMessageBox::Discard;
+    QTest::mouseClick(form.bbNew, Qt::LeftButton);
+    QCOMPARE(form.EdTiFileName->text(), QString("NEWFILE"));
+    QCOMPARE(readAll(path), original);
+    form.hide();
+  }
+
+  // Enter in the path field opens what it names: a folder in the tree, a
+  // file in the editor; never the first disk button's Set Shortcut dialog.
+  void thePathFieldOpensFoldersAndFiles() {
+    QDir(dir_.path()).mkpath("deep/er");
+    const QString folder = dir_.filePath("deep/er");
+    const QString file = QDir(folder).filePath("PATH.DAT");
+    {
+      QFile f(file);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write(tifilesHeader(1, 0x80, 3, 4, 80, "P") + sectors(QByteArray("\x02"
+                                                                         "PP\xFF")));
+    }
+    TFormTiFiles form;
+    script(form);
+    form.show();
+    QVERIFY(form.bbOpenPath->isVisible());
+    for (QPushButton* button : form.findChildren<QPushButton*>()) QVERIFY(!button->autoDefault());
+
+    form.EdTreePath->setFocus();
+    form.EdTreePath->setText(folder);
+    QTest::keyClick(form.EdTreePath, Qt::Key_Return);
+    QCOMPARE(dialogs_, 0);
+    QVERIFY(boxes_.isEmpty());
+    QCOMPARE(form.treePath(), folder);
+    QCOMPARE(form.lastFolder(), folder);
+    // The tree shows the folder once it is listed.
+    QTRY_VERIFY(form.DirTreeView->viewport()->rect().intersects(
+        form.DirTreeView->visualRect(form.DirModel->index(folder))));
+
+    form.EdTreePath->setText(file);
+    QTest::keyClick(form.EdTreePath, Qt::Key_Return);
+    QCOMPARE(dialogs_, 0);
+    QVERIFY(boxes_.isEmpty());
+    QCOMPARE(form.edTiFileNameWin->text(), file);
+    QCOMPARE(memoLines(form), QStringList({"PP"}));
+
+    form.EdTreePath->setText(dir_.filePath("nothing/here"));
+    QTest::mouseClick(form.bbOpenPath, Qt::LeftButton);
+    QCOMPARE(dialogs_, 0);
+    QCOMPARE(boxes_.size(), 1);
+    QCOMPARE(boxes_[0].text, "Error: " + dir_.filePath("nothing/here") + " is neither a folder nor a file.");
+    QCOMPARE(memoLines(form), QStringList({"PP"}));
     form.hide();
   }
 

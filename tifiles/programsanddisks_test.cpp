@@ -264,10 +264,11 @@ class ProgramsAndDisksTest : public QObject {
     // Unsaved changes when another file of the disk is picked: saved into
     // the image first, then the program on it is shown as its listing.
     form.MemoTiFile->setPlainText("ONLY LINE");
-    answers_ << QMessageBox::Yes;
+    answers_ << QMessageBox::Save;
     pick(form, image + "/GAME");
     QCOMPARE(boxes_.size(), 1);
-    QCOMPARE(boxes_[0].title, QString("File changed"));
+    QCOMPARE(boxes_[0].title, QString("Confirmation"));
+    QCOMPARE(boxes_[0].text, "Save the changes to " + image + "/NOTES?");
     QCOMPARE(QByteArray::fromStdString(
                  disk::readFileFromImage(image.toStdString(), "NOTES", nullptr).value_or("").substr(128, 11)),
              QByteArray("\x09ONLY LINE\xFF"));

@@ -20,8 +20,7 @@ namespace utifilesedit {
 // Texts of the window.
 inline constexpr char kCaption[] = "TIFILES Editor";
 inline constexpr char kTitleError[] = "Error";
-inline constexpr char kTitleFileChanged[] = "File changed";
-inline constexpr char kAskSaveChanges[] = "Do you want to save your changes?";
+inline constexpr char kTitleConfirm[] = "Confirmation";
 inline constexpr char kTitleReplaceOnDisk[] = "Replace file";
 inline constexpr char kMsgUnknownFormat[] = "Error: Unknown file format.";
 inline constexpr char kMsgInternal[] = "Error: Internal format not supported yet.";

@@ -45,7 +45,7 @@ std::string callName(std::string_view r) {
   return strutil::trim(r.substr(0, stop + 1));
 }
 
-void readLibLine(std::string_view line, CompletionList& list) {
+void readLibLine(std::string_view line, CompletionList& list, bool inCase) {
   const std::string u = strutil::upper(strutil::trim(line));
   if (strutil::startsWith(u, "INTERNAL:")) {
     // A package's internal subroutines, separated by single blanks.
@@ -61,7 +61,9 @@ void readLibLine(std::string_view line, CompletionList& list) {
     r = strutil::trim(strutil::copyFrom(u, 5));
   } else {
     size_t colon = u.find(':');
-    if (colon == std::string::npos) return;
+    // Inside CASE ... ENDCASE "NAME:" lists the values of a branch (often
+    // constants), not a label.
+    if (colon == std::string::npos || inCase) return;
     std::string label = u.substr(0, colon);
     // A line that begins with ":" (a "::" continuation) carries no label.
     if (!label.empty() && allAlnum(label)) list.add(label + kLabelSuffix);
@@ -111,7 +113,13 @@ const std::vector<std::string>& designTimeEntries() {
 }
 
 void readLibLines(const std::vector<std::string>& lines, CompletionList& list) {
-  for (const std::string& line : lines) readLibLine(line, list);
+  int caseDepth = 0;
+  for (const std::string& line : lines) {
+    const std::string u = strutil::upper(strutil::trim(line));
+    if (strutil::startsWith(u, "ENDCASE") && caseDepth > 0) --caseDepth;
+    readLibLine(line, list, caseDepth > 0);
+    if (strutil::startsWith(u, "CASE ") && strutil::endsWith(u, " OF")) ++caseDepth;
+  }
 }
 
 void UPDATEAUTOCOMPLETEREADLIB(const std::string& path, CompletionList& list) {

@@ -80,6 +80,17 @@ TEST(ReadLib, LinesGiveCallsSubsAndLabels) {
   }
 }
 
+// The values of a CASE branch look like labels ("LEFTKEY: X=X-1") but are
+// none; a label after ENDCASE is one again, also after nested selections.
+TEST(ReadLib, CaseValuesAreNoLabels) {
+  uautocomplete::CompletionList list;
+  uautocomplete::readLibLines({"CONST LEFTKEY=83", "START:", "  CASE K OF", "    LEFTKEY: X=X-1",
+                               "    CASE J OF", "      1: Y=1", "    ENDCASE", "    QUITKEY: QUIT=1",
+                               "    ELSE K=0", "  ENDCASE", "DONE: END"},
+                              list);
+  EXPECT_EQ(list.entries(), (std::vector<std::string>{"DONE - label", "START - label"}));
+}
+
 class UpdateAutoComplete : public ::testing::Test {
  protected:
   void SetUp() override {

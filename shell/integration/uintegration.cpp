@@ -157,8 +157,15 @@ bool sendScript(ScriptKind kind, const std::vector<std::string>& lines, const Se
                 const KeySender& keys, const TLOGPROC& log, const ConfirmProc& confirm) {
   const std::string name = scriptName(kind);
   log(2, "Integration: Send " + name + " command.");
-  const bool ok = SENDCOMMAND(lines, settings, keys, log, confirm);
-  if (!ok) log(1, name + " command failed.");
+  // A failure that was already warned about (no emulator window, the
+  // assembler's error) counts once.
+  bool warned = false;
+  const TLOGPROC noting = [&log, &warned](int32_t level, const std::string& line) {
+    if (level <= 1) warned = true;
+    log(level, line);
+  };
+  const bool ok = SENDCOMMAND(lines, settings, keys, noting, confirm);
+  if (!ok) log(warned ? 2 : 1, name + " command failed.");
   return ok;
 }
 

@@ -226,7 +226,7 @@ TEST(SendCommand, NoWindowWarnsAndSendsNothing) {
   EXPECT_EQ(r.log, (std::vector<LogLine>{
                        {2, "Integration: Send LOAD command."},
                        {1, "Warning: Window Handle for Integration not found. Emulator running?"},
-                       {1, "LOAD command failed."},
+                       {2, "LOAD command failed."},
                    }));
 }
 

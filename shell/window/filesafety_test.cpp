@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "chared/chartab.h"
 #include "chared/uticharset.h"
 #include "import/formimport.h"
 #include "shell/window/uforms.h"
@@ -112,7 +113,7 @@ class FileSafetyTest : public QObject {
     QVERIFY(!Form1->close());
     QVERIFY(Form1->isVisible());
     QCOMPARE(messages().size(), 2);
-    QVERIFY(messages().last().startsWith("Error|Unable to create file " + source));
+    QCOMPARE(messages().last(), "Error|Unable to create file " + source + ": is not a regular file");
     QCOMPARE(Form1->SynEdit1->text(), QString("PRINT 1\nPRINT 2"));
 
     udialogs::queueButton(QMessageBox::Discard);
@@ -136,6 +137,8 @@ class FileSafetyTest : public QObject {
   void aCharacterSetThatCannotBeWrittenFailsTheSave() {
     start();
     QString source = loadEdited();
+    uTICharset::setPattern(0, 65, "FF818181818181FF");  // a character to keep
+    Form1->CharTab->reloadFromCharset();
     QVERIFY(QDir(tmp_->path()).mkdir("game.cset"));  // a folder where the set goes
     udialogs::queueButton(QMessageBox::Save);
     QVERIFY(!Form1->close());

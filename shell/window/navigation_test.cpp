@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QtTest>
@@ -79,19 +80,29 @@ class NavigationTest : public QObject {
     QVERIFY(Form1->Log->document()->firstBlock().begin().fragment().charFormat().foreground().style() ==
             Qt::NoBrush);
 
+    // F8 goes from the caret (line 1) to the next line a problem names, and
+    // wraps around at once; the log selects the message about that line.
     Form1->PageControl1->setCurrentIndex(2);
     Form1->MnNextProblem->trigger();
     QCOMPARE(Form1->PageControl1->currentIndex(), 0);
     QCOMPARE(selected(), QString("REPEAT"));
+    QCOMPARE(Form1->Log->textCursor().selectedText(), QString("ERROR in Nesting: UNTIL expected in line 3"));
     Form1->MnNextProblem->trigger();
     QCOMPARE(selected(), QString("A=1"));
-    Form1->MnNextProblem->trigger();  // no line: only the log line is selected
-    QCOMPARE(Form1->Log->textCursor().selectedText(), QString("ERROR: no line named here"));
-    Form1->MnNextProblem->trigger();  // around to the first one again
+    Form1->MnNextProblem->trigger();
     QCOMPARE(selected(), QString("REPEAT"));
     Form1->MnPrevProblem->trigger();
-    Form1->MnPrevProblem->trigger();
     QCOMPARE(selected(), QString("A=1"));
+    Form1->MnPrevProblem->trigger();
+    QCOMPARE(selected(), QString("REPEAT"));
+    // After the caret moved (Ctrl+Home), F8 starts from there.
+    Form1->SynEdit1->setCursorPosition(0, 0);
+    Form1->MnNextProblem->trigger();
+    QCOMPARE(selected(), QString("REPEAT"));
+    Form1->SynEdit1->setCursorPosition(3, 0);
+    Form1->MnPrevProblem->trigger();
+    QCOMPARE(selected(), QString("REPEAT"));
+    QCOMPARE(Form1->Log->horizontalScrollBar()->value(), 0);
 
     // A double click on the warning.
     Form1->SynEdit1->setCursorPosition(3, 0);
@@ -106,6 +117,12 @@ class NavigationTest : public QObject {
     QCOMPARE(ueditorsetup::problemMarksOn(Form1->SynEdit1, 2), 1);
     QCOMPARE(ueditorsetup::problemMarksOn(Form1->SynEdit1, 0), 2);
     QCOMPARE(ueditorsetup::problemMarksOn(Form1->SynEdit1, 1), 0);
+
+    // Problems that name no line are stepped through in the log.
+    Form1->MenuItemLogClear->trigger();
+    Form1->WRITELOGLINE(0, "ERROR: no line named here");
+    Form1->MnNextProblem->trigger();
+    QCOMPARE(Form1->Log->textCursor().selectedText(), QString("ERROR: no line named here"));
 
     Form1->MenuItemLogClear->trigger();
     Form1->MnNextProblem->trigger();

@@ -37,6 +37,18 @@ uintegration::ConfirmProc TIntegrationPanel::confirmBox() {
   };
 }
 
-void TIntegrationPanel::sendScript(uintegration::ScriptKind kind, const std::vector<std::string>& lines) {
-  uintegration::sendScript(kind, lines, settings(), uwinkeysend::keySender(), log, confirmBox());
+QString TIntegrationPanel::sendScript(uintegration::ScriptKind kind, const std::vector<std::string>& lines) {
+  // The first warning or error says best why the script was not sent.
+  std::string problem;
+  auto logged = [this, &problem](int32_t level, const std::string& line) {
+    if (level <= 1 && problem.empty()) problem = line;
+    if (log) log(level, line);
+  };
+  if (uintegration::sendScript(kind, lines, settings(), uwinkeysend::keySender(), logged, confirmBox()))
+    return {};
+  const QString what = QString::fromStdString(uintegration::scriptName(kind)) + " command not sent";
+  QString why = QString::fromStdString(problem);
+  for (const char* prefix : {"Warning: ", "ERROR: "})
+    if (why.startsWith(prefix)) why.remove(0, static_cast<int>(qstrlen(prefix)));
+  return why.isEmpty() ? what + "." : what + ": " + why;
 }

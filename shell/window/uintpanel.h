@@ -2,6 +2,7 @@
 // that type the project's scripts into the emulator window.
 #pragma once
 
+#include <QString>
 #include <QWidget>
 #include <functional>
 #include <string>
@@ -18,8 +19,9 @@ class TIntegrationPanel : public QWidget {
   explicit TIntegrationPanel(QWidget* parent = nullptr);
 
   // Sends a script through the key-sending layer; a question box asks
-  // before the assembler starts.
-  void sendScript(uintegration::ScriptKind kind, const std::vector<std::string>& lines);
+  // before the assembler starts. Empty when it was sent, else what went
+  // wrong, for the status bar.
+  QString sendScript(uintegration::ScriptKind kind, const std::vector<std::string>& lines);
 
   // What a run needs from the window: the Preferences' target, the
   // assembler and the source folder, and the log.

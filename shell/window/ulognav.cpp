@@ -1,5 +1,6 @@
 #include "shell/window/ulognav.h"
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 
@@ -36,6 +37,18 @@ std::optional<int> sourceLineOf(std::string_view message) {
     if (inLine || colon) return n;
   }
   return std::nullopt;
+}
+
+std::optional<int> problemLineFrom(const std::vector<int>& problemLines, int caretLine, bool forward) {
+  if (problemLines.empty()) return std::nullopt;
+  std::vector<int> lines = problemLines;
+  std::sort(lines.begin(), lines.end());
+  if (forward) {
+    auto after = std::upper_bound(lines.begin(), lines.end(), caretLine);
+    return after != lines.end() ? *after : lines.front();
+  }
+  auto before = std::lower_bound(lines.begin(), lines.end(), caretLine);
+  return before != lines.begin() ? *(before - 1) : lines.back();
 }
 
 }  // namespace ulognav

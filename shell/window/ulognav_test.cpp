@@ -19,3 +19,22 @@ TEST(LogNavigation, FindsTheSourceLineOfAMessage) {
   };
   for (const auto& [message, line] : cases) EXPECT_EQ(sourceLineOf(message), line) << message;
 }
+
+// F8 and Shift+F8 go from the caret's line, not from the last message
+// visited, and wrap around at once at either end.
+TEST(LogNavigation, ProblemLinesAreFoundFromTheCaret) {
+  const std::vector<int> lines = {6, 3, 9, 3};  // log order; line 3 named twice
+  struct Case {
+    int caret;
+    bool forward;
+    int expected;
+  };
+  const Case cases[] = {
+      {1, true, 3}, {3, true, 6}, {4, true, 6}, {6, true, 9}, {9, true, 3},  {12, true, 3},
+      {1, false, 9}, {3, false, 9}, {4, false, 3}, {9, false, 6}, {12, false, 9},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ulognav::problemLineFrom(lines, c.caret, c.forward), c.expected)
+        << "caret " << c.caret << (c.forward ? " F8" : " Shift+F8");
+  EXPECT_EQ(ulognav::problemLineFrom({}, 1, true), std::nullopt);
+}

@@ -1,6 +1,7 @@
 #include "shell/window/ulogview.h"
 
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTextBlock>
 
 #include "shell/window/ulognav.h"
@@ -35,8 +36,20 @@ std::optional<int> lineOf(const QTextBlock& block) {
 
 TLogView::TLogView(QWidget* parent) : QPlainTextEdit(parent) {}
 
+void TLogView::showEvent(QShowEvent* event) {
+  QPlainTextEdit::showEvent(event);
+  horizontalScrollBar()->setValue(0);  // line starts in view
+}
+
 void TLogView::appendLine(int level, const QString& text, int sourceLine) {
   appendPlainText(text);
+  // Text added at the caret of an empty log moves the caret to the end of
+  // that text; the view shown later would scroll there, cutting off the
+  // starts of the lines. The caret stays at a line start.
+  if (QTextCursor caret = textCursor(); !caret.hasSelection() && !caret.atBlockStart()) {
+    caret.movePosition(QTextCursor::StartOfBlock);
+    setTextCursor(caret);
+  }
   QTextBlock block = document()->lastBlock();
   block.setUserState(level + kStateOffset);
   if (sourceLine > 0) block.setUserData(new SourceLineData(sourceLine));
@@ -48,12 +61,31 @@ void TLogView::appendLine(int level, const QString& text, int sourceLine) {
   cursor.setCharFormat(format);
 }
 
-void TLogView::selectBlock(const QTextBlock& block) {
+void TLogView::selectBlock(const QTextBlock& block, bool follow) {
+  // Selected from its end back to its start, so that the view shows the
+  // start of a long message, not its end.
   QTextCursor cursor(block);
-  cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+  cursor.movePosition(QTextCursor::EndOfBlock);
+  cursor.movePosition(QTextCursor::StartOfBlock, QTextCursor::KeepAnchor);
   setTextCursor(cursor);
   ensureCursorVisible();
-  if (std::optional<int> line = lineOf(block)) emit sourceLineRequested(*line);
+  horizontalScrollBar()->setValue(0);
+  if (std::optional<int> line = lineOf(block); line && follow) emit sourceLineRequested(*line);
+}
+
+bool TLogView::selectProblemOnLine(int line) {
+  for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next()) {
+    if (isProblem(block) && lineOf(block) == line) {
+      selectBlock(block, false);
+      return true;
+    }
+  }
+  return false;
+}
+
+void TLogView::showEnd() {
+  verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+  horizontalScrollBar()->setValue(0);
 }
 
 bool TLogView::goToProblem(bool forward) {

@@ -22,6 +22,12 @@ class TLogView : public QPlainTextEdit {
   // a source line. False when the log holds no problem.
   bool goToProblem(bool forward);
 
+  // Selects the first error or warning about source line `line`, without
+  // going to the source; false when there is none.
+  bool selectProblemOnLine(int line);
+  // Scrolls to the last message, with the line starts in view.
+  void showEnd();
+
   // Every error (level 0) and warning (level 1) that names a source line.
   std::vector<std::pair<int, int>> problemLines() const;  // (level, line)
 
@@ -30,7 +36,9 @@ class TLogView : public QPlainTextEdit {
 
  protected:
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
-  void selectBlock(const QTextBlock& block);
+  // Selects a message with its start in view; `follow` goes to its source line.
+  void selectBlock(const QTextBlock& block, bool follow = true);
 };

@@ -63,6 +63,7 @@
 #include "shell/window/uintpanel.h"
 #include "shell/window/uposttrust.h"
 #include "shell/window/ulivecheck.h"
+#include "shell/window/ulognav.h"
 #include "shell/window/ulogview.h"
 #include "shell/window/uprojecttab.h"
 #include "shell/window/ustatuspanels.h"
@@ -440,9 +441,9 @@ void TForm1::setUpParts() {
   Files->allowOutsideOutputs = [this](const std::vector<std::string>& paths) {
     return PostTrust->allowOutputs(ss(ProjectTab->EdFilePrj->text()), paths, ProjectTab->typedPaths());
   };
-  // File dialogs start in the open project's folder, else the home folder.
-  udialogs::setStartFolder(
-      [this] { return SXBFILE.isEmpty() ? QString() : QFileInfo(SXBFILE).absolutePath(); });
+  // File dialogs start in the open project's folder (or the one open last),
+  // else the home folder.
+  udialogs::setStartFolder([this] { return Files->startFolder(); });
 }
 
 void TForm1::applyFontSize() {
@@ -484,6 +485,11 @@ void TForm1::closeEvent(QCloseEvent* event) {
   // that is cancelled or fails keeps the window open with its text. A
   // failed save of an unedited project is reported once; the next close
   // goes ahead.
+  // Records edited in the TIFILES editor are asked about first.
+  if (FormTiFiles && !FormTiFiles->mayLeaveFile()) {
+    event->ignore();
+    return;
+  }
   const bool edits = Files->hasUnsavedEdits();
   bool keepOpen = false;
   try {
@@ -603,11 +609,27 @@ void TForm1::MenuItemLogSaveClick() {
 }
 
 void TForm1::MnNextProblemClick() {
-  if (!Log->goToProblem(true)) Status->showMessage("No errors or warnings in the log.");
+  goToProblem(true);
 }
 
 void TForm1::MnPrevProblemClick() {
-  if (!Log->goToProblem(false)) Status->showMessage("No errors or warnings in the log.");
+  goToProblem(false);
+}
+
+void TForm1::goToProblem(bool forward) {
+  // From the caret in the source to the next source line a problem names;
+  // only when no problem names a line are the log's messages stepped through.
+  std::vector<int> lines;
+  for (const auto& problem : Log->problemLines())
+    if (problem.second <= SynEdit1->lines()) lines.push_back(problem.second);
+  int caretLine = 0, index = 0;
+  SynEdit1->getCursorPosition(&caretLine, &index);
+  if (const std::optional<int> line = ulognav::problemLineFrom(lines, caretLine + 1, forward)) {
+    Log->selectProblemOnLine(*line);
+    goToSourceLine(*line);
+    return;
+  }
+  if (!Log->goToProblem(forward)) Status->showMessage("No errors or warnings in the log.");
 }
 
 void TForm1::updateFolding() {
@@ -747,10 +769,16 @@ void TForm1::MnHexBinClick() {
 void TForm1::MnTiFilesEditClick() {
   // The disk shortcuts belong to the main window; the editor borrows them.
   FormTiFiles->setShortcuts(DATADSK);
-  // The tree starts at the project's folder.
-  if (!SXBFILE.isEmpty()) FormTiFiles->setTreePath(QFileInfo(SXBFILE).absolutePath());
+  // The tree starts where the user left it (also in an earlier run), else
+  // at the project's folder.
+  QString folder = FormTiFiles->lastFolder();
+  if (folder.isEmpty() && PREFS.isOpen()) folder = qs(PREFS.readText("TiFiles", "Folder", ""));
+  if (!FormTiFiles->setTreePath(folder) && !SXBFILE.isEmpty())
+    FormTiFiles->setTreePath(QFileInfo(SXBFILE).absolutePath());
   udialogs::execForm(FormTiFiles);
   DATADSK = FormTiFiles->shortcuts();
+  if (PREFS.isOpen() && !FormTiFiles->lastFolder().isEmpty())
+    PREFS.writeText("TiFiles", "Folder", ss(FormTiFiles->lastFolder()));
 }
 
 // ---------------------------------------------------------------------------
@@ -820,10 +848,23 @@ void TForm1::pause(int milliseconds) {
   loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
+void TForm1::reportExport(const QString& command, int errorsBefore, const QStringList& written) {
+  const int errors = log_.errors() - errorsBefore;
+  if (errors > 0) {
+    Status->showMessage(QString("%1 failed: %2 errors (see the Log tab)").arg(command).arg(errors), true);
+  } else {
+    Status->showMessage(command + ": wrote " + written.join(", "));
+  }
+  StatusBar1Resize();
+}
+
 void TForm1::MenuSXBtoXBClick() {
   ubuild::BuildContext ctx;
   fillContext(ctx);
+  const int errorsBefore = log_.errors();
+  tidbitOutput_.clear();
   ubuild::MenuSXBtoXBClick(ctx);
+  reportExport("SXB to XB", errorsBefore, {qs(ctx.project.FileXBtxt)});
 }
 
 void TForm1::MenuTokenizeClick() {
@@ -832,10 +873,16 @@ void TForm1::MenuTokenizeClick() {
   if (PageControl1->currentWidget() == TabSheet6) TabSheet6Hide();
   ubuild::BuildContext ctx;
   fillContext(ctx);
+  const int errorsBefore = log_.errors();
   ubuild::MenuTokenizeClick(ctx);
+  QStringList written;
+  if (ctx.project.BuildToken) written << qs(ctx.project.FileXB);
+  if (ctx.project.BuildMerge) written << qs(ctx.project.FileMerge);
+  reportExport("Tokenize", errorsBefore, written);
 }
 
 void TForm1::MenuBuildClick() {
+  tidbitOutput_.clear();
   if (PageControl1->currentWidget() == TabSheet6) TabSheet6Hide();
   ubuild::BuildContext ctx;
   fillContext(ctx);
@@ -843,9 +890,22 @@ void TForm1::MenuBuildClick() {
 }
 
 void TForm1::MenuTIdBitClick() {
+  // The XB text of a build from the structured source is not replaced by
+  // the TIdBit translation without a word.
+  const QString xbText = ProjectTab->EdFileXBtxt->text();
+  const bool ownOutput = !tidbitOutput_.isEmpty() && fileutil::sameFile(ss(xbText), ss(tidbitOutput_));
+  if (!xbText.isEmpty() && QFileInfo(xbText).isFile() && !ownOutput &&
+      !udialogs::choose(this, "TIdBit",
+                        "TIdBit writes " + xbText +
+                            ", which holds the XB text of an earlier build. Do you want to replace it?",
+                        "Replace", "Cancel", false))
+    return;
   ubuild::BuildContext ctx;
   fillContext(ctx);
+  const int errorsBefore = log_.errors();
   ubuild::MenuTIdBitClick(ctx);
+  tidbitOutput_ = qs(ctx.project.FileXBtxt);
+  reportExport("TIdBit", errorsBefore, {tidbitOutput_});
 }
 
 // ---------------------------------------------------------------------------
@@ -881,8 +941,11 @@ uintegration::Settings TForm1::integrationSettings() const {
 }
 
 void TForm1::integrationClick(uintegration::ScriptKind kind, QPlainTextEdit* memo) {
-  PanelInt->sendScript(kind, textLines(memo->toPlainText(), false));
-  Log->viewport()->update();
+  const QString problem = PanelInt->sendScript(kind, textLines(memo->toPlainText(), false));
+  // What went wrong is said where it is seen, and the log shows its end.
+  Status->showMessage(problem, !problem.isEmpty());
+  Log->showEnd();
+  StatusBar1Resize();
 }
 
 void TForm1::BbIntLoadClick() {

@@ -118,6 +118,7 @@ class TForm1 : public QMainWindow {
   // F8 / Shift+F8: the next or previous error or warning of the log.
   void MnNextProblemClick();
   void MnPrevProblemClick();
+  void goToProblem(bool forward);
   // Shows the SXB tab with `line` (counted from 1) selected.
   void goToSourceLine(int line);
   // Gutter marks on the source lines the log's errors and warnings name.
@@ -218,6 +219,9 @@ class TForm1 : public QMainWindow {
   void showXbFile(const std::string& path);
   void summarize(const ubuild::BuildSummary& summary);
   void pause(int milliseconds);
+  // The status bar after SXB to XB, Tokenize or TIdBit: the files written,
+  // or that the command failed.
+  void reportExport(const QString& command, int errorsBefore, const QStringList& written);
   void runAutoScript(ubuild::AutoScript script);
   void integrationClick(uintegration::ScriptKind kind, QPlainTextEdit* memo);
   void setUpVarGrid();
@@ -247,6 +251,8 @@ class TForm1 : public QMainWindow {
   Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
   bool validating_ = false;
   QString highlighted_;
+  // The XB text that TIdBit wrote last; replacing it again asks nothing.
+  QString tidbitOutput_;
   QStringList completion_;
   QStringList completionShown_;
   void showCompletion(bool takeSingle);

@@ -8,6 +8,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -165,7 +166,13 @@ void TProjectTab::buildParameters() {
   TrackBarVerbose->setValue(3);
   TrackBarVerbose->setToolTip(qs(uwincore::verbosityName(3)));
   connect(TrackBarVerbose, &QSlider::valueChanged, this, &TProjectTab::TrackBarVerboseChange);
-  params->addRow("Log-File Verbosity", TrackBarVerbose);
+  // The level as a number and a name beside the slider.
+  LabelVerbose = named(new QLabel(GroupBox4), "LabelVerbose");
+  auto* verboseRow = new QHBoxLayout();
+  verboseRow->addWidget(TrackBarVerbose);
+  verboseRow->addWidget(LabelVerbose, 1);
+  params->addRow("Log-File Verbosity", verboseRow);
+  showVerbosity(TrackBarVerbose->value());
   cbDebug = named(new QCheckBox(" include debug lines", GroupBox4), "cbDebug");
   cbDebug->setChecked(true);
   params->addRow("Debug", cbDebug);
@@ -262,8 +269,13 @@ void TProjectTab::AutoBoxClick(QCheckBox* box) {
   }
 }
 
-void TProjectTab::TrackBarVerboseChange(int position) {
+void TProjectTab::showVerbosity(int position) {
   TrackBarVerbose->setToolTip(qs(uwincore::verbosityName(position)));
+  LabelVerbose->setText(QString("%1 %2").arg(position).arg(qs(uwincore::verbosityName(position))));
+}
+
+void TProjectTab::TrackBarVerboseChange(int position) {
+  showVerbosity(position);
   emit verbosityChanged(position);
 }
 

@@ -15,6 +15,7 @@
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QSlider;
@@ -62,6 +63,7 @@ class TProjectTab : public QWidget {
   std::function<ScriptDefaults()> scriptDefaults;
 
   void TrackBarVerboseChange(int position);
+  void showVerbosity(int position);
 
   QGroupBox *GroupBox1, *GroupBox4, *GroupBoxLibraries, *GroupBoxPostProcess, *GroupBoxIntegration;
   QLineEdit *EdFileSXB, *EdFileXBtxt, *EdFileXB, *EdFileXBM, *EdFilePrj, *EdFileVXR, *EdFileCSet;
@@ -73,6 +75,7 @@ class TProjectTab : public QWidget {
   QCheckBox *cbtkn, *cbMrg;
   QLineEdit *MaskEdit1, *MaskEdit2, *MaskEdit3, *MaskEdit4;
   QSlider* TrackBarVerbose;
+  QLabel* LabelVerbose;  // the slider's level
   QCheckBox *cbDebug, *cbTiBas;
   QCheckBox* cbCheck;  // the XB check of Build Project
   QComboBox* cbMemBase;

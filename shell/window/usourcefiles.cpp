@@ -3,6 +3,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -30,6 +31,10 @@ using wintext::qs;
 using wintext::ss;
 
 const char* const kSourceFilter = "Structured XB (*.sxb);;Velmora Project (*.xbp)";
+// File / Open offers every kind of file the editor opens.
+const char* const kOpenFilter =
+    "Velmora files (*.sxb *.xbp *.xb *.txt);;Structured XB (*.sxb);;Velmora Project (*.xbp);;"
+    "XB text (*.xb *.txt);;All files (*)";
 
 std::vector<std::string> latin1Lines(const QString& text) {
   QByteArray bytes = text.toLatin1();
@@ -63,8 +68,12 @@ std::string withoutTrailingBlanks(std::string_view text) {
   return out;
 }
 
+// A file that already holds these bytes is left alone, so that closing an
+// unchanged project does not touch its files.
 void writeOrThrow(const QString& path, std::string_view bytes) {
-  if (!fileutil::writeFile(ss(path), bytes)) throw std::runtime_error("Unable to create file " + ss(path));
+  std::string why;
+  if (!fileutil::writeFileIfChanged(ss(path), bytes, &why))
+    throw std::runtime_error("Unable to create file " + ss(path) + ": " + why);
 }
 
 }  // namespace
@@ -139,6 +148,8 @@ bool TSourceFiles::LOADFILE(const QString& path) {
   std::string odd = utextcheck::foreignCharsMessage(ss(path), utextcheck::findForeignChars(*bytes));
   if (!odd.empty()) p_.logWriter->WRITELOGLINE(1, odd);
   p_.status->showMessage(qs(odd));
+  lastFolder_ = QFileInfo(path).absolutePath();
+  rememberSavedState();
   if (onNamed) onNamed(path);
   if (afterLoad) afterLoad();
   return true;
@@ -159,6 +170,17 @@ void TSourceFiles::loadCharset(const std::string& cset) {
   p_.chars->reloadFromCharset();
 }
 
+void TSourceFiles::rememberSavedState() {
+  p_.chars->flushPendingEdits();
+  saved_ = {p_.project->projectFromFields(), uTICharset::renderCset(), p_.xb->toPlainText()};
+}
+
+bool TSourceFiles::changedSinceSaved() const {
+  p_.chars->flushPendingEdits();
+  return p_.project->projectFromFields() != saved_.project || uTICharset::renderCset() != saved_.cset ||
+         p_.xb->toPlainText() != saved_.xb;
+}
+
 void TSourceFiles::saveCharset(const std::string& cset) {
   // A file that could not be read is the user's until the user changes the
   // set: writing the part that was read would cut the rest away.
@@ -172,6 +194,9 @@ void TSourceFiles::saveCharset(const std::string& cset) {
                              " Mend or remove the file and open the project again, or name another charset "
                              "file in the project.");
   }
+  // Only the standard characters: a set file that is not there yet stays
+  // away, since loading without one gives the same characters.
+  if (!fileutil::fileExists(cset) && strutil::trim(uTICharset::renderCset()).empty()) return;
   // A character set that cannot be written would lose the user's patterns
   // without a word: the save fails like any other.
   if (auto saved = uTICharset::SAVECSET(cset); !saved) throw std::runtime_error(saved.error);
@@ -200,9 +225,11 @@ void TSourceFiles::SAVEFILE() {
   const bool blank = strutil::trim(view(editorBytes())).empty();
   if (path.isEmpty()) {
     if (blank) return;  // nothing to save
-    QString chosen = udialogs::fileDialog(p_.window, "Save new file", kSourceFilter, "sxb", true);
+    QString chosen =
+        udialogs::fileDialog(p_.window, "Save new file", kSourceFilter, "sxb", true, suggestedNewName());
     if (!chosen.isEmpty()) {
       path = chosen;
+      lastFolder_ = QFileInfo(chosen).absolutePath();
       setCaption("Velmora - " + chosen);
       project->showSourceNames(chosen);
       project->showDerivedNames(chosen);
@@ -248,6 +275,7 @@ void TSourceFiles::SAVEFILE() {
   if (mayWrite(csetFile)) saveCharset(csetFile);
   project->fillEmptyScripts();
   uproject::saveProject(ss(project->EdFilePrj->text()), project->projectFromFields());
+  rememberSavedState();
   updateCaption();
   if (onNamed) onNamed(path);
 }
@@ -258,7 +286,7 @@ void TSourceFiles::saveAs() {
     SAVEFILE();
     return;
   }
-  QString chosen = udialogs::fileDialog(p_.window, "Save file as", kSourceFilter, "sxb", true);
+  QString chosen = udialogs::fileDialog(p_.window, "Save file as", kSourceFilter, "sxb", true, path);
   if (chosen.isEmpty()) return;
   TProjectTab* project = p_.project;
   // Names that were derived from the old name follow the new one; names the
@@ -275,6 +303,7 @@ void TSourceFiles::saveAs() {
     if (ss(field->text()) == names.first) field->setText(qs(names.second));
   }
   path = chosen;
+  lastFolder_ = QFileInfo(chosen).absolutePath();
   setCaption("Velmora - " + chosen);
   project->showSourceNames(chosen);
   keepXbTextAwayFromImport();
@@ -284,7 +313,9 @@ void TSourceFiles::saveAs() {
 
 bool TSourceFiles::prepareToReplace() {
   if (!hasUnsavedEdits()) {
-    SAVEFILE();
+    // Settings changed on the Project or Char tab are kept as always; a
+    // project that nobody changed is not written (nor created).
+    if (changedSinceSaved()) SAVEFILE();
     return true;
   }
   QString name = p_.sourcePath->isEmpty() ? QString("the new text") : *p_.sourcePath;
@@ -297,7 +328,7 @@ bool TSourceFiles::prepareToReplace() {
 }
 
 void TSourceFiles::open() {
-  QString path = udialogs::fileDialog(p_.window, "Open existing file", kSourceFilter, "sxb", false);
+  QString path = udialogs::fileDialog(p_.window, "Open existing file", kOpenFilter, "sxb", false);
   if (path.isEmpty()) return;
   if (strutil::upper(fileutil::extractFileExt(ss(path))) == ".XBP") {
     std::string source = uproject::sourceOfProject(ss(path));
@@ -332,7 +363,23 @@ void TSourceFiles::openFromCommandLine(const QString& path) {
   p_.project->fieldsFromProject(uproject::loadProject(ss(p_.project->EdFilePrj->text()), ss(absolute)));
   p_.logWriter->WRITELOGLINE(-1,
                              "File " + ss(absolute) + " does not exist yet; it is created when you save.");
+  rememberSavedState();
   p_.status->showMessage("New file " + absolute);
+}
+
+QString TSourceFiles::startFolder() const {
+  if (!p_.sourcePath->isEmpty()) return QFileInfo(*p_.sourcePath).absolutePath();
+  return lastFolder_;
+}
+
+QString TSourceFiles::suggestedNewName() const {
+  // An imported text is named after the file it came from, beside it.
+  if (!importedFrom_.isEmpty()) {
+    const QFileInfo imported(importedFrom_);
+    return imported.absoluteDir().filePath(imported.completeBaseName() + ".sxb");
+  }
+  const QString folder = startFolder().isEmpty() ? QDir::homePath() : startFolder();
+  return QDir(folder).filePath("new.sxb");
 }
 
 void TSourceFiles::markImported(const QString& xbFile) {
@@ -355,5 +402,6 @@ void TSourceFiles::startNewText() {
   unreadCset_ = {};
   p_.chars->reloadFromCharset();
   p_.logWriter->resetCounts();
+  rememberSavedState();
   if (afterNewText) afterNewText();
 }

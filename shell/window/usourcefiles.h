@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "shell/uproject.h"
+
 class QPlainTextEdit;
 class QWidget;
 class QsciScintilla;
@@ -58,8 +60,9 @@ class TSourceFiles : public QObject {
   // followed the old name follow the new one.
   void saveAs();
   // Before the text is replaced or the window closes: unsaved edits are
-  // saved, discarded or kept (Cancel, false) as the user answers; an
-  // unedited project is saved as always. Throws as SAVEFILE does.
+  // saved, discarded or kept (Cancel, false) as the user answers; changed
+  // project settings or characters of an unedited text are saved as always,
+  // an unchanged project is left as it is. Throws as SAVEFILE does.
   bool prepareToReplace();
   // File / New (after prepareToReplace): an empty, unnamed text.
   void startNewText();
@@ -71,6 +74,10 @@ class TSourceFiles : public QObject {
   // The editor's text came from importing `xbFile`: the first save keeps the
   // project's XB text away from it.
   void markImported(const QString& xbFile);
+
+  // Where file dialogs start: the open source's folder, else the folder of
+  // the source open last (empty before the first).
+  QString startFolder() const;
 
   // Unsaved edits (a new text that holds only blanks has none).
   bool hasUnsavedEdits() const;
@@ -84,6 +91,9 @@ class TSourceFiles : public QObject {
   void setCaption(const QString& caption);
   void updateCaption();
   void keepXbTextAwayFromImport();
+  // The name "Save new file" offers: the imported file's name as a source,
+  // else "new.sxb", in the start folder (or the home folder).
+  QString suggestedNewName() const;
   void writeSource(const QString& path);
   // The project's character sets, read over the standard ones; a file that
   // is there but cannot be read is remembered so that saving keeps it.
@@ -91,7 +101,15 @@ class TSourceFiles : public QObject {
   // Writes the sets, except over a file that could not be read: that one
   // stays while the sets are unchanged, and a changed set fails the save.
   void saveCharset(const std::string& cset);
+  // The project settings, characters and XB text as last loaded or saved.
+  void rememberSavedState();
+  bool changedSinceSaved() const;
   Parts p_;
+  struct SavedState {
+    uproject::TProject project;
+    std::string cset;
+    QString xb;
+  } saved_;
   // The character-set file that existed but could not be read on loading,
   // why, and the sets as they were right after (as the file would store them).
   struct UnreadCset {
@@ -101,6 +119,7 @@ class TSourceFiles : public QObject {
   } unreadCset_;
   QString caption_ = "Velmora";
   QString importedFrom_;
+  QString lastFolder_;
 };
 
 // A cancelled "Save new file" ends the command that asked for the save.

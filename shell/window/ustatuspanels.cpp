@@ -2,7 +2,10 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QPainter>
 #include <QStatusBar>
+#include <QStyle>
+#include <algorithm>
 
 #include "shell/window/uwincore.h"
 
@@ -19,6 +22,24 @@ QString colourName(uwincore::GaugeColour colour) {
   }
 }
 
+// The status message: as wide as the bar leaves it, a text that does not
+// fit ends in "..." (the tooltip holds all of it).
+class ElidedLabel : public QLabel {
+ public:
+  using QLabel::QLabel;
+  QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+  QSize sizeHint() const override { return {0, QLabel::sizeHint().height()}; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    const QRect room = contentsRect();
+    const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, room.width());
+    style()->drawItemText(&painter, room, Qt::AlignLeft | Qt::AlignVCenter, palette(), isEnabled(), shown,
+                          foregroundRole());
+  }
+};
+
 }  // namespace
 
 TStatusPanels::TStatusPanels(QStatusBar* bar) : QObject(bar), StatusBar1(bar) {
@@ -32,15 +53,21 @@ TStatusPanels::TStatusPanels(QStatusBar* bar) : QObject(bar), StatusBar1(bar) {
     auto* panel = new QLabel(texts[i], bar);
     panel->setObjectName(QString("StatusPanel%1").arg(i));
     // At least the usual width; longer texts ("Line 20042  Col 5") widen it.
-    panel->setMinimumWidth(widths[i]);
+    panel->setProperty("usualWidth", widths[i]);
     panel->setFrameShape(QFrame::Panel);
     panel->setFrameShadow(i == 0 ? QFrame::Raised : QFrame::Sunken);
     bar->addWidget(panel);
     StatusPanels[static_cast<size_t>(i)] = panel;
+    fitPanel(i);
   }
-  StatusMessage = new QLabel(bar);
+  StatusMessage = new ElidedLabel(bar);
   StatusMessage->setObjectName("StatusMessage");
   bar->addWidget(StatusMessage, 1);
+  // The gauge lies over the right end of the bar: this empty room keeps the
+  // panels and the message clear of it.
+  GaugeRoom = new QWidget(bar);
+  GaugeRoom->setObjectName("GaugeRoom");
+  bar->addPermanentWidget(GaugeRoom);
   bar->setToolTip("No Build executed yet.");
   Memstat1 = new QFrame(bar);
   Memstat1->setObjectName("MemStatus");
@@ -66,11 +93,19 @@ void TStatusPanels::placeInitialGauge() {
   Memstat1->setGeometry(v * 5 / 6 - 20, 4, v / 6, 24);
   Memstat2->setGeometry(v * 5 / 6 - 20, 4, 40, 24);
   MemCaption->setGeometry(Memstat1->geometry());
+  GaugeRoom->setFixedWidth(std::max(0, v - Memstat1->x()));
+}
+
+void TStatusPanels::fitPanel(int panel) {
+  QLabel* label = StatusPanels[static_cast<size_t>(panel)];
+  label->setMinimumWidth(std::max(label->property("usualWidth").toInt(), label->sizeHint().width()));
 }
 
 void TStatusPanels::showCaret(int line, int column, int selectedChars) {
   StatusPanels[1]->setText(QString("Line %1  Col %2").arg(line).arg(column));
   StatusPanels[4]->setText(selectedChars > 0 ? QString("%1 char selected.").arg(selectedChars) : QString());
+  fitPanel(1);
+  fitPanel(4);
 }
 
 void TStatusPanels::refresh(int windowWidth, int32_t programSize, bool mem32k, int32_t errors,
@@ -84,11 +119,14 @@ void TStatusPanels::refresh(int windowWidth, int32_t programSize, bool mem32k, i
   Memstat1->setToolTip(QString::fromStdString(g.Hint));
   Memstat2->setToolTip(QString::fromStdString(g.Hint));
   MemCaption->setGeometry(Memstat1->geometry());
+  GaugeRoom->setFixedWidth(std::max(0, windowWidth - g.Left));
   Memstat1->raise();
   Memstat2->raise();
   MemCaption->raise();
   StatusPanels[2]->setText(QString("Errors: %1").arg(errors));
   StatusPanels[3]->setText(QString("Warnings: %1").arg(warnings));
+  fitPanel(2);
+  fitPanel(3);
 }
 
 void TStatusPanels::showBuildTime(const QString& when) {

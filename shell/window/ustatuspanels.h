@@ -10,6 +10,7 @@
 class QFrame;
 class QLabel;
 class QStatusBar;
+class QWidget;
 
 class TStatusPanels : public QObject {
   Q_OBJECT
@@ -35,4 +36,9 @@ class TStatusPanels : public QObject {
   QFrame* Memstat1;
   QFrame* Memstat2;
   QLabel* MemCaption;  // "Program size" over the gauge
+  QWidget* GaugeRoom;  // keeps the bar's widgets left of the gauge
+
+ private:
+  // A panel as wide as its text, and at least as wide as usual.
+  void fitPanel(int panel);
 };

@@ -16,13 +16,16 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QScreen>
+#include <QScrollArea>
 #include <QtTest>
 
 #include "chared/chartab.h"
@@ -36,6 +39,7 @@
 #include "shell/window/ustatuspanels.h"
 #include "shell/window/umanualviewer.h"
 #include "shell/window/uprefs.h"
+#include "tifiles/formtifiles.h"
 #include "tokenizer/utokenize.h"
 
 #include "shell/window/window_testing.h"
@@ -219,8 +223,10 @@ class WindowTest : public QObject {
     QString base = demo.chopped(4);
     udialogs::queueFileName(demo);
     Form1->MenuOpen->trigger();
+    // Sources, projects, XB texts and any file can be opened.
     QCOMPARE(messages(udialogs::Kind::OpenFile),
-             QStringList{"Open existing file|Structured XB (*.sxb);;Velmora Project (*.xbp)"});
+             QStringList{"Open existing file|Velmora files (*.sxb *.xbp *.xb *.txt);;Structured XB (*.sxb);;"
+                         "Velmora Project (*.xbp);;XB text (*.xb *.txt);;All files (*)"});
     QCOMPARE(Form1->SXBFILE, demo);
     QCOMPARE(Form1->ProjectTab->EdFileSXB->text(), demo);
     QCOMPARE(Form1->ProjectTab->EdFilePrj->text(), base + ".xbp");
@@ -411,6 +417,10 @@ class WindowTest : public QObject {
     QCOMPARE(messages(udialogs::Kind::SaveFile),
              QStringList{"Save new file|Structured XB (*.sxb);;Velmora Project (*.xbp)"});
     QCOMPARE(messages(), QStringList{"Warning|Save file cancelled."});
+    // The dialog offers a name in the folder of the project open before.
+    for (const udialogs::Shown& shown : udialogs::shown())
+      if (shown.kind == udialogs::Kind::SaveFile)
+        QCOMPARE(shown.folder, QFileInfo(demo).absolutePath() + "/new.sxb");
 
     // First save: file names derived, 100/10 and verbosity 2; GOSUB base kept.
     Form1->ProjectTab->MaskEdit1->setText("7");
@@ -548,8 +558,10 @@ class WindowTest : public QObject {
 
   void verbosityDecidesWhatIsShownNotWhatIsCounted() {
     start();
+    QCOMPARE(Form1->ProjectTab->LabelVerbose->text(), QString("3 Verbose"));
     Form1->ProjectTab->TrackBarVerbose->setValue(0);
     QCOMPARE(Form1->ProjectTab->TrackBarVerbose->toolTip(), QString("Error"));
+    QCOMPARE(Form1->ProjectTab->LabelVerbose->text(), QString("0 Error"));
     Form1->MenuItemLogClear->trigger();
     Form1->WRITELOGLINE(1, "a warning");
     Form1->WRITELOGLINE(5, "debugging");
@@ -567,6 +579,60 @@ class WindowTest : public QObject {
     QCOMPARE(utokenize::STATREC.Warnings, 0);
     Form1->WRITELOGLINE(5, std::string(300, 'x'));
     QCOMPARE(logText(), QString(255, 'x'));
+  }
+
+  // At the usual 800 x 640 nothing is cut: the status panels hold their
+  // texts, the message ends before the gauge, and the Char tab's tools fit
+  // without scrolling sideways.
+  void nothingIsCutAtTheUsualSize() {
+    start();
+    QCOMPARE(Form1->size(), QSize(800, 640));
+    Form1->Status->showMessage("A long note about the file that was just loaded and what is odd in it, "
+                               "far longer than the room the status bar has for it");
+    Form1->Status->showCaret(20042, 5, 123);
+    Form1->StatusBar1Resize();
+    QApplication::processEvents();
+    for (QLabel* panel : Form1->Status->StatusPanels)
+      QVERIFY2(panel->width() >= panel->sizeHint().width(), qPrintable(panel->text()));
+    const QRect message = Form1->Status->StatusMessage->geometry();
+    QVERIFY(message.width() > 0);
+    QVERIFY2(message.right() < Form1->Status->Memstat1->x(),
+             qPrintable(QString("message ends at %1, gauge starts at %2")
+                            .arg(message.right())
+                            .arg(Form1->Status->Memstat1->x())));
+    QVERIFY(Form1->Status->Memstat1->geometry().right() < Form1->statusBar()->width());
+
+    Form1->PageControl1->setCurrentWidget(Form1->TabSheet5);
+    QApplication::processEvents();
+    auto* tools = Form1->CharTab->findChild<QScrollArea*>("CharToolsScroll");
+    QVERIFY(tools);
+    QCOMPARE(tools->horizontalScrollBar()->maximum(), 0);
+    for (const char* name : {"BtnErase", "tbGrid", "bbBgImage", "ColorBoxFG", "ColorBoxBG"}) {
+      auto* w = Form1->CharTab->findChild<QWidget*>(name);
+      QVERIFY2(w && w->isVisible(), name);
+      QVERIFY2(w->width() >= w->sizeHint().width(), name);
+      const QPoint right = w->mapTo(tools->viewport(), QPoint(w->width() - 1, w->height() - 1));
+      QVERIFY2(tools->viewport()->rect().contains(right), name);
+    }
+
+    Form1->PageControl1->setCurrentWidget(Form1->TabSheet4);
+    QApplication::processEvents();
+    QLabel* level = Form1->ProjectTab->LabelVerbose;
+    QVERIFY(level->isVisible() && level->width() >= level->sizeHint().width());
+  }
+
+  // The Log tab shows the starts of its lines after a source was loaded,
+  // however long they are.
+  void theLogOpensAtTheLineStarts() {
+    start();
+    const QString longName = tmp_->path() + "/" + QString(150, 'n') + ".sxb";
+    writeText(longName, "PRINT 1\n");
+    QVERIFY(Form1->LOADFILE(longName));
+    Form1->WRITELOGLINE(1, "Warning: " + std::string(300, 'w'));
+    Form1->PageControl1->setCurrentWidget(Form1->TabSheet3);
+    QApplication::processEvents();
+    QVERIFY(Form1->Log->horizontalScrollBar()->maximum() > 0);
+    QCOMPARE(Form1->Log->horizontalScrollBar()->value(), 0);
   }
 
   void statusShowsCaretAndSelection() {
@@ -753,7 +819,13 @@ class WindowTest : public QObject {
           "Warning: Window Handle for Integration not found. Emulator running?", "LOAD command failed."}) {
       QVERIFY2(logText().contains(line), line);
     }
-    QCOMPARE(utokenize::STATREC.Warnings, 2);
+    // One warning, said once in the status bar too, and the log shows it.
+    QCOMPARE(utokenize::STATREC.Warnings, 1);
+    QCOMPARE(Form1->panelText(3), QString("Warnings: 1"));
+    QCOMPARE(Form1->Status->message(),
+             QString("LOAD command not sent: Window Handle for Integration not found. Emulator running?"));
+    QScrollBar* bar = Form1->Log->verticalScrollBar();
+    QCOMPARE(bar->value(), bar->maximum());
   }
 
   // The TIFILES editor borrows the four disk shortcuts and hands back what
@@ -775,6 +847,27 @@ class WindowTest : public QObject {
     QCOMPARE(seen, std::string("WORK"));
     QCOMPARE(Form1->DATADSK[2].Label, std::string("NEW"));
     QCOMPARE(Form1->DATADSK[2].Path, std::string("/var"));
+
+    // The folder the tree showed last is where it starts again, also in
+    // the next run of the program, whatever project is open.
+    const QString folder = tmp_->path() + "/data";
+    QDir().mkpath(folder);
+    udialogs::setFormHook([folder](QDialog* form) {
+      qobject_cast<TFormTiFiles*>(form)->setTreePath(folder);
+      return int(QDialog::Rejected);
+    });
+    Form1->MnTiFilesEditClick();
+    QCOMPARE(FormTiFiles->lastFolder(), folder);
+    stop();
+    start();
+    loadUnbuilt(copyDemo());
+    QString startedAt;
+    udialogs::setFormHook([&startedAt](QDialog* form) {
+      startedAt = qobject_cast<TFormTiFiles*>(form)->treePath();
+      return int(QDialog::Rejected);
+    });
+    Form1->MnTiFilesEditClick();
+    QCOMPARE(startedAt, folder);
   }
 };
 
