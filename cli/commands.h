@@ -20,5 +20,6 @@ int importCommand(const std::vector<std::string>& args);
 int listCommand(const std::vector<std::string>& args);
 int diskCommand(const std::vector<std::string>& args);
 int htmlCommand(const std::vector<std::string>& args);
+int screenCommand(const std::vector<std::string>& args);
 
 }  // namespace cli

@@ -90,30 +90,37 @@ std::vector<CharRun> drawingRuns(const TiGrid& grid, bool acrossOnly) {
   return filled;
 }
 
-// A DISPLAY AT string of character codes: printable ones quoted, the rest as CHR$.
+// A DISPLAY AT string of character codes: printable ones quoted, the rest as
+// CHR$, four or more equal ones as RPT$.
 std::string stringExpression(const std::vector<int>& codes) {
-  std::string out;
-  bool inQuote = false;
-  for (int code : codes) {
-    const bool literal = code >= 32 && code <= 126;
-    if (literal && !inQuote) {
-      if (!out.empty()) out += "&";
-      out += '"';
-      inQuote = true;
-    } else if (!literal && inQuote) {
-      out += '"';
-      inQuote = false;
-    }
-    if (literal) {
-      out += static_cast<char>(code);
-      if (code == '"') out += '"';
+  const auto literal = [](int code) { return code >= 32 && code <= 126; };
+  const auto quoted = [](int code) { return code == '"' ? std::string("\"\"") : std::string(1, static_cast<char>(code)); };
+  std::vector<std::string> parts;
+  std::string open;  // quoted text being collected, without its quotes
+  const auto close = [&] {
+    if (!open.empty()) parts.push_back('"' + open + '"');
+    open.clear();
+  };
+  for (size_t i = 0; i < codes.size();) {
+    size_t j = i;
+    while (j < codes.size() && codes[j] == codes[i]) ++j;
+    const int code = codes[i];
+    if (j - i >= 4) {
+      close();
+      const std::string one = literal(code) ? '"' + quoted(code) + '"' : "CHR$(" + num(code) + ")";
+      parts.push_back("RPT$(" + one + "," + num(static_cast<int>(j - i)) + ")");
+      i = j;
+    } else if (literal(code)) {
+      open += quoted(code);
+      ++i;
     } else {
-      if (!out.empty()) out += "&";
-      out += "CHR$(" + num(code) + ")";
+      close();
+      parts.push_back("CHR$(" + num(code) + ")");
+      ++i;
     }
   }
-  if (inQuote) out += '"';
-  return out;
+  close();
+  return strutil::join(parts, "&");
 }
 
 bool displayable(int code) { return code >= kFirstPairCode && code <= kLastPairCode; }

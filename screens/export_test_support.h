@@ -37,6 +37,7 @@ inline Screen titleScreen() {
   for (int r = 8; r < 12; ++r)
     for (int c = 3; c < 10; ++c) s.set(r, c, 131);
   for (int c = 2; c < 30; ++c) s.set(21, c, static_cast<uint8_t>(c % 2 ? 127 + c : 65 + c));  // many CHR$
+  for (int c = 4; c < 28; ++c) s.set(22, c, c < 12 ? 34 : c < 20 ? 140 : 66);  // RPT$ of a quote, CHR$, a letter
   s.set(12, 20, 5);
   s.set(13, 21, 200);
   s.set(14, 22, 150);

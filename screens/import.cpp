@@ -45,6 +45,34 @@ std::optional<std::vector<long>> numberArgs(const Statement& st, size_t from, si
   return std::nullopt;
 }
 
+// CHR$(n) or RPT$(s,n) with s a string constant or CHR$(n); moves `i` past it.
+std::optional<std::string> stringFunction(const Statement& st, size_t& i) {
+  if (st[i].isName("CHR$")) {
+    size_t after = 0;
+    const auto c = numberArgs(st, i + 1, &after);
+    if (!c || c->size() != 1 || (*c)[0] < 0 || (*c)[0] > 255) return std::nullopt;
+    i = after;
+    return std::string(1, static_cast<char>((*c)[0]));
+  }
+  if (!st[i].isName("RPT$") || i + 2 >= st.size() || !st[i + 1].is("(")) return std::nullopt;
+  size_t j = i + 2;
+  std::string one;
+  if (st[j].kind == Token::String) {
+    one = st[j++].text;
+  } else if (auto c = stringFunction(st, j)) {
+    one = *c;
+  } else {
+    return std::nullopt;
+  }
+  if (j + 2 >= st.size() || !st[j].is(",") || !st[j + 2].is(")")) return std::nullopt;
+  const auto n = numberToken(st[j + 1]);
+  if (!n || *n < 0 || *n > 255) return std::nullopt;
+  std::string out;
+  for (long k = 0; k < *n && out.size() < 255; ++k) out += one;
+  i = j + 3;
+  return out.substr(0, 255);
+}
+
 class Importer {
  public:
   explicit Importer(const std::string& name) { result_.screen = Screen::blank(name); }
@@ -141,15 +169,8 @@ class Importer {
       if (st[i].kind == Token::String) {
         text += st[i].text;
         ++i;
-      } else if (st[i].isName("CHR$")) {
-        size_t after = 0;
-        const auto c = numberArgs(st, i + 1, &after);
-        if (!c || c->size() != 1 || (*c)[0] < 0 || (*c)[0] > 255) {
-          ++skipped_;
-          return;
-        }
-        text += static_cast<char>((*c)[0]);
-        i = after;
+      } else if (auto piece = stringFunction(st, i)) {
+        text += *piece;
       } else {
         ++skipped_;
         return;

@@ -223,6 +223,28 @@ class ModelTi {
     return true;
   }
 
+  // CHR$(n), or RPT$(s,n) with a string constant or CHR$ as s.
+  std::string stringFunction(const Statement& st, size_t& i) {
+    if (st[i].isName("CHR$")) {
+      ++i;
+      return std::string(1, static_cast<char>(args(st, i).at(0)));
+    }
+    i += 2;  // RPT$ (
+    std::string one;
+    if (st[i].kind == Token::String)
+      one = st[i++].text;
+    else
+      one = stringFunction(st, i);
+    if (!st[i].is(",")) fail(", expected in RPT$", st);
+    ++i;
+    const long n = value(st, i);
+    if (!st[i].is(")")) fail(") expected after RPT$", st);
+    ++i;
+    std::string out;
+    for (long k = 0; k < n; ++k) out += one;
+    return out;
+  }
+
   void display(const Statement& st) {
     if (st.size() < 3 || !st[1].isName("AT")) fail("only DISPLAY AT is known", st);
     size_t i = 2;
@@ -238,9 +260,8 @@ class ModelTi {
     while (i < st.size()) {
       if (st[i].kind == Token::String) {
         text += st[i++].text;
-      } else if (st[i].isName("CHR$")) {
-        ++i;
-        text += static_cast<char>(args(st, i).at(0));
+      } else if (st[i].isName("CHR$") || st[i].isName("RPT$")) {
+        text += stringFunction(st, i);
       } else {
         fail("string expression expected", st);
       }

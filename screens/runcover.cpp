@@ -155,6 +155,9 @@ std::vector<CharRun> fewestRuns(const TiGrid& grid, int base) {
   std::vector<CharRun> runs = chains(grid, false, acrossCells);
   std::vector<CharRun> downRuns = chains(grid, true, downCells);
   runs.insert(runs.end(), downRuns.begin(), downRuns.end());
+  // A single cell is the same call either way; HCHAR reads more naturally.
+  for (CharRun& run : runs)
+    if (run.count == 1) run.down = false;
   std::stable_sort(runs.begin(), runs.end(), [](const CharRun& x, const CharRun& y) {
     return indexOf(x.row - 1, x.col - 1) < indexOf(y.row - 1, y.col - 1);
   });
