@@ -61,6 +61,9 @@ TScreenTab::TScreenTab(QWidget* parent) : QWidget(parent), undo_(new QUndoStack(
   connect(undo_, &QUndoStack::cleanChanged, this, [this] { emit modifiedChanged(); });
 
   auto* layout = new QVBoxLayout(this);
+  // The tab's rows of buttons must not make the main window wider than the
+  // other tabs need: a narrow window cuts them off at the right instead.
+  layout->setSizeConstraint(QLayout::SetNoConstraint);
   auto* files = new QHBoxLayout();
   cbScreens_ = new QComboBox(this);
   cbScreens_->setObjectName("CbScreens");
@@ -217,7 +220,11 @@ TScreenTab::TScreenTab(QWidget* parent) : QWidget(parent), undo_(new QUndoStack(
   apply(state());
 }
 
-TScreenTab::~TScreenTab() = default;
+TScreenTab::~TScreenTab() {
+  // A stack that is not clean says so while it is destroyed; the window
+  // around the tab may already be gone by then.
+  undo_->blockSignals(true);
+}
 
 // ---------------------------------------------------------------------------
 // The screens file

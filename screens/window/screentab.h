@@ -62,6 +62,7 @@ class TScreenTab : public QWidget, private TScreenToolHost {
   TScreenPalette* palette() const { return palette_; }
   QUndoStack* undoStack() const { return undo_; }
   QString cellInfo() const;
+  QSize minimumSizeHint() const override { return {160, 120}; }
   // The region Copy, Cut, Clear and Paste work on (none: the whole screen for Clear).
   void setSelectionArea(std::optional<std::pair<screens::Cell, screens::Cell>> area) { select(area); }
 

@@ -13,6 +13,7 @@ class QPlainTextEdit;
 class QWidget;
 class QsciScintilla;
 class TCharTab;
+class TScreenTab;
 class TProjectTab;
 class TStatusPanels;
 namespace ulog {
@@ -31,6 +32,7 @@ class TSourceFiles : public QObject {
     QPlainTextEdit* log = nullptr;
     TProjectTab* project = nullptr;
     TCharTab* chars = nullptr;
+    TScreenTab* screens = nullptr;  // optional: the screens file beside the project
     TStatusPanels* status = nullptr;
     ulog::LogWriter* logWriter = nullptr;
     QString* sourcePath = nullptr;
@@ -87,6 +89,7 @@ class TSourceFiles : public QObject {
   // Writes the sets, except over a file that could not be read: that one
   // stays while the sets are unchanged, and a changed set fails the save.
   void saveCharset(const std::string& cset);
+  std::string screensFile() const;
   Parts p_;
   // The character-set file that existed but could not be read on loading,
   // why, and the sets as they were right after (as the file would store them).
