@@ -136,6 +136,14 @@ class ScreenTabTest : public QObject {
     QCOMPARE(at(4, 12), screens::kBlank);
     tab->undoStack()->undo();
     QCOMPARE(at(4, 12), 65);
+    // The keys work on the screen while it has the focus.
+    tab->canvas()->setFocus();
+    QTest::keyClick(tab->canvas(), Qt::Key_Delete);
+    QCOMPARE(at(4, 12), screens::kBlank);
+    QTest::keyClick(tab->canvas(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(at(4, 12), 65);
+    QTest::keyClick(tab->canvas(), Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(at(4, 12), screens::kBlank);
   }
 
   // A pattern changed on the Char tab shows on the screen as soon as the
