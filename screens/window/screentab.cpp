@@ -172,9 +172,15 @@ TScreenTab::TScreenTab(QWidget* parent) : QWidget(parent), undo_(new QUndoStack(
   side->addStretch();
   body->addLayout(side);
   layout->addLayout(body, 1);
+  auto* bottom = new QHBoxLayout();
   cellLabel_ = new QLabel(this);
   cellLabel_->setObjectName("LabelScreenCell");
-  layout->addWidget(cellLabel_);
+  cellLabel_->setMinimumWidth(220);
+  bottom->addWidget(cellLabel_);
+  notesLabel_ = new QLabel(this);
+  notesLabel_->setObjectName("LabelScreenNotes");
+  bottom->addWidget(notesLabel_, 1);
+  layout->addLayout(bottom);
 
   TScreenToolHost& host = *this;
   tools_.push_back(std::make_unique<TPencilTool>(host));
@@ -268,6 +274,9 @@ void TScreenTab::apply(const TScreensState& s) {
   canvas_->setScreen(shown);
   canvas_->setWindowOrigin(windowOrigin_);
   palette_->setScreen(shown);
+  QStringList notes;
+  for (const std::string& n : screens::screenNotes(*shown)) notes << QString::fromStdString(n);
+  notesLabel_->setText(notes.join(" "));
   refreshChoices();
 }
 

@@ -130,6 +130,7 @@ class TScreenTab : public QWidget, private TScreenToolHost {
   QLabel* setLabel_;
   QLabel* codeLabel_;
   QLabel* cellLabel_;
+  QLabel* notesLabel_;  // what XB cannot show as drawn (codes 144-159)
   QScrollArea* scroll_;
   TScreenCanvas* canvas_;
   TScreenPalette* palette_;

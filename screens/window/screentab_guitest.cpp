@@ -3,6 +3,7 @@
 // export dialog's sizes and insertion.
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -115,6 +116,13 @@ class ScreenTabTest : public QObject {
                       Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(tab->canvas(), &hover);
     QCOMPARE(tab->cellInfo(), QString("Row 11, Column 3, Code 73"));
+    // A code XB cannot colour is named below the screen.
+    auto* notes = tab->findChild<QLabel*>("LabelScreenNotes");
+    QVERIFY(notes->text().isEmpty());
+    tab->setTool(TScreenTab::Pencil);
+    tab->setCurrentCode(150);
+    drag({15, 15}, {15, 15});
+    QVERIFY2(notes->text().contains("144-159"), qPrintable(notes->text()));
   }
 
   void selectionCopyPasteAndClear() {
