@@ -18,6 +18,11 @@ uint32_t generation = 0;
 
 uint32_t modelGeneration() { return generation; }
 
+namespace {
+uint32_t patternChanges = 0;
+}
+uint32_t patternGeneration() { return patternChanges; }
+
 const std::array<const char*, kTICharLast - kTICharFirst + 1> TICHAR = {
     "0000000000000000", "0010101010100010", "0028282800000000", "0028287C287C2828",  // 32
     "0038545038145438", "0060640810204C0C", "0020505020544834", "0008081000000000",  // 36
@@ -114,6 +119,7 @@ void INITCSET() {
 
 void CALLCHARUPDATE(int set, int code) {
   if (!validSet(set) || !validCode(code)) return;
+  ++patternChanges;
   // Row j is drawn from hex digits 2j and 2j+1, the high bit first; a digit
   // that is missing or no hex digit draws white (as hex2bin reads it).
   const std::string& pattern = CSET[set][code].Pattern;

@@ -88,6 +88,9 @@ CsetResult SAVECSET(const std::string& fileName);
 // when it read the file), so that an editor holding a working copy of some
 // patterns notices and reloads instead of writing stale pixels back.
 uint32_t modelGeneration();
+// Counts every entry rendered into CSPREV (each pattern stored, each model
+// replaced), so a view drawn from the patterns knows when to draw again.
+uint32_t patternGeneration();
 
 // Renders one entry into CSPREV; out-of-range arguments do nothing.
 void CALLCHARUPDATE(int set, int code);

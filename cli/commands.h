@@ -21,5 +21,6 @@ int listCommand(const std::vector<std::string>& args);
 int diskCommand(const std::vector<std::string>& args);
 int htmlCommand(const std::vector<std::string>& args);
 int checkCommand(const std::vector<std::string>& args);
+int screenCommand(const std::vector<std::string>& args);
 
 }  // namespace cli

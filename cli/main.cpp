@@ -78,6 +78,14 @@ const char* const kUsage =
     "      Writes SXB or XB text (or a project's source) as a standalone HTML page\n"
     "      with the editor's colours and line numbers (default OUT: FILE.html).\n"
     "\n"
+    "  screen export NAME.scr SCREEN [--form hchar|data|display] [--program]\n"
+    "                [--charset C.cset] [-o FILE] [--window ROW,COL] [--sub NAME]\n"
+    "      Writes the SXB routine that draws a screen of a screens file (a labelled\n"
+    "      GOSUB routine, or a SUB with --sub; default form hchar), or with --program\n"
+    "      a whole program that shows it until a key is pressed. --charset adds the\n"
+    "      CALL CHAR lines of the characters it shows; --window picks the 32x24\n"
+    "      window of a larger map (default 1,1). Standard output without -o.\n"
+    "\n"
     "Log lines up to the verbosity (0..5) go to standard error.\n"
     "Exit status: 0 no error, 1 errors were logged, 2 usage error or a file that\n"
     "cannot be opened or written (inputs must be regular files of at most 16 MB;\n"
@@ -95,6 +103,7 @@ const Command kCommands[] = {
     {"disk", cli::diskCommand},
     {"html", cli::htmlCommand},
     {"check", cli::checkCommand},
+    {"screen", cli::screenCommand},
 };
 
 // Runs the command named first; the exit status it gives.

@@ -28,7 +28,7 @@ TEST_F(CliTranslate, DemoGetsLibraryRoutinesAndAutochar) {
   std::string xb = fileutil::readFile(path("demo.xb")).value_or("");
   for (const char* expected : {" SUB CENTER(R,T$)\n", " SUB WAITKEY(K)\n", " SUB PRINTNUM(R,C,N)\n",
                                " SUB AUTOCHAR\n", " CALL CHAR(42,\"1038FE7C386C4400\")\n",
-                               " CALL CHAR(128,\"8181C37E3C000000\")\n", "170 PRINT \"DEBUG: GAME STARTS\"\n"}) {
+                               " CALL CHAR(128,\"8181C37E3C000000\")\n", "150 PRINT \"DEBUG: GAME STARTS\"\n"}) {
     EXPECT_NE(xb.find(expected), std::string::npos) << expected;
   }
   EXPECT_EQ(xb.find("SUB BOX"), std::string::npos) << "routines nobody calls stay out";

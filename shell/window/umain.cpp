@@ -50,6 +50,7 @@
 #include <stdexcept>
 
 #include "chared/chartab.h"
+#include "screens/window/screentab.h"
 #include "chared/uticharset.h"
 #include "highlighter/xblexer.h"
 #include "import/uimport.h"
@@ -383,6 +384,20 @@ void TForm1::buildTabs() {
   l4->addWidget(ScrollBoxProject);
   PageControl1->addTab(TabSheet4, "Project");
 
+  // The Screen tab, last so that the tabs before it keep their places:
+  // screens drawn with the Char tab's characters.
+  ScreenTab = named(new TScreenTab(), "ScreenTab");
+  ScreenTab->showMessage = [this](const QString& title, const QString& text) {
+    udialogs::showMessage(this, title, text);
+  };
+  ScreenTab->chooseFile = [this](const QString& title, const QString& filter, bool save) {
+    return udialogs::fileDialog(this, title, filter, save ? "xblib" : QString(), save);
+  };
+  ScreenTab->insertAtCaret = [this](const QString& text) { SynEdit1->insert(text); };
+  ScreenTab->selectedSourceText = [this] { return SynEdit1->selectedText(); };
+  ScreenTab->flushCharEdits = [this] { CharTab->flushPendingEdits(); };
+  PageControl1->addTab(ScreenTab, "Screen");
+
   connect(PageControl1, &QTabWidget::currentChanged, this, &TForm1::PageControl1Change);
 }
 
@@ -423,6 +438,7 @@ void TForm1::setUpParts() {
   parts.log = Log;
   parts.project = ProjectTab;
   parts.chars = CharTab;
+  parts.screens = ScreenTab;
   parts.status = Status;
   parts.logWriter = &log_;
   parts.sourcePath = &SXBFILE;

@@ -35,6 +35,7 @@ class QWidget;
 class QsciScintilla;
 class TSynXBSyn;
 class TCharTab;
+class TScreenTab;
 class TFindDialog;
 class TProjectTab;
 class TLiveCheck;
@@ -174,6 +175,7 @@ class TForm1 : public QMainWindow {
   QAction *MenuItemLogSave, *MenuItemLogClear;
   TIntegrationPanel* PanelInt;
   TCharTab* CharTab;
+  TScreenTab* ScreenTab;  // the Screen tab, after the Char tab
   QGroupBox* GBvar;
   QPushButton* BnPreScan;
   QTableWidget* SGvar;

@@ -13,6 +13,7 @@
 
 #include "chared/chartab.h"
 #include "chared/uticharset.h"
+#include "screens/window/screentab.h"
 #include "common/fileutil.h"
 #include "common/strutil.h"
 #include "common/ulog.h"
@@ -80,6 +81,12 @@ void writeOrThrow(const QString& path, std::string_view bytes) {
 
 TSourceFiles::TSourceFiles(const Parts& parts, QObject* parent) : QObject(parent), p_(parts) {
   connect(p_.editor, &QsciScintilla::modificationChanged, this, [this] { updateCaption(); });
+  if (p_.screens) connect(p_.screens, &TScreenTab::modifiedChanged, this, [this] { updateCaption(); });
+}
+
+// The project's screens live beside its project file as NAME.scr.
+std::string TSourceFiles::screensFile() const {
+  return fileutil::changeFileExt(ss(p_.project->EdFilePrj->text()), ".scr");
 }
 
 QByteArray TSourceFiles::editorBytes() const {
@@ -107,6 +114,7 @@ std::vector<std::string> TSourceFiles::editorLines() const {
 }
 
 bool TSourceFiles::hasUnsavedEdits() const {
+  if (p_.screens && p_.screens->isModified()) return true;
   if (!p_.editor->isModified()) return false;
   return !(p_.sourcePath->isEmpty() && strutil::trim(view(editorBytes())).empty());
 }
@@ -141,6 +149,9 @@ bool TSourceFiles::LOADFILE(const QString& path) {
   uproject::TProject project = uproject::loadProject(ss(p_.project->EdFilePrj->text()), ss(path));
   p_.project->fieldsFromProject(project);
   loadCharset(ss(p_.project->EdFileCSet->text()));
+  if (p_.screens)
+    if (std::string problem = p_.screens->loadScreens(screensFile()); !problem.empty())
+      p_.logWriter->WRITELOGLINE(1, problem);
   p_.xb->clear();
   p_.logWriter->resetCounts();
   p_.logWriter->WRITELOGLINE(-1, "File " + ss(path) + " loaded.");
@@ -273,6 +284,7 @@ void TSourceFiles::SAVEFILE() {
   if (project->cbExt->currentIndex() < 0) project->cbExt->setCurrentIndex(0);
   p_.chars->flushPendingEdits();
   if (mayWrite(csetFile)) saveCharset(csetFile);
+  if (p_.screens) p_.screens->saveScreens(screensFile());
   project->fillEmptyScripts();
   uproject::saveProject(ss(project->EdFilePrj->text()), project->projectFromFields());
   rememberSavedState();
@@ -401,6 +413,7 @@ void TSourceFiles::startNewText() {
   uTICharset::INITCSET();
   unreadCset_ = {};
   p_.chars->reloadFromCharset();
+  if (p_.screens) p_.screens->resetScreens();
   p_.logWriter->resetCounts();
   rememberSavedState();
   if (afterNewText) afterNewText();

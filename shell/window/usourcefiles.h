@@ -15,6 +15,7 @@ class QPlainTextEdit;
 class QWidget;
 class QsciScintilla;
 class TCharTab;
+class TScreenTab;
 class TProjectTab;
 class TStatusPanels;
 namespace ulog {
@@ -33,6 +34,7 @@ class TSourceFiles : public QObject {
     QPlainTextEdit* log = nullptr;
     TProjectTab* project = nullptr;
     TCharTab* chars = nullptr;
+    TScreenTab* screens = nullptr;  // optional: the screens file beside the project
     TStatusPanels* status = nullptr;
     ulog::LogWriter* logWriter = nullptr;
     QString* sourcePath = nullptr;
@@ -104,6 +106,7 @@ class TSourceFiles : public QObject {
   // The project settings, characters and XB text as last loaded or saved.
   void rememberSavedState();
   bool changedSinceSaved() const;
+  std::string screensFile() const;
   Parts p_;
   struct SavedState {
     uproject::TProject project;
