@@ -140,7 +140,7 @@ TEST(OvraImage, ExampleWithRefsIsRefused) {
   Scratch s;
   s.write("t.a99", readFile(sourceDir() + "/examples/asm/demo.a99"));
   fs::copy_file(sourceDir() + "/examples/asm/equates.a99", s / "equates.a99");
-  RunResult r = s.run("-It.a99 -F image");  // its registers come from equates.a99
+  RunResult r = s.run("-It.a99 -F image -R");  // registers as the scripts give them
   EXPECT_EQ(r.code, 1);
   EXPECT_NE(r.out.find("*****  Unresolved reference VSBW\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("*****  Unresolved reference VMBW\n"), std::string::npos) << r.out;

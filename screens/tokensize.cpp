@@ -17,9 +17,9 @@ class TokenizerStateGuard {
         tibas_(utokenize::TIBAS),
         stat_(utokenize::STATREC),
         log_(utokenize::WRITELOG),
-        trace_(utokenize::TRACELINES),
-        vars_(utokenize::VLIST) {
+        trace_(utokenize::TRACELINES) {
     for (int i = 1; i <= maxl_; ++i) lines_.push_back(utokenize::PRG[static_cast<size_t>(i)]);
+    for (int i = 1, n = utokenize::varCount(); i <= n; ++i) vars_.push_back(utokenize::VLIST[static_cast<size_t>(i)]);
   }
   ~TokenizerStateGuard() {
     const int used = std::max(utokenize::MAXL, maxl_);
@@ -31,7 +31,8 @@ class TokenizerStateGuard {
     utokenize::STATREC = stat_;
     utokenize::WRITELOG = log_;
     utokenize::TRACELINES = trace_;
-    utokenize::VLIST = vars_;
+    utokenize::clearVars();
+    for (size_t i = 0; i < vars_.size(); ++i) utokenize::VLIST[i + 1] = vars_[i];
   }
   TokenizerStateGuard(const TokenizerStateGuard&) = delete;
   TokenizerStateGuard& operator=(const TokenizerStateGuard&) = delete;
@@ -43,7 +44,7 @@ class TokenizerStateGuard {
   utokenize::TStatRec stat_;
   TLOGPROC log_;
   bool trace_;
-  std::array<utokenize::TVarRef, utokenize::kMaxVars + 1> vars_;
+  std::vector<utokenize::TVarRef> vars_;  // the records in use, from index 1
   std::vector<utokenize::TLine> lines_;
 };
 

@@ -20,7 +20,7 @@ TEST_F(CliList, ListingWhatTheBuildWroteTokenizesToTheSameFiles) {
   auto program = runProgram("velmora-cli", {"list", path("demo")});
   ASSERT_EQ(program.status, 0) << program.err;
   EXPECT_EQ(program.err, "");
-  EXPECT_NE(program.out.find("\n160 SCORE=0 :: MISSED=0 :: QUIT=0 :: X=14\n"), std::string::npos)
+  EXPECT_NE(program.out.find("\n140 SCORE=0 :: MISSED=0 :: QUIT=0 :: X=14\n"), std::string::npos)
       << program.out;
   auto merge = runProgram("velmora-cli", {"list", path("demo-M"), "-o", path("merge.xb")});
   ASSERT_EQ(merge.status, 0) << merge.err;

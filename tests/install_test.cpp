@@ -28,7 +28,8 @@ TEST_F(Install, InstalledCliBuildsTheInstalledDemo) {
   for (const char* file :
        {"bin/velmora", "bin/velmora-cli", "bin/ovra", "share/velmora/lib/StdLib.xblib",
         "share/velmora/lib/FastScreen.xbpkg", "share/velmora/examples/demo/demo.sxb",
-        "share/velmora/examples/demo/demo.cset", "share/velmora/examples/asm/demo.a99",
+        "share/velmora/examples/demo/demo.cset", "share/velmora/examples/demo/demo.scr",
+        "share/velmora/examples/asm/demo.a99",
         "share/velmora/examples/asmdemo/asmdemo.xbp", "share/velmora/examples/asmdemo/asmcode.a99",
         "share/applications/velmora.desktop", "share/icons/hicolor/scalable/apps/velmora.svg",
         "share/mime/packages/velmora.xml", "share/man/man1/velmora-cli.1", "share/man/man1/ovra.1",
