@@ -102,27 +102,27 @@ void Parser::checkLine(const LexedLine& line, std::string_view text, int32_t xbL
       ifDepth_ = 0;
       event(Shape::Other);
     };
+    // After a fault (or a statement not judged) the rest of the statement is
+    // passed over; true when the rest of the line is: inside THEN or ELSE its
+    // ELSE would otherwise look like a statement of its own.
+    const auto leaveStatement = [&] {
+      callName_ = {};
+      const int depth = ifDepth_;
+      recordOther();
+      ifDepth_ = depth;
+      if (ifDepth_ > 0) return true;
+      while (i_ < n && !at(tok::DoubleColon)) ++i_;
+      return false;
+    };
     try {
       statement();
       expectEnd();
       recordOther();
     } catch (const Fault& f) {
       note(f.severity, f.text, f.detail, faultWhen_);  // a fault in a built-in's arguments keeps its name
-      callName_ = {};
-      const int depth = ifDepth_;
-      recordOther();
-      ifDepth_ = depth;
-      // A fault inside THEN or ELSE leaves the rest of the line unread: its
-      // ELSE would otherwise look like a statement of its own.
-      if (ifDepth_ > 0) return;
-      while (i_ < n && !at(tok::DoubleColon)) ++i_;
+      if (leaveStatement()) return;
     } catch (const Unjudged&) {
-      callName_ = {};
-      const int depth = ifDepth_;
-      recordOther();
-      ifDepth_ = depth;
-      if (ifDepth_ > 0) return;
-      while (i_ < n && !at(tok::DoubleColon)) ++i_;
+      if (leaveStatement()) return;
     }
   }
 }
