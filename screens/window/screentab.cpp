@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <QUndoStack>
 #include <QVBoxLayout>
+#include <vector>
 
 #include "chared/uchargrid.h"
 #include "common/fileutil.h"
@@ -64,7 +65,12 @@ TScreenTab::TScreenTab(QWidget* parent) : QWidget(parent), undo_(new QUndoStack(
   // The tab's rows of buttons must not make the main window wider than the
   // other tabs need: a narrow window cuts them off at the right instead.
   layout->setSizeConstraint(QLayout::SetNoConstraint);
+  // Three rows, so that nothing is cut off in a window of 800 pixels: the
+  // screens and their files, the drawing tools with the region commands, and
+  // the view and colours.
   auto* files = new QHBoxLayout();
+  auto* toolsRow = new QHBoxLayout();
+  auto* viewRow = new QHBoxLayout();
   cbScreens_ = new QComboBox(this);
   cbScreens_->setObjectName("CbScreens");
   cbScreens_->setMinimumWidth(140);
@@ -76,22 +82,27 @@ TScreenTab::TScreenTab(QWidget* parent) : QWidget(parent), undo_(new QUndoStack(
     const char* text;
     const char* tip;
     void (TScreenTab::*slot)();
+    bool region;  // a command on the selection: it stands beside the tools
   } commands[] = {
-      {"BnScreenNew", "New", "A new 32 x 24 screen", &TScreenTab::newScreen},
-      {"BnScreenRename", "Rename...", "Renames the shown screen", &TScreenTab::renameScreen},
-      {"BnScreenSize", "Size...", "Width and height of the screen or map (up to 256 x 256)", &TScreenTab::resizeScreen},
-      {"BnScreenDelete", "Delete", "Deletes the shown screen", &TScreenTab::deleteScreen},
-      {"BnScreenCopy", "Copy", "Copies the selection (Ctrl+C)", &TScreenTab::copySelection},
-      {"BnScreenCut", "Cut", "Copies the selection and clears it (Ctrl+X)", &TScreenTab::cutSelection},
-      {"BnScreenPaste", "Paste", "Pastes at the selection's corner (Ctrl+V)", &TScreenTab::pasteClipboard},
+      {"BnScreenNew", "New", "A new 32 x 24 screen", &TScreenTab::newScreen, false},
+      {"BnScreenRename", "Rename...", "Renames the shown screen", &TScreenTab::renameScreen, false},
+      {"BnScreenSize", "Size...", "Width and height of the screen or map (up to 256 x 256)", &TScreenTab::resizeScreen, false},
+      {"BnScreenDelete", "Delete", "Deletes the shown screen", &TScreenTab::deleteScreen, false},
+      {"BnScreenCopy", "Copy", "Copies the selection (Ctrl+C)", &TScreenTab::copySelection, true},
+      {"BnScreenCut", "Cut", "Copies the selection and clears it (Ctrl+X)", &TScreenTab::cutSelection, true},
+      {"BnScreenPaste", "Paste", "Pastes at the selection's corner (Ctrl+V)", &TScreenTab::pasteClipboard, true},
       {"BnScreenClear", "Clear", "Clears the selection, or the whole screen without one (Delete)",
-       &TScreenTab::clearSelection},
-      {"BnScreenExport", "Export...", "Writes the SXB code that draws the screen", &TScreenTab::exportScreen},
+       &TScreenTab::clearSelection, true},
+      {"BnScreenExport", "Export...", "Writes the SXB code that draws the screen", &TScreenTab::exportScreen, false},
   };
+  std::vector<QToolButton*> regionButtons;
   for (const auto& c : commands) {
     QToolButton* b = button(this, c.name, c.text, c.tip);
     connect(b, &QToolButton::clicked, this, c.slot);
-    files->addWidget(b);
+    if (c.region)
+      regionButtons.push_back(b);
+    else
+      files->addWidget(b);
   }
   QToolButton* import = button(this, "BnScreenImport", "Import", "A screen from code that draws one");
   auto* importMenu = new QMenu(import);
@@ -115,7 +126,6 @@ TScreenTab::TScreenTab(QWidget* parent) : QWidget(parent), undo_(new QUndoStack(
   files->addStretch();
   layout->addLayout(files);
 
-  auto* toolsRow = new QHBoxLayout();
   auto* toolGroup = new QButtonGroup(this);
   const char* toolNames[] = {"Pencil", "Line", "Rectangle", "Filled", "Fill", "Text", "Select"};
   const char* toolTips[] = {"Draws the current character",  "A line of the current character",
@@ -130,29 +140,34 @@ TScreenTab::TScreenTab(QWidget* parent) : QWidget(parent), undo_(new QUndoStack(
   }
   toolGroup->button(Pencil)->setChecked(true);
   connect(toolGroup, &QButtonGroup::idClicked, this, &TScreenTab::setTool);
+  toolsRow->addSpacing(12);
+  for (QToolButton* b : regionButtons) toolsRow->addWidget(b);
+  toolsRow->addStretch();
+  layout->addLayout(toolsRow);
   cbZoom_ = new QComboBox(this);
   cbZoom_->setObjectName("CbScreenZoom");
   cbZoom_->addItems({"Fit", "1x", "2x", "3x", "4x"});
   cbZoom_->setCurrentIndex(2);
-  toolsRow->addSpacing(12);
-  toolsRow->addWidget(new QLabel("Zoom", this));
-  toolsRow->addWidget(cbZoom_);
+  viewRow->addWidget(new QLabel("Zoom", this));
+  viewRow->addWidget(cbZoom_);
   cbGrid_ = new QCheckBox("Grid", this);
   cbGrid_->setObjectName("cbScreenGrid");
-  toolsRow->addWidget(cbGrid_);
-  toolsRow->addSpacing(12);
-  toolsRow->addWidget(new QLabel("Screen colour", this));
+  viewRow->addWidget(cbGrid_);
+  viewRow->addSpacing(12);
+  viewRow->addWidget(new QLabel("Screen colour", this));
   cbScreenColor_ = colourBox(this, "CbScreenColor");
-  toolsRow->addWidget(cbScreenColor_);
+  viewRow->addWidget(cbScreenColor_);
   setLabel_ = new QLabel(this);
   setLabel_->setObjectName("LabelColorSet");
-  toolsRow->addWidget(setLabel_);
+  // The label's text changes with the character; it keeps its whole width.
+  setLabel_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+  viewRow->addWidget(setLabel_);
   cbSetFg_ = colourBox(this, "CbSetForeground");
   cbSetBg_ = colourBox(this, "CbSetBackground");
-  toolsRow->addWidget(cbSetFg_);
-  toolsRow->addWidget(cbSetBg_);
-  toolsRow->addStretch();
-  layout->addLayout(toolsRow);
+  viewRow->addWidget(cbSetFg_);
+  viewRow->addWidget(cbSetBg_);
+  viewRow->addStretch();
+  layout->addLayout(viewRow);
 
   auto* body = new QHBoxLayout();
   scroll_ = new QScrollArea(this);
@@ -308,7 +323,7 @@ void TScreenTab::refreshChoices() {
   cbSetFg_->setEnabled(pair >= 0);
   cbSetBg_->setEnabled(pair >= 0);
   if (pair >= 0) {
-    setLabel_->setText(QString("Colours of codes %1-%2").arg(32 + 8 * pair).arg(39 + 8 * pair));
+    setLabel_->setText(QString("Codes %1-%2").arg(32 + 8 * pair).arg(39 + 8 * pair));
     cbSetFg_->setCurrentIndex(s.colors[static_cast<size_t>(pair)].fg - 1);
     cbSetBg_->setCurrentIndex(s.colors[static_cast<size_t>(pair)].bg - 1);
   } else {
