@@ -55,7 +55,8 @@ TEST_F(CliTranslate, ExitStatusAndMessages) {
     std::string message;
   } cases[] = {
       {{"translate", path("missing.sxb")}, "Cannot open SXB file " + path("missing.sxb")},
-      {{"translate", bad, "-o", path("no/dir/x.xb")}, "Cannot write XB file " + path("no/dir/x.xb")},
+      {{"translate", bad, "-o", path("no/dir/x.xb")},
+       "Cannot write XB file " + path("no/dir/x.xb") + " (cannot be created (No such file or directory))"},
       {{"translate", bad, "--charset", cset}, "line 2"},
       {{"translate", bad, "--package", path("none.xbpkg")}, "none.xbpkg"},
       {{"translate", bad, "--inc"}, "option --inc needs a value"},

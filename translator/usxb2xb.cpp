@@ -13,7 +13,8 @@ using strutil::str;
 void writeXbFile(const std::string& XbFile, const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) text += line + "\n";
-  if (!fileutil::writeFile(XbFile, text)) throw IoError("Cannot write XB file " + XbFile);
+  std::string why;
+  if (!fileutil::writeFile(XbFile, text, &why)) throw IoError("Cannot write XB file " + XbFile + " (" + why + ")");
 }
 
 // Numbers the program cannot be given: the first line, the step and the two
