@@ -69,7 +69,6 @@ int32_t SXBTOXB(const std::string& SxbFile, const std::string& XbFile, int32_t S
   OOS.clear();
   CONSTS.clear();
   LSTACK.clear();
-  LSTPTR = 0;
 
   std::string options = strutil::upper(Options);
   DEBUG = options.find("-DEBUG") != std::string::npos;

@@ -254,7 +254,7 @@ void removeComments() {
 // An UNTIL, ENDWHILE or WEND with no loop open: the nesting error, and the
 // line it stands on. The line is left as written.
 bool strayCloser(const TLine& line, const std::string& what) {
-  if (LSTPTR > 0) return false;
+  if (!LSTACK.empty()) return false;
   LKIND kind = lkRepeat;
   int32_t number = 0;
   std::string condition;
@@ -392,8 +392,8 @@ void rewriteWhileLoops(int32_t& loopCounter) {
 // the jump of an open WHILE names is never defined; that is part of this
 // error, not one of its own.
 void reportOpenLoops() {
-  while (LSTPTR > 0) {
-    const LoopEntry& loop = LSTACK[--LSTPTR];
+  for (; !LSTACK.empty(); LSTACK.pop_back()) {
+    const LoopEntry& loop = LSTACK.back();
     std::string what = loop.Kind == lkRepeat ? "REPEAT without UNTIL" : "WHILE without WEND/ENDWHILE";
     DBGAT(loop.Line, 0, "ERROR: " + what + ", opened in " + whereIs(loop.Line) + ".");
     if (loop.Kind == lkWhile) REPORTEDLABELS.insert("ENDWHILE" + threeDigits(loop.Nr));

@@ -1,5 +1,7 @@
 #include "translator/usxb2xb_state.h"
 
+#include <utility>
+
 #include "common/strutil.h"
 
 namespace usxb2xb {
@@ -30,7 +32,6 @@ std::vector<LineOrigin> LINEMAP;
 int32_t MSGLINE = 0;
 std::set<std::string> REPORTEDLABELS;
 std::vector<LoopEntry> LSTACK;
-int32_t LSTPTR = 0;
 std::vector<PkgRule> PKG;
 std::string INTSUB;
 std::vector<std::string> SUBR;
@@ -62,21 +63,18 @@ std::string whereIs(int32_t sourceLine) {
 }
 
 void LPUSH(LKIND kind, int32_t number, const std::string& condition, int32_t line) {
-  LSTACK.resize(LSTPTR);
   LSTACK.push_back({kind, number, condition, line});
-  ++LSTPTR;
 }
 
 void LPOP(LKIND& kind, int32_t& number, std::string& condition) {
-  if (LSTPTR <= 0) {
-    LSTPTR = 0;
+  if (LSTACK.empty()) {
     DBG(1, "ERROR: REPEAT/WHILE nesting error.");
     return;
   }
-  --LSTPTR;
-  kind = LSTACK[LSTPTR].Kind;
-  number = LSTACK[LSTPTR].Nr;
-  condition = LSTACK[LSTPTR].Cond;
+  kind = LSTACK.back().Kind;
+  number = LSTACK.back().Nr;
+  condition = std::move(LSTACK.back().Cond);
+  LSTACK.pop_back();
 }
 
 }  // namespace usxb2xb

@@ -105,8 +105,8 @@ extern std::vector<LineOrigin> LINEMAP;
 extern std::set<std::string> REPORTEDLABELS;
 // The source line the messages logged now are about (0: none).
 extern int32_t MSGLINE;
+// The loops open so far, the innermost last.
 extern std::vector<LoopEntry> LSTACK;
-extern int32_t LSTPTR;
 extern std::vector<PkgRule> PKG;
 extern std::string INTSUB;
 // Names of the SUB registry; SUBC counts those still to be looked up.
