@@ -11,9 +11,6 @@ namespace {
 
 using namespace utokenize;
 
-constexpr uint8_t kTokColon = 0xB5;
-constexpr uint8_t kTokHash = 0xFD;
-
 // What a piece of the listing is, as far as the blanks around it go.
 enum class Piece {
   None,         // start of the line

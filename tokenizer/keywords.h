@@ -41,11 +41,13 @@ constexpr uint8_t kTokRun = 0xA9;
 constexpr uint8_t kTokThen = 0xB0;
 constexpr uint8_t kTokTo = 0xB1;
 constexpr uint8_t kTokComma = 0xB3;
+constexpr uint8_t kTokColon = 0xB5;
 constexpr uint8_t kTokEquals = 0xBE;
 constexpr uint8_t kTokQuoted = 0xC7;
 constexpr uint8_t kTokUnquoted = 0xC8;
 constexpr uint8_t kTokLineNumber = 0xC9;
 constexpr uint8_t kTokUsing = 0xED;
+constexpr uint8_t kTokHash = 0xFD;
 
 // Token value of the keyword equal to `word` (trimmed, any case); -1 if none.
 int32_t GETTOKEN(std::string_view word);
