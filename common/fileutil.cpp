@@ -182,10 +182,9 @@ bool writeFile(const std::string& path, std::string_view bytes, std::string* why
 
 bool writeFileIfChanged(const std::string& path, std::string_view bytes, std::string* why) {
   // An unchanged file keeps its time stamp: tools that watch it see no change.
-  if (fileExists(path)) {
-    std::optional<std::string> current = readFile(path);
-    if (current && *current == bytes) return true;
-  }
+  // A file that is missing or cannot be read is simply written.
+  const std::optional<std::string> current = readFile(path);
+  if (current && *current == bytes) return true;
   return writeFile(path, bytes, why);
 }
 
