@@ -146,18 +146,18 @@ void DiskImage::scan() {
   std::vector<int> owner(static_cast<size_t>(geometry_.totalSectors()), kFree);
   owner[0] = owner[1] = kVolume;
   const std::string_view index = sector(kIndexSector);
+  const auto entry = [&index](int i) { return byteAt(index, 2 * i) << 8 | byteAt(index, 2 * i + 1); };
   for (int i = 0; i < kMaxFiles; ++i) {
-    const int pointer = byteAt(index, 2 * i) << 8 | byteAt(index, 2 * i + 1);
+    const int pointer = entry(i);
     if (pointer == 0) {
       // The index ends at its first empty entry; entries after it hold files
       // that the TI no longer sees and that a rewritten index would drop.
-      for (int j = i + 1; j < kMaxFiles; ++j) {
-        if ((byteAt(index, 2 * j) << 8 | byteAt(index, 2 * j + 1)) == 0) continue;
+      int j = i + 1;
+      while (j < kMaxFiles && entry(j) == 0) ++j;
+      if (j < kMaxFiles)
         problems_.push_back("entry " + std::to_string(i + 1) +
                             " of the file descriptor index is empty, but entry " + std::to_string(j + 1) +
                             " after it is not");
-        break;
-      }
       break;
     }
     if (std::string problem = indexEntryProblem(i + 1, pointer, owner); !problem.empty()) {
