@@ -33,7 +33,7 @@ struct AtomOverflow : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The atoms of one line, numbered from 1; index 129 and beyond do not exist.
+// The atoms of one line, numbered from 1 to kMaxAtoms; no others exist.
 // All of them exist from the start, empty, so references to atoms stay valid
 // while later ones are made. A list serves line after line: clear() empties
 // the atoms the last line used and keeps their buffers.
