@@ -115,7 +115,8 @@ extern int32_t SUBC;
 extern bool PKGACTIVE, USRLIBACTIVE, STDLIBACTIVE;
 
 // Thrown after a level-0 message when the program cannot fit the TI (more
-// lines than it numbers): the translation stops cleanly and writes nothing.
+// lines than it numbers) or a logical line is longer than any the reader
+// joins: the translation stops cleanly and writes nothing.
 struct TranslationStopped {};
 
 void DBG(int32_t level, const std::string& message);
