@@ -1,6 +1,6 @@
 #include "shell/ucheckstep.h"
 
-#include <unistd.h>
+#include <stdlib.h>
 
 #include <filesystem>
 
@@ -27,14 +27,25 @@ std::string formatFinding(const Finding& f, bool tiBasic) {
                          f.sourceLine);
 }
 
+ScratchFolder::ScratchFolder() {
+  std::error_code failed;
+  const std::filesystem::path temp = std::filesystem::temp_directory_path(failed);
+  if (failed) return;
+  std::string pattern = (temp / "velmora-check-XXXXXX").string();
+  if (::mkdtemp(pattern.data())) path_ = std::move(pattern);
+}
+
+ScratchFolder::~ScratchFolder() {
+  std::error_code ignored;
+  if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+}
+
 std::vector<Finding> checkSourceText(const std::string& sxbText, const uproject::TProject& p,
                                      const std::string& programDir) {
-  namespace fs = std::filesystem;
-  std::error_code ignored;
-  const fs::path dir = fs::temp_directory_path() / ("velmora-livecheck-" + std::to_string(::getpid()));
-  fs::create_directories(dir, ignored);
-  const std::string sxb = (dir / "source.sxb").string();
-  const std::string xb = (dir / "source.xb").string();
+  const ScratchFolder scratch;
+  if (scratch.path().empty()) return {};
+  const std::string sxb = scratch.file("source.sxb");
+  const std::string xb = scratch.file("source.xb");
   if (!fileutil::writeFile(sxb, sxbText)) return {};
   int32_t errors = 0;
   try {
@@ -50,8 +61,6 @@ std::vector<Finding> checkSourceText(const std::string& sxbText, const uproject:
   }
   std::vector<Finding> out;
   if (errors == 0) out = checkXbText(fileutil::readFile(xb).value_or(""), p.TiBas, true);
-  fs::remove(sxb, ignored);
-  fs::remove(xb, ignored);
   return out;
 }
 
