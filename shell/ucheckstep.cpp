@@ -47,6 +47,7 @@ std::vector<Finding> checkSourceText(const std::string& sxbText, const uproject:
   const std::string sxb = scratch.file("source.sxb");
   const std::string xb = scratch.file("source.xb");
   if (!fileutil::writeFile(sxb, sxbText)) return {};
+  const std::vector<usxb2xb::LineOrigin> userTranslation = usxb2xb::lastLineOrigins();
   int32_t errors = 0;
   try {
     usxb2xb::SXBTOXB(sxb, xb, ubuild::fieldToInt(p.LineStart), ubuild::fieldToInt(p.LineInc),
@@ -61,6 +62,7 @@ std::vector<Finding> checkSourceText(const std::string& sxbText, const uproject:
   }
   std::vector<Finding> out;
   if (errors == 0) out = checkXbText(fileutil::readFile(xb).value_or(""), p.TiBas, true);
+  usxb2xb::restoreLineOrigins(userTranslation);
   return out;
 }
 

@@ -49,8 +49,9 @@ std::string formatFinding(const Finding& f, bool tiBasic);
 
 // The editor's check of the source being typed: the text is translated with
 // the project's settings into a scratch folder (the project's own files stay
-// as they are) and checked; empty when the translation has errors, which the
-// build reports in its own words.
+// as they are) and checked. The translator's line map stays the one of the
+// last translation the user ran, which the log's messages are about. Empty
+// when the translation has errors, which the build reports in its own words.
 std::vector<Finding> checkSourceText(const std::string& sxbText, const uproject::TProject& project,
                                      const std::string& programDir);
 

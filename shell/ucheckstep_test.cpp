@@ -8,6 +8,7 @@
 #include <set>
 
 #include "tests/scratch.h"
+#include "translator/usxb2xb.h"
 
 namespace {
 
@@ -47,6 +48,21 @@ TEST_F(CheckStep, SourceCheckUsesAFolderOfItsOwnAndLeavesNothing) {
   EXPECT_EQ(namesIn(temp), std::set<std::string>{guessed});
   EXPECT_EQ(fileutil::readFile(path("mine/source.sxb")).value_or("(gone)"), "my own source");
   EXPECT_EQ(fileutil::readFile(path("mine/source.xb")).value_or("(gone)"), "my own XB text");
+}
+
+// The log's messages are about the last translation the user ran: the
+// editor's check translates the text being typed without replacing its map.
+TEST_F(CheckStep, SourceCheckKeepsTheLineMapOfTheUsersTranslation) {
+  usxb2xb::SXBTOXB(write("game.sxb", "PRINT 1\n\nPRINT 2\n"), path("game.xb"), 100, 10, 20000, 30000,
+                   [](int32_t, const std::string&) {}, "", "", "");
+  const std::vector<usxb2xb::LineOrigin> users = usxb2xb::lastLineOrigins();
+  ASSERT_FALSE(users.empty());
+
+  const std::vector<ucheckstep::Finding> findings =
+      ucheckstep::checkSourceText("\n\n\nPRINT 1\nPRINT 2\nPRINT A$+1\n", uproject::TProject{}, "");
+  ASSERT_EQ(findings.size(), 1u);
+  EXPECT_EQ(findings[0].sourceLine, 6) << "the typed text's own lines name the finding";
+  EXPECT_EQ(usxb2xb::lastLineOrigins(), users);
 }
 
 }  // namespace
