@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "common/fileutil.h"
+#include "common/ulog.h"
 #include "shell/ubuild.h"
 #include "shell/umessagesource.h"
 #include "translator/usxb2xb.h"
@@ -48,20 +49,18 @@ std::vector<Finding> checkSourceText(const std::string& sxbText, const uproject:
   const std::string xb = scratch.file("source.xb");
   if (!fileutil::writeFile(sxb, sxbText)) return {};
   const std::vector<usxb2xb::LineOrigin> userTranslation = usxb2xb::lastLineOrigins();
-  int32_t errors = 0;
+  ulog::LogWriter counted(nullptr, 0);  // counts the errors as a build does, shows nothing
+  bool failed = false;
   try {
     usxb2xb::SXBTOXB(sxb, xb, ubuild::fieldToInt(p.LineStart), ubuild::fieldToInt(p.LineInc),
-                     ubuild::fieldToInt(p.LineGOSUB), ubuild::fieldToInt(p.LineSUB),
-                     [&errors](int32_t level, const std::string& m) {
-                       if (level == 0 || m.rfind("ERROR", 0) == 0 || m.rfind("Error", 0) == 0) ++errors;
-                     },
+                     ubuild::fieldToInt(p.LineGOSUB), ubuild::fieldToInt(p.LineSUB), counted.proc(),
                      ubuild::packageFile(programDir, p.Package), p.User,
                      uproject::translatorOptions(p.Debug, p.Standard, p.LCLink));
   } catch (const std::exception&) {
-    errors = 1;
+    failed = true;
   }
   std::vector<Finding> out;
-  if (errors == 0) out = checkXbText(fileutil::readFile(xb).value_or(""), p.TiBas, true);
+  if (!failed && counted.errors() == 0) out = checkXbText(fileutil::readFile(xb).value_or(""), p.TiBas, true);
   usxb2xb::restoreLineOrigins(userTranslation);
   return out;
 }
