@@ -1,8 +1,5 @@
 // velmora-cli check: the XB check of an XB text, an SXB source (translated
 // first, with its project's settings when it has one) or a project.
-#include <unistd.h>
-
-#include <filesystem>
 #include <iostream>
 
 #include "chared/uticharset.h"
@@ -21,18 +18,6 @@
 namespace cli {
 
 namespace {
-
-// A scratch file that is gone when the command ends.
-struct ScratchFile {
-  std::string path;
-  ScratchFile()
-      : path((std::filesystem::temp_directory_path() / ("velmora-check-" + std::to_string(::getpid()) + ".xb"))
-                 .string()) {}
-  ~ScratchFile() {
-    std::error_code ignored;
-    std::filesystem::remove(path, ignored);
-  }
-};
 
 // Translates `source` with its project's settings into `xbFile`; false when
 // the translation logged errors (they are on standard error then).
@@ -69,14 +54,19 @@ int checkCommand(const std::vector<std::string>& argv) {
     const std::string source = ext == ".XBP" ? uproject::sourceOfProject(given) : given;
     const std::string projectFile = ext == ".XBP" ? given : uproject::projectFileFor(source);
     requireInput(source);
-    ScratchFile scratch;
+    const ucheckstep::ScratchFolder scratch;
+    if (scratch.path().empty()) {
+      std::cerr << "velmora-cli: cannot make a scratch folder for the translation\n";
+      return kExitFailure;
+    }
+    const std::string xbFile = scratch.file("check.xb");
     try {
-      if (!translate(source, projectFile, scratch.path, &tiBasic)) return kExitErrors;
+      if (!translate(source, projectFile, xbFile, &tiBasic)) return kExitErrors;
     } catch (const usxb2xb::IoError& e) {
       std::cerr << "velmora-cli: " << e.what() << "\n";
       return kExitFailure;
     }
-    xbText = fileutil::readFile(scratch.path).value_or("");
+    xbText = fileutil::readFile(xbFile).value_or("");
     translated = true;
   } else {
     std::string why;

@@ -1,10 +1,11 @@
 #include "shell/ucheckstep.h"
 
-#include <unistd.h>
+#include <stdlib.h>
 
 #include <filesystem>
 
 #include "common/fileutil.h"
+#include "common/ulog.h"
 #include "shell/ubuild.h"
 #include "shell/umessagesource.h"
 #include "translator/usxb2xb.h"
@@ -27,31 +28,40 @@ std::string formatFinding(const Finding& f, bool tiBasic) {
                          f.sourceLine);
 }
 
+ScratchFolder::ScratchFolder() {
+  std::error_code failed;
+  const std::filesystem::path temp = std::filesystem::temp_directory_path(failed);
+  if (failed) return;
+  std::string pattern = (temp / "velmora-check-XXXXXX").string();
+  if (::mkdtemp(pattern.data())) path_ = std::move(pattern);
+}
+
+ScratchFolder::~ScratchFolder() {
+  std::error_code ignored;
+  if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+}
+
 std::vector<Finding> checkSourceText(const std::string& sxbText, const uproject::TProject& p,
                                      const std::string& programDir) {
-  namespace fs = std::filesystem;
-  std::error_code ignored;
-  const fs::path dir = fs::temp_directory_path() / ("velmora-livecheck-" + std::to_string(::getpid()));
-  fs::create_directories(dir, ignored);
-  const std::string sxb = (dir / "source.sxb").string();
-  const std::string xb = (dir / "source.xb").string();
+  const ScratchFolder scratch;
+  if (scratch.path().empty()) return {};
+  const std::string sxb = scratch.file("source.sxb");
+  const std::string xb = scratch.file("source.xb");
   if (!fileutil::writeFile(sxb, sxbText)) return {};
-  int32_t errors = 0;
+  const std::vector<usxb2xb::LineOrigin> userTranslation = usxb2xb::lastLineOrigins();
+  ulog::LogWriter counted(nullptr, 0);  // counts the errors as a build does, shows nothing
+  bool failed = false;
   try {
     usxb2xb::SXBTOXB(sxb, xb, ubuild::fieldToInt(p.LineStart), ubuild::fieldToInt(p.LineInc),
-                     ubuild::fieldToInt(p.LineGOSUB), ubuild::fieldToInt(p.LineSUB),
-                     [&errors](int32_t level, const std::string& m) {
-                       if (level == 0 || m.rfind("ERROR", 0) == 0 || m.rfind("Error", 0) == 0) ++errors;
-                     },
+                     ubuild::fieldToInt(p.LineGOSUB), ubuild::fieldToInt(p.LineSUB), counted.proc(),
                      ubuild::packageFile(programDir, p.Package), p.User,
                      uproject::translatorOptions(p.Debug, p.Standard, p.LCLink));
   } catch (const std::exception&) {
-    errors = 1;
+    failed = true;
   }
   std::vector<Finding> out;
-  if (errors == 0) out = checkXbText(fileutil::readFile(xb).value_or(""), p.TiBas, true);
-  fs::remove(sxb, ignored);
-  fs::remove(xb, ignored);
+  if (!failed && counted.errors() == 0) out = checkXbText(fileutil::readFile(xb).value_or(""), p.TiBas, true);
+  usxb2xb::restoreLineOrigins(userTranslation);
   return out;
 }
 

@@ -22,6 +22,24 @@ struct Finding {
   int32_t sourceLine = 0;  // 0: the line came from a library or was generated
 };
 
+// A folder under the temporary folder that only this user may enter, with a
+// fresh name, removed with everything in it at the end of its scope. Scratch
+// files under a fixed name in a shared temporary folder could be links that
+// another user put there, leading the writes to the user's own files.
+class ScratchFolder {
+ public:
+  ScratchFolder();
+  ~ScratchFolder();
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  // Empty when no folder could be made.
+  const std::string& path() const { return path_; }
+  std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
 // Checks XB text; with `fromTranslation` each message gets the SXB line of
 // the last translation.
 std::vector<Finding> checkXbText(std::string_view xbText, bool tiBasic, bool fromTranslation);
@@ -30,9 +48,10 @@ std::vector<Finding> checkXbText(std::string_view xbText, bool tiBasic, bool fro
 std::string formatFinding(const Finding& f, bool tiBasic);
 
 // The editor's check of the source being typed: the text is translated with
-// the project's settings into scratch files (the project's own files stay as
-// they are) and checked; empty when the translation has errors, which the
-// build reports in its own words.
+// the project's settings into a scratch folder (the project's own files stay
+// as they are) and checked. The translator's line map stays the one of the
+// last translation the user ran, which the log's messages are about. Empty
+// when the translation has errors, which the build reports in its own words.
 std::vector<Finding> checkSourceText(const std::string& sxbText, const uproject::TProject& project,
                                      const std::string& programDir);
 

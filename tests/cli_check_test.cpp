@@ -1,7 +1,10 @@
 // velmora-cli check, run as a user runs it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <regex>
+#include <vector>
 
 #include "common/strutil.h"
 #include "tests/process.h"
@@ -49,9 +52,18 @@ TEST_F(CliCheck, SourceAndProjectNameTheSxbLine) {
 
   // The project's numbering applies.
   write("game.xbp", "[Param]\nLineStart=1000\nLineInc=5\n");
+  const std::string projectText = fileutil::readFile(path("game.xbp")).value_or("");
   auto project = runProgram("velmora-cli", {"check", path("game.xbp")});
   EXPECT_EQ(project.status, 1) << project.err;
   EXPECT_EQ(project.out, std::regex_replace(expected, std::regex("line 110"), "line 1005"));
+
+  // Nothing is written in the project's folder: no XB text, list or
+  // cross-reference file, and the project file stays as it was.
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"game.sxb", "game.xbp"}));
+  EXPECT_EQ(fileutil::readFile(path("game.xbp")).value_or(""), projectText);
 }
 
 // Everything that ships: the demo project and every routine of the libraries

@@ -47,6 +47,10 @@ const std::vector<LineOrigin>& lastLineOrigins() {
   return LINEMAP;
 }
 
+void restoreLineOrigins(std::vector<LineOrigin> origins) {
+  LINEMAP = std::move(origins);
+}
+
 int32_t messageSourceLine() {
   return MSGLINE;
 }

@@ -43,6 +43,8 @@ struct LineOrigin {
 // One entry per XB line written, in the order written; empty when the last
 // translation wrote nothing.
 const std::vector<LineOrigin>& lastLineOrigins();
+// Puts back a map kept from lastLineOrigins() after a translation the later messages are not about.
+void restoreLineOrigins(std::vector<LineOrigin> origins);
 
 // The SXB source line the message being logged is about, for a log
 // callback to read while it handles a message of SXBTOXB; 0 when the message

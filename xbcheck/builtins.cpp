@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "common/ctype.h"
+#include "common/strutil.h"
 #include "xbcheck/parser.h"
 
 namespace xbcheck {
@@ -69,8 +69,7 @@ struct BuiltinCheck {
 
 bool Parser::builtinCall(std::string_view written, const std::vector<Value>& args, bool parenthesised) {
   if (written.size() > kLongestBuiltin) return false;
-  std::string name;
-  for (char c : written) name += ctype::TOUPPER(c);
+  const std::string name = strutil::upper(written);
   const Builtin* found = nullptr;
   for (const Builtin& b : kBuiltins)
     if (name == b.name) found = &b;

@@ -40,25 +40,23 @@ Value Parser::string(const char* what) {
   return v;
 }
 
-Value Parser::logicalOr() {
-  Value left = logicalAnd();
-  while (at(tok::Or) || at(tok::Xor)) {
+Value Parser::numericOperators(Value (Parser::*operand)(), uint8_t op, uint8_t otherOp, const char* fault) {
+  Value left = (this->*operand)();
+  while (at(op) || at(otherOp)) {
     next();
-    Value right = logicalAnd();
-    if (!isNum(left) || !isNum(right)) mismatch("OR and XOR take numbers");
+    const Value right = (this->*operand)();
+    if (!isNum(left) || !isNum(right)) mismatch(fault);
     left = numberValue();
   }
   return left;
 }
 
+Value Parser::logicalOr() {
+  return numericOperators(&Parser::logicalAnd, tok::Or, tok::Xor, "OR and XOR take numbers");
+}
+
 Value Parser::logicalAnd() {
-  Value left = logicalNot();
-  while (accept(tok::And)) {
-    Value right = logicalNot();
-    if (!isNum(left) || !isNum(right)) mismatch("AND takes numbers");
-    left = numberValue();
-  }
-  return left;
+  return numericOperators(&Parser::logicalNot, tok::And, tok::And, "AND takes numbers");
 }
 
 Value Parser::logicalNot() {
@@ -125,14 +123,7 @@ Value Parser::signedTerm() {
 }
 
 Value Parser::multiplicative() {
-  Value left = power();
-  while (at(tok::Times) || at(tok::Divide)) {
-    next();
-    Value right = power();
-    if (!isNum(left) || !isNum(right)) mismatch("* and / take numbers");
-    left = numberValue();
-  }
-  return left;
+  return numericOperators(&Parser::power, tok::Times, tok::Divide, "* and / take numbers");
 }
 
 Value Parser::power() {
@@ -244,12 +235,9 @@ Value Parser::function(const Token& t) {
 }
 
 Value Parser::target() {
-  const Token* t = peek();
-  if (!t || atEnd() || t->kind != TokKind::Name) syntax("a variable is missing");
-  if (t->odd) throw Unjudged{};
-  next();
+  const Token& t = name("a variable is missing");
   Value v;
-  v.kind = t->text.back() == '$' ? Kind::Str : Kind::Num;
+  v.kind = t.text.back() == '$' ? Kind::Str : Kind::Num;
   v.variable = true;
   if (accept(tok::LParen)) subscripts();
   return v;

@@ -39,6 +39,13 @@ void Parser::expectEnd() {
   syntax("unexpected " + std::string(t.kind == TokKind::String ? "string" : std::string(t.text)));
 }
 
+const Token& Parser::name(const char* missing) {
+  const Token* t = peek();
+  if (!t || atEnd() || t->kind != TokKind::Name) syntax(missing);
+  if (t->odd) throw Unjudged{};
+  return next();
+}
+
 const Token& Parser::next() {
   const Token* t = peek();
   if (!t) syntax("the statement ends too soon");

@@ -64,12 +64,18 @@ class Parser {
   void expect(uint8_t code, const char* what);
   void expectEnd();
   const Token& next();
+  // The name that must come next; one holding a character no name may hold
+  // is not judged.
+  const Token& name(const char* missing);
   [[noreturn]] void syntax(std::string detail);
   [[noreturn]] void mismatch(std::string detail);
   // A finding that does not end the statement's check.
   void note(Severity severity, TiText text, std::string detail, When when = When::LineRuns);
   void range(const Value& v, double lo, double hi, const char* what, bool firm);
 
+  // One level of numeric operators: operands joined by `op` or `otherOp`,
+  // all of them numbers, else `fault`.
+  Value numericOperators(Value (Parser::*operand)(), uint8_t op, uint8_t otherOp, const char* fault);
   // Expression levels, lowest binding first.
   Value logicalOr();
   Value logicalAnd();
@@ -94,6 +100,8 @@ class Parser {
   void displayStatement();
   void fileNumber();
   void usingClause();
+  void usingAndItems();  // [USING format [: items]] or items
+  void recordNumber();   // REC n after "#n,"
   void lineNumber(bool restore = false);
   bool screenOptions(bool acceptOptions);
   void assignment();

@@ -56,17 +56,13 @@ void Parser::statement() {
   switch (t.code) {
     case tok::Let:
       next();
-      assignment();
-      return;
+      return assignment();
     case tok::If:
-      ifStatement();
-      return;
+      return ifStatement();
     case tok::For:
-      forStatement();
-      return;
+      return forStatement();
     case tok::Next:
-      nextStatement();
-      return;
+      return nextStatement();
     case tok::Goto:
     case tok::Gosub:
       next();
@@ -102,22 +98,17 @@ void Parser::statement() {
       if (peek() && peek()->kind == TokKind::Rest) next();
       return;
     case tok::Dim:
-      dimStatement();
-      return;
+      return dimStatement();
     case tok::Def:
-      defStatement();
-      return;
+      return defStatement();
     case tok::Call:
-      callStatement();
-      return;
+      return callStatement();
     case tok::Print:
       next();
-      printStatement();
-      return;
+      return printStatement();
     case tok::Display:
       next();
-      displayStatement();
-      return;
+      return displayStatement();
     case tok::Accept:
       if (tiBasic) throw Unjudged{};
       next();
@@ -128,8 +119,7 @@ void Parser::statement() {
     case tok::Input:
     case tok::Linput:
       if (tiBasic && t.code == tok::Linput) throw Unjudged{};
-      inputStatement(t.code == tok::Linput);
-      return;
+      return inputStatement(t.code == tok::Linput);
     case tok::Read:
       next();
       targetList();
@@ -139,17 +129,13 @@ void Parser::statement() {
       if (atEnd()) return;
       if (at(tok::Hash)) {
         fileNumber();
-        if (accept(tok::Comma)) {
-          expect(tok::Rec, "REC is missing");
-          numeric("the record number");
-        }
+        if (accept(tok::Comma)) recordNumber();
         return;
       }
       lineNumber(true);
       return;
     case tok::Open:
-      openStatement();
-      return;
+      return openStatement();
     case tok::Close:
       next();
       fileNumber();
@@ -160,8 +146,7 @@ void Parser::statement() {
       string("the file name");
       return;
     case tok::On:
-      onStatement();
-      return;
+      return onStatement();
     case tok::Option: {
       next();
       expect(tok::Base, "OPTION needs BASE");
@@ -190,8 +175,7 @@ void Parser::statement() {
       return;
     case tok::Sub:
       if (tiBasic) throw Unjudged{};
-      subStatement();
-      return;
+      return subStatement();
     case tok::Subend:
     case tok::Subexit:
       if (tiBasic) throw Unjudged{};
@@ -245,12 +229,9 @@ void Parser::ifStatement() {
 
 void Parser::forStatement() {
   next();
-  const Token* v = peek();
-  if (!v || atEnd() || v->kind != TokKind::Name) syntax("FOR needs a variable");
-  if (v->odd) throw Unjudged{};
-  next();
-  event(Shape::For, v->text);
-  if (v->text.back() == '$') syntax("FOR needs a numeric variable");
+  const Token& v = name("FOR needs a variable");
+  event(Shape::For, v.text);
+  if (v.text.back() == '$') syntax("FOR needs a numeric variable");
   if (at(tok::LParen)) syntax("FOR needs a simple variable");
   expect(tok::Equals, "FOR needs =");
   numeric("the start value");
@@ -302,6 +283,11 @@ void Parser::fileNumber() {
   range(numeric("the file number"), 0, 255, "a file number", false);
 }
 
+void Parser::recordNumber() {
+  expect(tok::Rec, "REC is missing");
+  numeric("the record number");
+}
+
 void Parser::usingClause() {
   expect(tok::Using, "USING is missing");
   if (peek() && peek()->kind == TokKind::Number) {
@@ -330,6 +316,15 @@ void Parser::printItems() {
   }
 }
 
+void Parser::usingAndItems() {
+  if (at(tok::Using)) {
+    usingClause();
+    if (atEnd()) return;
+    expect(tok::Colon, "a : after the USING format");
+  }
+  printItems();
+}
+
 // PRINT [#n[,REC n]] [: items | ,USING ... | USING ...]
 void Parser::printStatement() {
   if (at(tok::Hash)) {
@@ -347,12 +342,7 @@ void Parser::printStatement() {
       return;
     }
   }
-  if (at(tok::Using)) {
-    usingClause();
-    if (atEnd()) return;
-    expect(tok::Colon, "a : after the USING format");
-  }
-  printItems();
+  usingAndItems();
 }
 
 void Parser::displayStatement() {
@@ -361,12 +351,7 @@ void Parser::displayStatement() {
     if (atEnd()) return;
     if (!accept(tok::Colon) && !at(tok::Using)) syntax("a : after the DISPLAY options");
   }
-  if (at(tok::Using)) {
-    usingClause();
-    if (atEnd()) return;
-    expect(tok::Colon, "a : after the USING format");
-  }
-  printItems();
+  usingAndItems();
 }
 
 bool Parser::screenOptions(bool acceptOptions) {
@@ -406,10 +391,7 @@ void Parser::inputStatement(bool linput) {
   if (at(tok::Hash)) {
     file = true;
     fileNumber();
-    if (accept(tok::Comma)) {
-      expect(tok::Rec, "REC is missing");
-      numeric("the record number");
-    }
+    if (accept(tok::Comma)) recordNumber();
     expect(tok::Colon, "a : after the file number");
   } else {
     // A prompt is whatever stands before a : outside parentheses.
@@ -461,10 +443,7 @@ void Parser::openStatement() {
 void Parser::dimStatement() {
   next();
   do {
-    const Token* name = peek();
-    if (!name || atEnd() || name->kind != TokKind::Name) syntax("DIM needs an array name");
-    if (name->odd) throw Unjudged{};
-    next();
+    name("DIM needs an array name");
     expect(tok::LParen, "DIM needs (");
     int dimensions = 0;
     do {
@@ -483,10 +462,7 @@ void Parser::dimStatement() {
 
 void Parser::defStatement() {
   next();
-  const Token* name = peek();
-  if (!name || atEnd() || name->kind != TokKind::Name) syntax("DEF needs a name");
-  if (name->odd) throw Unjudged{};
-  next();
+  const Token& function = name("DEF needs a name");
   if (accept(tok::LParen)) {
     const Token* p = peek();
     if (!p || p->kind != TokKind::Name) syntax("DEF takes one parameter name");
@@ -495,7 +471,7 @@ void Parser::defStatement() {
   }
   expect(tok::Equals, "DEF needs =");
   const Value v = expression();
-  const bool stringName = name->text.back() == '$';
+  const bool stringName = function.text.back() == '$';
   if (stringName && v.kind == Kind::Num) mismatch("a number for a string function");
   if (!stringName && v.kind == Kind::Str) mismatch("a string for a numeric function");
 }
@@ -526,10 +502,7 @@ void Parser::subStatement() {
 
 void Parser::callStatement() {
   next();
-  const Token* name = peek();
-  if (!name || atEnd() || name->kind != TokKind::Name) syntax("CALL needs a subprogram name");
-  if (name->odd) throw Unjudged{};
-  next();
+  const Token& subprogram = name("CALL needs a subprogram name");
   std::vector<Value>& args = callArgs_;
   args.clear();
   bool parenthesised = false;
@@ -541,8 +514,8 @@ void Parser::callStatement() {
     expect(tok::RParen, "a ) is missing");
   }
   if (!atEnd()) expectEnd();
-  if (builtinCall(name->text, args, parenthesised)) return;
-  facts_.calls.push_back(CallRef{name->text, static_cast<int32_t>(args.size()), lineIndex_, statementText_});
+  if (builtinCall(subprogram.text, args, parenthesised)) return;
+  facts_.calls.push_back(CallRef{subprogram.text, static_cast<int32_t>(args.size()), lineIndex_, statementText_});
 }
 
 Value Parser::callArgument() {

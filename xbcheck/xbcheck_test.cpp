@@ -229,10 +229,12 @@ TEST(XbCheck, CleanProgramsGiveNoMessage) {
   }
 }
 
-// Every line a real TI stored when it was typed in: no typing message.
+// Every line a real TI stored when it was typed in (the lister's golden
+// listing): no typing message.
 TEST(XbCheck, LinesATiStoredGiveNoTypingMessage) {
   const char* source = std::getenv("VELMORA_SOURCE_DIR");
-  const auto text = fileutil::readFile(std::string(source ? source : "..") + "/xbcheck/testdata/ti-list-examples.txt");
+  const auto text =
+      fileutil::readFile(std::string(source ? source : "..") + "/tests/golden/lister/ti-list-examples.txt");
   ASSERT_TRUE(text);
   for (const Message& m : check(*text))
     EXPECT_NE(m.when, When::Typing) << format(m);

@@ -428,6 +428,8 @@ void TForm1::setUpEditor() {
 void TForm1::setUpParts() {
   connect(ProjectTab, &TProjectTab::verbosityChanged, this, &TForm1::TrackBarVerboseChange);
   LiveCheck = new TLiveCheck(SynEdit1, [this] { return projectFromFields(); }, ss(programDir_), this);
+  // The Check box shows or clears the marks after the pause, without an edit.
+  connect(ProjectTab->cbCheck, &QCheckBox::toggled, LiveCheck->timer(), qOverload<>(&QTimer::start));
   ProjectTab->scriptDefaults = [this] { return TProjectTab::ScriptDefaults{DEFDEV, ASSPATH}; };
   PanelInt->settings = [this] { return integrationSettings(); };
   PanelInt->log = log_.proc();

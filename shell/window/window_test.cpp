@@ -330,6 +330,12 @@ class WindowTest : public QObject {
     Form1->LiveCheck->checkNow();
     QVERIFY(Form1->LiveCheck->findings().empty());
     QVERIFY(!indicatorAt(TLiveCheck::kErrorIndicator, 0));
+    // Ticking the box again marks the text without an edit.
+    Form1->LiveCheck->timer()->stop();
+    Form1->ProjectTab->cbCheck->setChecked(true);
+    QVERIFY(Form1->LiveCheck->timer()->isActive());
+    Form1->LiveCheck->checkNow();
+    QVERIFY(indicatorAt(TLiveCheck::kErrorIndicator, 0));
   }
 
   void theCheckBoxTurnsTheBuildCheckOffInTheProject() {
