@@ -571,7 +571,9 @@ void TScreenTab::exportScreen() {
     if (!bytes.empty() && bytes.back() != '\n') bytes += '\n';
   }
   bytes += dialog.routine().sxb;
-  if (!fileutil::writeFile(file.toStdString(), bytes)) message("Error", "Cannot write " + file);
+  std::string why;
+  if (!fileutil::writeFile(file.toStdString(), bytes, &why))
+    message("Error", "Cannot write " + file + ": " + QString::fromStdString(why));
 }
 
 void TScreenTab::addImported(const Screen& imported, const std::vector<std::string>& notes) {
