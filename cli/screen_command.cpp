@@ -84,8 +84,9 @@ int exportCommand(const std::vector<std::string>& argv) {
         std::cerr << "velmora-cli: the output would overwrite its input " << input << "\n";
         return kExitFailure;
       }
-    if (!fileutil::writeFile(*out, result.sxb)) {
-      std::cerr << "velmora-cli: cannot write " << *out << "\n";
+    std::string why;
+    if (!fileutil::writeFile(*out, result.sxb, &why)) {
+      std::cerr << "velmora-cli: cannot write " << *out << ": " << why << "\n";
       return kExitFailure;
     }
   } else {

@@ -165,8 +165,9 @@ ScrLoad loadScrFile(const std::string& path) {
 }
 
 bool saveScrFile(const std::string& path, const std::vector<Screen>& screens, std::string& error) {
-  if (fileutil::writeFile(path, renderScr(screens))) return true;
-  error = "Cannot write " + path;
+  std::string why;
+  if (fileutil::writeFileIfChanged(path, renderScr(screens), &why)) return true;
+  error = "Cannot write " + path + ": " + why;
   return false;
 }
 

@@ -42,8 +42,9 @@ struct ScrLoad {
 };
 ScrLoad loadScrFile(const std::string& path);
 
-// Writes atomically (the old file stays whole when writing fails). False with
-// the reason in `error`.
+// Writes atomically (the old file stays whole when writing fails); a file
+// that holds these bytes already is left alone. False with the reason in
+// `error`.
 bool saveScrFile(const std::string& path, const std::vector<Screen>& screens, std::string& error);
 
 }  // namespace screens

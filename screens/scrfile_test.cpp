@@ -1,6 +1,7 @@
 #include "screens/scrfile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "tests/scratch.h"
 
@@ -105,6 +106,28 @@ TEST_F(ScrFileOnDisk, SavesAndLoadsAndReportsAnUnreadableFileByLine) {
   EXPECT_EQ(bad.error.rfind("bad.scr, line 3: ", 0), 0u) << bad.error;
   EXPECT_TRUE(bad.screens.empty());
   (void)blankRows;
+}
+
+// A save that fails says why; a file that holds the screens already is not
+// written again (Save after a change undone by another leaves it alone).
+TEST_F(ScrFileOnDisk, SaveSaysWhyAndLeavesAnEqualFileAlone) {
+  std::string error;
+  EXPECT_FALSE(saveScrFile(path("no/such/folder/demo.scr"), {Screen::blank("T")}, error));
+  EXPECT_NE(error.find("demo.scr: cannot be created"), std::string::npos) << error;
+
+  // A written file is a new one renamed into place: another inode.
+  const auto inode = [](const std::string& file) {
+    struct stat st {};
+    EXPECT_EQ(::stat(file.c_str(), &st), 0) << file;
+    return st.st_ino;
+  };
+  const std::string file = write("demo.scr", renderScr({Screen::blank("T")}));
+  const auto before = inode(file);
+  EXPECT_TRUE(saveScrFile(file, {Screen::blank("T")}, error)) << error;
+  EXPECT_EQ(inode(file), before);
+  EXPECT_TRUE(saveScrFile(file, {Screen::blank("U")}, error)) << error;
+  EXPECT_NE(inode(file), before);
+  EXPECT_EQ(loadScrFile(file).screens.at(0).name, "U");
 }
 
 }  // namespace

@@ -87,6 +87,7 @@ TEST_F(CliScreen, Refusals) {
       {{path("game.scr"), "TITLE", "--sub", "CLEAR"}, "is a word XB or the routine itself uses"},
       {{path("game.scr"), "TITLE", "--charset", path("none.cset")}, "cannot be opened"},
       {{path("game.scr"), "TITLE", "-o", path("game.scr")}, "would overwrite its input"},
+      {{path("game.scr"), "TITLE", "-o", path("no/folder/x.sxb")}, "x.sxb: cannot be created"},
       {{path("game.scr")}, "needs NAME.scr and SCREEN"},
   };
   for (const auto& c : cases) {

@@ -21,13 +21,12 @@
 #include "common/strutil.h"
 #include "screens/import.h"
 #include "screens/window/fill_tool.h"
-#include "screens/window/line_tool.h"
 #include "screens/window/pencil_tool.h"
-#include "screens/window/rect_tool.h"
 #include "screens/window/screencanvas.h"
 #include "screens/window/screenexportdialog.h"
 #include "screens/window/screenpalette.h"
 #include "screens/window/select_tool.h"
+#include "screens/window/shape_tool.h"
 #include "screens/window/text_tool.h"
 
 using screens::Cell;
@@ -199,9 +198,11 @@ TScreenTab::TScreenTab(QWidget* parent) : QWidget(parent), undo_(new QUndoStack(
 
   TScreenToolHost& host = *this;
   tools_.push_back(std::make_unique<TPencilTool>(host));
-  tools_.push_back(std::make_unique<TLineTool>(host));
-  tools_.push_back(std::make_unique<TRectTool>(host, false));
-  tools_.push_back(std::make_unique<TRectTool>(host, true));
+  tools_.push_back(std::make_unique<TShapeTool>(host, "Line", screens::lineCells));
+  tools_.push_back(std::make_unique<TShapeTool>(
+      host, "Rectangle", [](Cell a, Cell b) { return screens::rectCells(a, b, false); }));
+  tools_.push_back(std::make_unique<TShapeTool>(
+      host, "Filled rectangle", [](Cell a, Cell b) { return screens::rectCells(a, b, true); }));
   tools_.push_back(std::make_unique<TFillTool>(host));
   tools_.push_back(std::make_unique<TTextTool>(host));
   tools_.push_back(std::make_unique<TSelectTool>(host));
@@ -570,7 +571,9 @@ void TScreenTab::exportScreen() {
     if (!bytes.empty() && bytes.back() != '\n') bytes += '\n';
   }
   bytes += dialog.routine().sxb;
-  if (!fileutil::writeFile(file.toStdString(), bytes)) message("Error", "Cannot write " + file);
+  std::string why;
+  if (!fileutil::writeFile(file.toStdString(), bytes, &why))
+    message("Error", "Cannot write " + file + ": " + QString::fromStdString(why));
 }
 
 void TScreenTab::addImported(const Screen& imported, const std::vector<std::string>& notes) {

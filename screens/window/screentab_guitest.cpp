@@ -125,6 +125,33 @@ class ScreenTabTest : public QObject {
     QVERIFY2(notes->text().contains("144-159"), qPrintable(notes->text()));
   }
 
+  // Line and outline rectangle: the cells from press to release, one named
+  // step each; a drag that ends where it started still draws its one cell.
+  void lineAndRectangleTools() {
+    tab->setCurrentCode(65);
+    tab->setTool(TScreenTab::Line);
+    drag({1, 1}, {1, 5});
+    for (int c = 1; c <= 5; ++c) QCOMPARE(at(1, c), 65);
+    QCOMPARE(at(1, 6), screens::kBlank);
+    QCOMPARE(tab->undoStack()->text(tab->undoStack()->count() - 1), QString("Line"));
+    tab->setTool(TScreenTab::Rectangle);
+    tab->setCurrentCode(66);
+    drag({4, 4}, {8, 10});
+    QCOMPARE(at(4, 4), 66);
+    QCOMPARE(at(8, 10), 66);
+    QCOMPARE(at(6, 4), 66);
+    QCOMPARE(at(6, 7), screens::kBlank);  // an outline leaves the inside alone
+    QCOMPARE(tab->undoStack()->text(tab->undoStack()->count() - 1), QString("Rectangle"));
+    tab->setTool(TScreenTab::Line);
+    drag({12, 12}, {12, 12});
+    QCOMPARE(at(12, 12), 66);
+    QCOMPARE(tab->undoStack()->count(), 3);
+    tab->undoStack()->undo();
+    tab->undoStack()->undo();
+    QCOMPARE(at(4, 4), screens::kBlank);
+    QCOMPARE(at(1, 1), 65);
+  }
+
   void selectionCopyPasteAndClear() {
     tab->setCurrentCode(65);
     drag({0, 0}, {0, 2});

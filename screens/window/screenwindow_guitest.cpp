@@ -60,6 +60,23 @@ class ScreenWindowTest : public QObject {
     QVERIFY(tab()->screenList().empty());
   }
 
+  // Screens drawn for a new text that holds nothing else are saved when the
+  // user answers Save: a name is asked for and the screens go beside it.
+  void screensOfABlankNewTextAreSaved() {
+    startWindow(scope_.path() + "/velmora.ini");
+    Form1->PageControl1->setCurrentWidget(tab());
+    tab()->setCurrentCode(66);
+    click({2, 2});
+    QVERIFY(Form1->Files->hasUnsavedEdits());
+    udialogs::queueButton(QMessageBox::Save);
+    udialogs::queueFileName(scope_.path() + "/art.sxb");
+    QVERIFY(Form1->Files->prepareToReplace());
+    const screens::ScrLoad saved = screens::loadScrFile((scope_.path() + "/art.scr").toStdString());
+    QVERIFY2(saved.ok() && !saved.missing, saved.error.c_str());
+    QCOMPARE(int(saved.screens.at(0).at(2, 2)), 66);
+    QVERIFY(!tab()->isModified());
+  }
+
   void charTabEditShowsOnTheScreen() {
     startWindow(scope_.path() + "/velmora.ini");
     Form1->PageControl1->setCurrentWidget(tab());

@@ -233,7 +233,8 @@ void TSourceFiles::writeSource(const QString& path) {
 void TSourceFiles::SAVEFILE() {
   QString& path = *p_.sourcePath;
   TProjectTab* project = p_.project;
-  const bool blank = strutil::trim(view(editorBytes())).empty();
+  // Screens drawn for a blank text are something to save all the same.
+  const bool blank = strutil::trim(view(editorBytes())).empty() && !(p_.screens && p_.screens->isModified());
   if (path.isEmpty()) {
     if (blank) return;  // nothing to save
     QString chosen =
