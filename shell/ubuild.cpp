@@ -119,22 +119,23 @@ void assembleProject(BuildContext& ctx) {
       if (!f->empty() && fileutil::sameFile(*f, name)) return true;
     return false;
   };
-  const std::string first = uassemble::firstOutput(source, form);
-  if (projectFile(first)) {
-    say(ctx, 0, "Error: The assembly output " + first + " would replace a file of the project; rename " + source +
-                    ".");
-    return;
-  }
-  // Ovra writes beside the source, which the project file names: the same
-  // rule as for every other output a project names.
-  if (!outputsAllowed(ctx, {first})) return;
-  const std::string ovra = ctx.assembler.empty() ? uassemble::ovraBesideProgram() : ctx.assembler;
-  uassemble::Result result = uassemble::assemble(ovra, source, form, *ctx.log);
-  for (const std::string& f : result.files)
-    if (projectFile(f)) {
-      say(ctx, 0, "Error: The assembly output " + f + " replaced a file of the project; rename " + source + ".");
+  // An image's further files are named only as Ovra writes them, so every
+  // name it may take is checked before it runs.
+  const std::vector<std::string> outputs = uassemble::outputNames(source, form);
+  for (const std::string& name : outputs)
+    if (projectFile(name)) {
+      say(ctx, 0, "Error: The assembly output " + name + " would replace a file of the project; rename " + source +
+                      ".");
       return;
     }
+  // Ovra writes beside the source, which the project file names: the same
+  // rule as for every other output a project names. Beside a first output
+  // inside the folder, only a further name that leads elsewhere (a link) is
+  // named; one outside stands for them all.
+  const bool firstInside = uoutputpaths::outsideProject(ctx.projectFile, {outputs[0]}).empty();
+  if (!outputsAllowed(ctx, firstInside ? outputs : std::vector<std::string>{outputs[0]})) return;
+  const std::string ovra = ctx.assembler.empty() ? uassemble::ovraBesideProgram() : ctx.assembler;
+  uassemble::Result result = uassemble::assemble(ovra, source, form, *ctx.log);
   const std::string image = strutil::trim(p.FileDisk);
   if (!result.ok || image.empty() || result.files.empty()) return;
   if (!uassemble::formGoesOnDisk(form)) {
