@@ -260,12 +260,9 @@ bool outputOverInput(const Assembler& a, const std::string& name) {
 // The object or list name that would replace a COPY file or the configuration
 // read during the run, or empty.
 std::string outputOverInput(const Assembler& a) {
-  std::vector<std::string> inputs = a.source.copyPaths();
-  inputs.push_back(a.config.path);
   for (const std::string* name : {&a.options.object, &a.options.listName}) {
     if (name->empty() || (name == &a.options.listName && !a.options.list)) continue;
-    for (const std::string& input : inputs)
-      if (sameFile(hostPath(*name), input) && !isCharacterDevice(input)) return *name;
+    if (outputOverInput(a, *name)) return *name;
   }
   return {};
 }
