@@ -77,18 +77,9 @@ bool outputsAllowed(BuildContext& ctx, const std::vector<std::string>& outputs) 
   return false;
 }
 
-// With a disk image in the project, a build without errors also puts the
-// PROGRAM (or long) file and the MERGE file onto it, replacing the older
-// versions, so an emulator with the image mounted loads the new build.
-void putBuildOnDisk(BuildContext& ctx) {
-  const uproject::TProject& p = ctx.project;
-  const std::string image = strutil::trim(p.FileDisk);
-  if (image.empty() || ctx.log->errors() > 0) return;
-  std::vector<std::string> files;
-  if (p.BuildToken && !p.FileXB.empty()) files.push_back(p.FileXB);
-  if (p.BuildMerge && !p.FileMerge.empty()) files.push_back(p.FileMerge);
-  if (files.empty()) return;
-  say(ctx, 3, "");
+// Puts the files onto the disk image (made when missing), replacing older
+// versions, and says what it did.
+void putOnDisk(BuildContext& ctx, const std::string& image, const std::vector<std::string>& files) {
   disk::PutReport report = disk::putFilesOnImage(image, files);
   if (!report.error.empty()) {
     // The reason may quote names from the image: their control characters are shown.
@@ -101,6 +92,21 @@ void putBuildOnDisk(BuildContext& ctx) {
     say(ctx, -1,
         "Disk image " + image + ": " + strutil::showControls(f.describe()) +
             (f.replaced ? ", replacing the older version" : "") + ".");
+}
+
+// With a disk image in the project, a build without errors also puts the
+// PROGRAM (or long) file and the MERGE file onto it, replacing the older
+// versions, so an emulator with the image mounted loads the new build.
+void putBuildOnDisk(BuildContext& ctx) {
+  const uproject::TProject& p = ctx.project;
+  const std::string image = strutil::trim(p.FileDisk);
+  if (image.empty() || ctx.log->errors() > 0) return;
+  std::vector<std::string> files;
+  if (p.BuildToken && !p.FileXB.empty()) files.push_back(p.FileXB);
+  if (p.BuildMerge && !p.FileMerge.empty()) files.push_back(p.FileMerge);
+  if (files.empty()) return;
+  say(ctx, 3, "");
+  putOnDisk(ctx, image, files);
 }
 
 // The project's assembly part, after the XB build: Ovra writes it in the
@@ -142,15 +148,7 @@ void assembleProject(BuildContext& ctx) {
     say(ctx, 2, "The " + form + " form is not a TI file; it stays off the disk image.");
     return;
   }
-  disk::PutReport report = disk::putFilesOnImage(image, result.files);
-  if (!report.error.empty()) {
-    say(ctx, 0, "Error: Disk image " + image + ": " + report.error + ".");
-    return;
-  }
-  for (const disk::PutFile& f : report.written)
-    say(ctx, -1,
-        "Disk image " + image + ": " + f.describe() + (f.replaced ? ", replacing the older version" : "") +
-            ".");
+  putOnDisk(ctx, image, result.files);
 }
 
 }  // namespace

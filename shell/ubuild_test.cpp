@@ -128,6 +128,14 @@ TEST_F(BuildPipeline, AssemblyIsAssembledAfterTheXbBuildAndGoesOnTheDisk) {
   ASSERT_EQ(summaries_.size(), 1u);
   EXPECT_EQ(summaries_[0].errors, 0);
 
+  // Without TI files of the XB build, the assembly makes the disk image.
+  lines_.clear();
+  fs::remove(path("emu.dsk"));
+  ctx.project.BuildToken = ctx.project.BuildMerge = false;
+  MenuBuildClick(ctx);
+  EXPECT_TRUE(logged(-1, image + " created (" + disk::defaultGeometry().describe() + ")."));
+  EXPECT_TRUE(logged(-1, image + ": CODE (PROGRAM, 1 sectors)."));
+
   // The raw forms stay off the disk.
   lines_.clear();
   ctx.project.AssemblyForm = "cart";
