@@ -279,13 +279,7 @@ void buildLoadable(Assembler& a, Form form, const ImageRecorder& recorder, std::
   std::string error;
   if (buildForm(form, program, a.options.object, files, error)) return;
   files.clear();
-  size_t at = 0;
-  while (at < error.size()) {
-    size_t end = error.find('\n', at);
-    if (end == std::string::npos) end = error.size();
-    a.errors.reportProgram(error.substr(at, end - at));
-    at = end + 1;
-  }
+  for (const std::string& message : splitList(error, "\n")) a.errors.reportProgram(message);
 }
 
 // Where each file of the loadable form begins, on the console and in the listing.
