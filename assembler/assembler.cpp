@@ -260,12 +260,9 @@ bool outputOverInput(const Assembler& a, const std::string& name) {
 // The object or list name that would replace a COPY file or the configuration
 // read during the run, or empty.
 std::string outputOverInput(const Assembler& a) {
-  std::vector<std::string> inputs = a.source.copyPaths();
-  inputs.push_back(a.config.path);
   for (const std::string* name : {&a.options.object, &a.options.listName}) {
     if (name->empty() || (name == &a.options.listName && !a.options.list)) continue;
-    for (const std::string& input : inputs)
-      if (sameFile(hostPath(*name), input) && !isCharacterDevice(input)) return *name;
+    if (outputOverInput(a, *name)) return *name;
   }
   return {};
 }
@@ -282,13 +279,7 @@ void buildLoadable(Assembler& a, Form form, const ImageRecorder& recorder, std::
   std::string error;
   if (buildForm(form, program, a.options.object, files, error)) return;
   files.clear();
-  size_t at = 0;
-  while (at < error.size()) {
-    size_t end = error.find('\n', at);
-    if (end == std::string::npos) end = error.size();
-    a.errors.reportProgram(error.substr(at, end - at));
-    at = end + 1;
-  }
+  for (const std::string& message : splitList(error, "\n")) a.errors.reportProgram(message);
 }
 
 // Where each file of the loadable form begins, on the console and in the listing.

@@ -189,6 +189,22 @@ TEST(OvraImage, DeviceTakesOnlyAOneFileImage) {
   EXPECT_FALSE(fs::exists("/dev/nulm"));
 }
 
+// A further file of an image is named only during the run; it is refused,
+// and nothing written, when it would replace the source or a COPY file.
+TEST(OvraImage, AFurtherFileNeverReplacesAnInput) {
+  const std::map<std::string, std::string> inputs{{"t.a99", "       COPY \"coq\"\n       BSS 9000\n       END\n"},
+                                                  {"coq", "       NOP\n"}};
+  for (auto [output, input] : {std::pair{"t.a98", "t.a99"}, std::pair{"cop", "coq"}}) {
+    Scratch s;
+    for (const auto& [name, text] : inputs) s.write(name, text);
+    RunResult r = s.run(std::string("-It.a99 -F image -O ") + output);
+    EXPECT_EQ(r.code, 3) << output;
+    EXPECT_EQ(r.err, std::string("Can't write output file <") + input + ">\n");
+    EXPECT_EQ(s.read(input), inputs.at(input));
+    EXPECT_FALSE(fs::exists(s / output)) << output;
+  }
+}
+
 TEST(OvraImage, A8192ByteFileTakes32Sectors) {
   Scratch s;
   s.write("t.a99", "       BSS 16000\n       END\n");

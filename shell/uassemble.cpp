@@ -1,5 +1,7 @@
 #include "shell/uassemble.h"
 
+#include <algorithm>
+
 #include "common/fileutil.h"
 #include "common/strutil.h"
 #include "shell/uprocess.h"
@@ -14,6 +16,19 @@ std::string firstOutput(const std::string& source, const std::string& form) {
   if (form == "bin") return base + ".bin";
   if (form == "xb") return base + "X";
   return base;
+}
+
+std::vector<std::string> outputNames(const std::string& source, const std::string& form) {
+  std::string name = firstOutput(source, form);
+  std::replace(name.begin(), name.end(), '\\', '/');
+  std::vector<std::string> names{name};
+  if (form != "image") return names;
+  auto raisable = [](char c) { return c >= ' ' && c < '~' && c + 1 != '/' && c + 1 != '\\'; };
+  while (!name.empty() && raisable(name.back())) {
+    ++name.back();
+    names.push_back(name);
+  }
+  return names;
 }
 
 bool formGoesOnDisk(const std::string& form) { return form == "image" || form == "xb"; }

@@ -27,6 +27,13 @@ Result assemble(const std::string& ovra, const std::string& source, const std::s
 // names: image NAME, cart NAMEC.bin, bin NAME.bin, xb NAMEX).
 std::string firstOutput(const std::string& source, const std::string& form);
 
+// Every name Ovra may write for this source and form, as it takes them (a
+// backslash separates folders): the first output and, for an image, each
+// further file's name, the one before with its last character raised by
+// one, as far as Ovra would go. How many files an image takes is known only
+// after the assembly, so all of them are checked before it.
+std::vector<std::string> outputNames(const std::string& source, const std::string& form);
+
 // True for the forms whose files are TI files (with a TIFILES header) that
 // can go onto a disk image.
 bool formGoesOnDisk(const std::string& form);

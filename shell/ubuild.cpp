@@ -77,18 +77,9 @@ bool outputsAllowed(BuildContext& ctx, const std::vector<std::string>& outputs) 
   return false;
 }
 
-// With a disk image in the project, a build without errors also puts the
-// PROGRAM (or long) file and the MERGE file onto it, replacing the older
-// versions, so an emulator with the image mounted loads the new build.
-void putBuildOnDisk(BuildContext& ctx) {
-  const uproject::TProject& p = ctx.project;
-  const std::string image = strutil::trim(p.FileDisk);
-  if (image.empty() || ctx.log->errors() > 0) return;
-  std::vector<std::string> files;
-  if (p.BuildToken && !p.FileXB.empty()) files.push_back(p.FileXB);
-  if (p.BuildMerge && !p.FileMerge.empty()) files.push_back(p.FileMerge);
-  if (files.empty()) return;
-  say(ctx, 3, "");
+// Puts the files onto the disk image (made when missing), replacing older
+// versions, and says what it did.
+void putOnDisk(BuildContext& ctx, const std::string& image, const std::vector<std::string>& files) {
   disk::PutReport report = disk::putFilesOnImage(image, files);
   if (!report.error.empty()) {
     // The reason may quote names from the image: their control characters are shown.
@@ -101,6 +92,21 @@ void putBuildOnDisk(BuildContext& ctx) {
     say(ctx, -1,
         "Disk image " + image + ": " + strutil::showControls(f.describe()) +
             (f.replaced ? ", replacing the older version" : "") + ".");
+}
+
+// With a disk image in the project, a build without errors also puts the
+// PROGRAM (or long) file and the MERGE file onto it, replacing the older
+// versions, so an emulator with the image mounted loads the new build.
+void putBuildOnDisk(BuildContext& ctx) {
+  const uproject::TProject& p = ctx.project;
+  const std::string image = strutil::trim(p.FileDisk);
+  if (image.empty() || ctx.log->errors() > 0) return;
+  std::vector<std::string> files;
+  if (p.BuildToken && !p.FileXB.empty()) files.push_back(p.FileXB);
+  if (p.BuildMerge && !p.FileMerge.empty()) files.push_back(p.FileMerge);
+  if (files.empty()) return;
+  say(ctx, 3, "");
+  putOnDisk(ctx, image, files);
 }
 
 // The project's assembly part, after the XB build: Ovra writes it in the
@@ -119,37 +125,30 @@ void assembleProject(BuildContext& ctx) {
       if (!f->empty() && fileutil::sameFile(*f, name)) return true;
     return false;
   };
-  const std::string first = uassemble::firstOutput(source, form);
-  if (projectFile(first)) {
-    say(ctx, 0, "Error: The assembly output " + first + " would replace a file of the project; rename " + source +
-                    ".");
-    return;
-  }
-  // Ovra writes beside the source, which the project file names: the same
-  // rule as for every other output a project names.
-  if (!outputsAllowed(ctx, {first})) return;
-  const std::string ovra = ctx.assembler.empty() ? uassemble::ovraBesideProgram() : ctx.assembler;
-  uassemble::Result result = uassemble::assemble(ovra, source, form, *ctx.log);
-  for (const std::string& f : result.files)
-    if (projectFile(f)) {
-      say(ctx, 0, "Error: The assembly output " + f + " replaced a file of the project; rename " + source + ".");
+  // An image's further files are named only as Ovra writes them, so every
+  // name it may take is checked before it runs.
+  const std::vector<std::string> outputs = uassemble::outputNames(source, form);
+  for (const std::string& name : outputs)
+    if (projectFile(name)) {
+      say(ctx, 0, "Error: The assembly output " + name + " would replace a file of the project; rename " + source +
+                      ".");
       return;
     }
+  // Ovra writes beside the source, which the project file names: the same
+  // rule as for every other output a project names. Beside a first output
+  // inside the folder, only a further name that leads elsewhere (a link) is
+  // named; one outside stands for them all.
+  const bool firstInside = uoutputpaths::outsideProject(ctx.projectFile, {outputs[0]}).empty();
+  if (!outputsAllowed(ctx, firstInside ? outputs : std::vector<std::string>{outputs[0]})) return;
+  const std::string ovra = ctx.assembler.empty() ? uassemble::ovraBesideProgram() : ctx.assembler;
+  uassemble::Result result = uassemble::assemble(ovra, source, form, *ctx.log);
   const std::string image = strutil::trim(p.FileDisk);
   if (!result.ok || image.empty() || result.files.empty()) return;
   if (!uassemble::formGoesOnDisk(form)) {
     say(ctx, 2, "The " + form + " form is not a TI file; it stays off the disk image.");
     return;
   }
-  disk::PutReport report = disk::putFilesOnImage(image, result.files);
-  if (!report.error.empty()) {
-    say(ctx, 0, "Error: Disk image " + image + ": " + report.error + ".");
-    return;
-  }
-  for (const disk::PutFile& f : report.written)
-    say(ctx, -1,
-        "Disk image " + image + ": " + f.describe() + (f.replaced ? ", replacing the older version" : "") +
-            ".");
+  putOnDisk(ctx, image, result.files);
 }
 
 }  // namespace

@@ -128,6 +128,14 @@ TEST_F(BuildPipeline, AssemblyIsAssembledAfterTheXbBuildAndGoesOnTheDisk) {
   ASSERT_EQ(summaries_.size(), 1u);
   EXPECT_EQ(summaries_[0].errors, 0);
 
+  // Without TI files of the XB build, the assembly makes the disk image.
+  lines_.clear();
+  fs::remove(path("emu.dsk"));
+  ctx.project.BuildToken = ctx.project.BuildMerge = false;
+  MenuBuildClick(ctx);
+  EXPECT_TRUE(logged(-1, image + " created (" + disk::defaultGeometry().describe() + ")."));
+  EXPECT_TRUE(logged(-1, image + ": CODE (PROGRAM, 1 sectors)."));
+
   // The raw forms stay off the disk.
   lines_.clear();
   ctx.project.AssemblyForm = "cart";
@@ -165,6 +173,64 @@ TEST_F(BuildPipeline, AssemblyErrorsFailTheBuild) {
   MenuBuildClick(ctx);
   EXPECT_TRUE(logged(0, "Error: The assembly output " + path("game") + " would replace a file of the project; rename " +
                             path("game.a99") + "."));
+}
+
+// An image of two parts takes two files, the second named with the last
+// character raised by one; that name is checked before Ovra runs, like the first.
+TEST_F(BuildPipeline, EveryFileOfAnImageIsCheckedBeforeOvraRuns) {
+  const std::string twoParts = "       AORG >A000\nSTART  LI R0,1\n       B *R11\n"
+                               "       AORG >B000\n       DATA 1\n       END START\n";
+  fs::create_directories(dir_ / "prj");
+  fs::create_directories(dir_ / "elsewhere");
+  const std::string victim = write("elsewhere/victim", "mine");
+  const std::string sxb = write("prj/game.sxb", "PRINT 1\n");
+  auto project = [&] {
+    lines_.clear();
+    BuildContext ctx = context("PRINT 1\n");
+    ctx.sxbFile = sxb;
+    ctx.projectFile = path("prj/game.xbp");
+    ctx.project = uproject::loadProject(ctx.projectFile, sxb);
+    ctx.project.Standard = false;
+    ctx.assembler = binDir() + "/ovra";
+    ctx.project.FileAssembly = write("prj/code.a99", twoParts);
+    return ctx;
+  };
+
+  // Both files are written when nothing stands in the way.
+  BuildContext ctx = project();
+  MenuBuildClick(ctx);
+  EXPECT_EQ(log_.errors(), 0);
+  EXPECT_TRUE(logged(-1, "Assembly: " + path("prj/codf") + " written (>B000, 2 BYTES)."));
+  const std::string secondImage = fileutil::readFile(path("prj/codf")).value_or("");
+  fs::remove(path("prj/code"));
+  fs::remove(path("prj/codf"));
+
+  // The second name is a link out of the folder.
+  fs::create_symlink("../elsewhere/victim", dir_ / "prj" / "codf");
+  ctx = project();
+  MenuBuildClick(ctx);
+  EXPECT_TRUE(logged(0, "Error: The project names an output outside its folder: " + path("prj/codf")));
+  EXPECT_EQ(fileutil::readFile(victim), "mine");
+  EXPECT_FALSE(fs::exists(path("prj/code")));
+  fs::remove(path("prj/codf"));
+
+  // The second name is the project's MERGE file.
+  ctx = project();
+  ctx.project.FileMerge = path("prj/codf");
+  MenuBuildClick(ctx);
+  EXPECT_TRUE(logged(0, "Error: The assembly output " + path("prj/codf") +
+                            " would replace a file of the project; rename " + path("prj/code.a99") + "."));
+  EXPECT_FALSE(fs::exists(path("prj/code")));
+  EXPECT_NE(fileutil::readFile(path("prj/codf")).value_or(""), secondImage) << "still the MERGE file";
+
+  // Ovra takes a backslash as a folder separator: the check takes it so too.
+  write("elsewhere/code.a99", twoParts);
+  ctx = project();
+  ctx.project.FileAssembly = path("prj") + "/..\\elsewhere\\code.a99";
+  MenuBuildClick(ctx);
+  EXPECT_TRUE(logged(0, "Error: The project names an output outside its folder: " + path("prj") + "/../elsewhere/code"));
+  EXPECT_FALSE(fs::exists(path("elsewhere/code")));
+  EXPECT_FALSE(fs::exists(path("elsewhere/codf")));
 }
 
 TEST_F(BuildPipeline, DiskImageProblemsCountAsErrorsAndNothingGoesOnAfterErrors) {
