@@ -125,9 +125,8 @@ void assembleProject(BuildContext& ctx) {
                     ".");
     return;
   }
-  // Ovra writes beside the source, which the project file names: the same
-  // rule as for every other output a project names.
-  if (!outputsAllowed(ctx, {first})) return;
+  // Ovra writes beside the source, which the project file names: the first
+  // step of the build checked that name with the build's other outputs.
   const std::string ovra = ctx.assembler.empty() ? uassemble::ovraBesideProgram() : ctx.assembler;
   uassemble::Result result = uassemble::assemble(ovra, source, form, *ctx.log);
   for (const std::string& f : result.files)
@@ -175,14 +174,18 @@ std::string packageFile(const std::string& programDir, const std::string& item) 
   return path;
 }
 
-std::vector<std::string> projectOutputs(const uproject::TProject& p, bool tokenizing, bool toDisk) {
+std::vector<std::string> projectOutputs(const uproject::TProject& p, bool tokenizing, bool wholeBuild) {
   std::vector<std::string> outputs{p.FileXBtxt};
   if (tokenizing) {
     if (p.BuildToken) outputs.push_back(p.FileXB);
     if (p.BuildMerge) outputs.push_back(p.FileMerge);
     outputs.push_back(p.FileVXRef);
   }
-  if (toDisk) outputs.push_back(strutil::trim(p.FileDisk));
+  if (wholeBuild) {
+    outputs.push_back(strutil::trim(p.FileDisk));
+    if (const std::string source = strutil::trim(p.FileAssembly); !source.empty())
+      outputs.push_back(uassemble::firstOutput(source, uproject::assemblyForm(p.AssemblyForm)));
+  }
   return outputs;
 }
 
