@@ -2,6 +2,8 @@
 // it once for that project; a command typed in this session runs unasked.
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -152,6 +154,30 @@ class PostTrustTest : public QObject {
     build();
     QCOMPARE(outputQuestions(), 0);
     QVERIFY2(readText(typed).startsWith("100 "), qPrintable(Form1->Log->toPlainText()));
+  }
+
+  // A name typed for one project is that project's: a project opened later
+  // that names the same file outside its folder is asked about.
+  void typedOutputPathDoesNotCarryOverToTheNextProject() {
+    const QString first = copyDemo(scope_.path() + "/mine");
+    writeText(first.chopped(4) + ".vxr", "");
+    const QString typed = scope_.path() + "/typed.xb";
+    startWindow(settings_, {first});
+    Form1->ProjectTab->EdFileXBtxt->selectAll();
+    QTest::keyClicks(Form1->ProjectTab->EdFileXBtxt, typed);
+    QTest::keyClick(Form1->ProjectTab->EdFileXBtxt, Qt::Key_Return);  // the edit is finished
+    build();
+    QCOMPARE(outputQuestions(), 0);
+    QVERIFY(readText(typed).startsWith("100 "));
+
+    const QString other = copyDemo(scope_.path() + "/downloaded");
+    writeText(other.chopped(4) + ".xbp", "[Files]\nXBtxt=" + typed + "\n");
+    writeText(other.chopped(4) + ".vxr", "");
+    QVERIFY(Form1->LOADFILE(other));
+    writeText(typed, "mine");
+    build();  // the scripted box takes its default: Refuse
+    QCOMPARE(outputQuestions(), 1);
+    QCOMPARE(readText(typed), QString("mine"));
   }
 };
 
