@@ -156,6 +156,28 @@ class PostTrustTest : public QObject {
     QVERIFY2(readText(typed).startsWith("100 "), qPrintable(Form1->Log->toPlainText()));
   }
 
+  // "Write" was said for the files the names reached: a link in the project's
+  // folder that now points elsewhere is asked about anew.
+  void answerForAnOutputDoesNotFollowAMovedLink() {
+    const QString demo = demoWritingOutside("out/demo.xb");
+    QDir().mkpath(scope_.path() + "/allowed");
+    QDir().mkpath(scope_.path() + "/elsewhere");
+    const QString link = QFileInfo(demo).absolutePath() + "/out";
+    QVERIFY(QFile::link(scope_.path() + "/allowed", link));
+    startWindow(settings_, {demo});
+    udialogs::clearShown();
+    udialogs::queueButton(QMessageBox::Yes);  // "Write"
+    Form1->MenuBuild->trigger();
+    QCOMPARE(outputQuestions(), 1);
+    QVERIFY(readText(scope_.path() + "/allowed/demo.xb").startsWith("100 "));
+
+    QVERIFY(QFile::remove(link));
+    QVERIFY(QFile::link(scope_.path() + "/elsewhere", link));
+    build();  // the scripted box takes its default: Refuse
+    QCOMPARE(outputQuestions(), 1);
+    QVERIFY(!QFile::exists(scope_.path() + "/elsewhere/demo.xb"));
+  }
+
   // A name typed for one project is that project's: a project opened later
   // that names the same file outside its folder is asked about.
   void typedOutputPathDoesNotCarryOverToTheNextProject() {
