@@ -10,6 +10,10 @@ namespace uassemble {
 
 std::string ovraBesideProgram() { return fileutil::programDir() + "ovra"; }
 
+namespace {
+
+// Ovra's default name of its first output: image NAME, cart NAMEC.bin, bin
+// NAME.bin, xb NAMEX.
 std::string firstOutput(const std::string& source, const std::string& form) {
   const std::string base = fileutil::changeFileExt(source, "");
   if (form == "cart") return base + "C.bin";
@@ -17,6 +21,8 @@ std::string firstOutput(const std::string& source, const std::string& form) {
   if (form == "xb") return base + "X";
   return base;
 }
+
+}  // namespace
 
 std::vector<std::string> outputNames(const std::string& source, const std::string& form) {
   std::string name = firstOutput(source, form);

@@ -23,10 +23,6 @@ struct Result {
 // its own gets one.
 Result assemble(const std::string& ovra, const std::string& source, const std::string& form, ulog::LogWriter& log);
 
-// The name of Ovra's first output for this source and form (its default
-// names: image NAME, cart NAMEC.bin, bin NAME.bin, xb NAMEX).
-std::string firstOutput(const std::string& source, const std::string& form);
-
 // Every name Ovra may write for this source and form, as it takes them (a
 // backslash separates folders): the first output and, for an image, each
 // further file's name, the one before with its last character raised by

@@ -126,7 +126,8 @@ void assembleProject(BuildContext& ctx) {
     return false;
   };
   // An image's further files are named only as Ovra writes them, so every
-  // name it may take is checked before it runs.
+  // name it may take is checked before it runs. Whether they may lie where
+  // they lie was asked with the build's other outputs, before any was written.
   const std::vector<std::string> outputs = uassemble::outputNames(source, form);
   for (const std::string& name : outputs)
     if (projectFile(name)) {
@@ -134,12 +135,6 @@ void assembleProject(BuildContext& ctx) {
                       ".");
       return;
     }
-  // Ovra writes beside the source, which the project file names: the same
-  // rule as for every other output a project names. Beside a first output
-  // inside the folder, only a further name that leads elsewhere (a link) is
-  // named; one outside stands for them all.
-  const bool firstInside = uoutputpaths::outsideProject(ctx.projectFile, {outputs[0]}).empty();
-  if (!outputsAllowed(ctx, firstInside ? outputs : std::vector<std::string>{outputs[0]})) return;
   const std::string ovra = ctx.assembler.empty() ? uassemble::ovraBesideProgram() : ctx.assembler;
   uassemble::Result result = uassemble::assemble(ovra, source, form, *ctx.log);
   const std::string image = strutil::trim(p.FileDisk);
@@ -174,18 +169,35 @@ std::string packageFile(const std::string& programDir, const std::string& item) 
   return path;
 }
 
-std::vector<std::string> projectOutputs(const uproject::TProject& p, bool tokenizing, bool toDisk) {
+std::vector<std::string> projectOutputs(const uproject::TProject& p, bool tokenizing, bool wholeBuild) {
   std::vector<std::string> outputs{p.FileXBtxt};
   if (tokenizing) {
     if (p.BuildToken) outputs.push_back(p.FileXB);
     if (p.BuildMerge) outputs.push_back(p.FileMerge);
     outputs.push_back(p.FileVXRef);
   }
-  if (toDisk) outputs.push_back(strutil::trim(p.FileDisk));
+  if (wholeBuild) {
+    outputs.push_back(strutil::trim(p.FileDisk));
+    if (const std::string source = strutil::trim(p.FileAssembly); !source.empty())
+      // As Ovra takes the name (a backslash separates folders).
+      outputs.push_back(uassemble::outputNames(source, uproject::assemblyForm(p.AssemblyForm)).front());
+  }
   return outputs;
 }
 
 namespace {
+
+// The names an Ovra image may take after its first (which projectOutputs
+// lists): beside a first output inside the folder, a further name may still
+// lead elsewhere through a link; a first output outside stands for them all.
+std::vector<std::string> furtherAssemblyOutputs(const BuildContext& ctx) {
+  const std::string source = strutil::trim(ctx.project.FileAssembly);
+  if (source.empty()) return {};
+  std::vector<std::string> names = uassemble::outputNames(source, uproject::assemblyForm(ctx.project.AssemblyForm));
+  if (names.size() < 2 || !uoutputpaths::outsideProject(ctx.projectFile, {names.front()}).empty()) return {};
+  names.erase(names.begin());
+  return names;
+}
 
 // "SXB to XB", alone or as the first step of a build; `wholeBuild` checks
 // every output of the build before the first one is written.
@@ -197,7 +209,12 @@ bool translateStep(BuildContext& ctx, bool wholeBuild) {
   int32_t sub = fieldToInt(p.LineSUB);
   call(ctx.saveFile);
   // The save of a new text may have named the project only now.
-  if (!outputsAllowed(ctx, projectOutputs(p, wholeBuild, wholeBuild))) return false;
+  std::vector<std::string> outputs = projectOutputs(p, wholeBuild, wholeBuild);
+  if (wholeBuild) {
+    const std::vector<std::string> further = furtherAssemblyOutputs(ctx);
+    outputs.insert(outputs.end(), further.begin(), further.end());
+  }
+  if (!outputsAllowed(ctx, outputs)) return false;
   std::string xbFile = p.FileXBtxt;
   std::string package = packageFile(ctx.programDir, p.Package);
   std::string userLib = p.User;

@@ -65,8 +65,9 @@ struct BuildContext {
 
 // The files a step writes that the project names, in the project's order:
 // the XB text; with `tokenizing` the PROGRAM and MERGE files that are built
-// and the cross-reference; with `toDisk` the disk image.
-std::vector<std::string> projectOutputs(const uproject::TProject& project, bool tokenizing, bool toDisk);
+// and the cross-reference; with `wholeBuild` the disk image and the first
+// output of the assembly, so that a build asks once, before it writes.
+std::vector<std::string> projectOutputs(const uproject::TProject& project, bool tokenizing, bool wholeBuild);
 
 // Trimmed text to an integer, as the number fields are read.
 int32_t fieldToInt(const std::string& field);

@@ -462,3 +462,30 @@ TEST_F(BuildPipeline, OutputsOutsideTheProjectFolderAreWrittenOnlyWhenTrusted) {
   EXPECT_TRUE(logged(0, "Error: The project names an output outside its folder: " + path("elsewhere/prog")));
   EXPECT_EQ(log_.errors(), 3);
 }
+
+// The assembly writes beside its source: a source outside the project's
+// folder is asked about with the build's other outputs, before the first
+// file is written, and a refusal leaves every file unwritten.
+TEST_F(BuildPipeline, AssemblyOutputOutsideTheFolderIsAskedAboutBeforeAnythingIsWritten) {
+  fs::create_directories(dir_ / "prj");
+  fs::create_directories(dir_ / "elsewhere");
+  const std::string source = write("prj/game.sxb", "PRINT 1\n");
+  write("elsewhere/code.a99", "START  LI R0,1\n       B *R11\n       END START\n");
+  BuildContext ctx = context("PRINT 1\n");
+  ctx.sxbFile = source;
+  ctx.projectFile = path("prj/game.xbp");
+  ctx.project = uproject::loadProject(ctx.projectFile, source);
+  ctx.project.Standard = false;
+  ctx.project.FileAssembly = path("elsewhere/code.a99");
+  ctx.assembler = binDir() + "/ovra";
+  std::vector<std::vector<std::string>> asked;
+  ctx.trustOutsidePaths = [&](const std::vector<std::string>& paths) {
+    asked.push_back(paths);
+    return false;
+  };
+  MenuBuildClick(ctx);
+  EXPECT_EQ(asked, (std::vector<std::vector<std::string>>{{path("elsewhere/code")}}));
+  EXPECT_TRUE(logged(0, "Error: The project names an output outside its folder: " + path("elsewhere/code")));
+  for (const char* unwritten : {"prj/game.xb", "prj/game", "prj/game-M", "elsewhere/code"})
+    EXPECT_FALSE(fs::exists(path(unwritten))) << unwritten;
+}

@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -53,12 +52,11 @@ QByteArray oddSource() {
 class FileSafetyTest : public QObject {
   Q_OBJECT
 
-  QTemporaryDir* tmp_ = nullptr;
-  QString settings_;
+  CaseScope scope_{false};  // the tests close the window themselves
 
-  void start(const QStringList& arguments = {}) { startWindow(settings_, arguments); }
+  void start(const QStringList& arguments = {}) { startWindow(scope_.settingsFile(), arguments); }
   QString logText() const { return Form1->Log->toPlainText(); }
-  QString path(const QString& name) const { return tmp_->path() + "/" + name; }
+  QString path(const QString& name) const { return scope_.path() + "/" + name; }
   // A loaded source, edited by one more line.
   QString loadEdited(const QByteArray& original = "PRINT 1\n") {
     QString source = path("game.sxb");
@@ -70,19 +68,8 @@ class FileSafetyTest : public QObject {
   }
 
  private slots:
-  void init() {
-    tmp_ = new QTemporaryDir();
-    QVERIFY(tmp_->isValid());
-    settings_ = path("velmora.ini");
-    udialogs::setScripted(true);
-    udialogs::clearShown();
-    udialogs::setFormHook(nullptr);
-  }
-  void cleanup() {
-    if (Form1) destroyForms();
-    delete tmp_;
-    tmp_ = nullptr;
-  }
+  void init() { scope_.begin(); }
+  void cleanup() { scope_.end(); }
 
   void titleMarksUnsavedEdits() {
     start();
@@ -106,8 +93,8 @@ class FileSafetyTest : public QObject {
     QCOMPARE(readBytes(source), QByteArray("PRINT 1\n"));
 
     // The folder is gone: the save fails, the window stays.
-    QVERIFY(QDir(tmp_->path()).rename("game.sxb", "keep.sxb"));
-    QVERIFY(QDir(tmp_->path()).mkdir("game.sxb"));  // a folder where the source was
+    QVERIFY(QDir(scope_.path()).rename("game.sxb", "keep.sxb"));
+    QVERIFY(QDir(scope_.path()).mkdir("game.sxb"));  // a folder where the source was
     udialogs::clearShown();
     udialogs::queueButton(QMessageBox::Save);
     QVERIFY(!Form1->close());
@@ -119,7 +106,7 @@ class FileSafetyTest : public QObject {
     udialogs::queueButton(QMessageBox::Discard);
     QVERIFY(Form1->close());
     QCOMPARE(readBytes(path("keep.sxb")), QByteArray("PRINT 1\n"));
-    QVERIFY(QFile::exists(settings_));  // the window's settings are written on the way out
+    QVERIFY(QFile::exists(scope_.settingsFile()));  // the window's settings are written on the way out
   }
 
   // The XB tab is empty after loading until a build fills it: saving the
@@ -139,14 +126,14 @@ class FileSafetyTest : public QObject {
     QString source = loadEdited();
     uTICharset::setPattern(0, 65, "FF818181818181FF");  // a character to keep
     Form1->CharTab->reloadFromCharset();
-    QVERIFY(QDir(tmp_->path()).mkdir("game.cset"));  // a folder where the set goes
+    QVERIFY(QDir(scope_.path()).mkdir("game.cset"));  // a folder where the set goes
     udialogs::queueButton(QMessageBox::Save);
     QVERIFY(!Form1->close());
     QVERIFY(Form1->isVisible());
     QVERIFY2(messages().last().startsWith("Error|"), qPrintable(messages().join("\n")));
     QVERIFY(messages().last().contains("game.cset"));
     QCOMPARE(Form1->SynEdit1->text(), QString("PRINT 1\nPRINT 2"));
-    QVERIFY(QDir(tmp_->path()).rmdir("game.cset"));
+    QVERIFY(QDir(scope_.path()).rmdir("game.cset"));
     udialogs::queueButton(QMessageBox::Discard);
     QVERIFY(Form1->close());
   }
@@ -216,7 +203,7 @@ class FileSafetyTest : public QObject {
     QVERIFY(Form1->isVisible());
     QVERIFY(messages().contains("Warning|Save file cancelled."));
     QCOMPARE(Form1->SynEdit1->text(), QString("PRINT \"NEW\""));
-    QVERIFY(!QFile::exists(settings_));
+    QVERIFY(!QFile::exists(scope_.settingsFile()));
   }
 
   void newOpenImportAndDropKeepTheTextOnCancel() {
@@ -264,11 +251,11 @@ class FileSafetyTest : public QObject {
     Form1->LOADFILE(source);
     QString xbFile = path("old.xb");
     writeBytes(xbFile, "100 PRINT 1\n");
-    const QStringList before = QDir(tmp_->path()).entryList(QDir::Files);
+    const QStringList before = QDir(scope_.path()).entryList(QDir::Files);
     udialogs::queueFileName(xbFile);
     QTimer::singleShot(0, [] { FormImport->reject(); });
     Form1->MenuImportClick();
-    QCOMPARE(QDir(tmp_->path()).entryList(QDir::Files), before);
+    QCOMPARE(QDir(scope_.path()).entryList(QDir::Files), before);
   }
 
   void saveAsMovesTheSourceAndTheDerivedNames() {

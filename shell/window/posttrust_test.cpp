@@ -2,6 +2,8 @@
 // it once for that project; a command typed in this session runs unasked.
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -152,6 +154,52 @@ class PostTrustTest : public QObject {
     build();
     QCOMPARE(outputQuestions(), 0);
     QVERIFY2(readText(typed).startsWith("100 "), qPrintable(Form1->Log->toPlainText()));
+  }
+
+  // "Write" was said for the files the names reached: a link in the project's
+  // folder that now points elsewhere is asked about anew.
+  void answerForAnOutputDoesNotFollowAMovedLink() {
+    const QString demo = demoWritingOutside("out/demo.xb");
+    QDir().mkpath(scope_.path() + "/allowed");
+    QDir().mkpath(scope_.path() + "/elsewhere");
+    const QString link = QFileInfo(demo).absolutePath() + "/out";
+    QVERIFY(QFile::link(scope_.path() + "/allowed", link));
+    startWindow(settings_, {demo});
+    udialogs::clearShown();
+    udialogs::queueButton(QMessageBox::Yes);  // "Write"
+    Form1->MenuBuild->trigger();
+    QCOMPARE(outputQuestions(), 1);
+    QVERIFY(readText(scope_.path() + "/allowed/demo.xb").startsWith("100 "));
+
+    QVERIFY(QFile::remove(link));
+    QVERIFY(QFile::link(scope_.path() + "/elsewhere", link));
+    build();  // the scripted box takes its default: Refuse
+    QCOMPARE(outputQuestions(), 1);
+    QVERIFY(!QFile::exists(scope_.path() + "/elsewhere/demo.xb"));
+  }
+
+  // A name typed for one project is that project's: a project opened later
+  // that names the same file outside its folder is asked about.
+  void typedOutputPathDoesNotCarryOverToTheNextProject() {
+    const QString first = copyDemo(scope_.path() + "/mine");
+    writeText(first.chopped(4) + ".vxr", "");
+    const QString typed = scope_.path() + "/typed.xb";
+    startWindow(settings_, {first});
+    Form1->ProjectTab->EdFileXBtxt->selectAll();
+    QTest::keyClicks(Form1->ProjectTab->EdFileXBtxt, typed);
+    QTest::keyClick(Form1->ProjectTab->EdFileXBtxt, Qt::Key_Return);  // the edit is finished
+    build();
+    QCOMPARE(outputQuestions(), 0);
+    QVERIFY(readText(typed).startsWith("100 "));
+
+    const QString other = copyDemo(scope_.path() + "/downloaded");
+    writeText(other.chopped(4) + ".xbp", "[Files]\nXBtxt=" + typed + "\n");
+    writeText(other.chopped(4) + ".vxr", "");
+    QVERIFY(Form1->LOADFILE(other));
+    writeText(typed, "mine");
+    build();  // the scripted box takes its default: Refuse
+    QCOMPARE(outputQuestions(), 1);
+    QCOMPARE(readText(typed), QString("mine"));
   }
 };
 

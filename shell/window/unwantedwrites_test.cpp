@@ -19,7 +19,6 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QPlainTextEdit>
-#include <QTemporaryDir>
 #include <QtTest>
 #include <cerrno>
 #include <cstring>
@@ -133,15 +132,14 @@ QByteArray dv80(const QByteArray& record) {
 class UnwantedWritesTest : public QObject {
   Q_OBJECT
 
-  QTemporaryDir* tmp_ = nullptr;
-  QString settings_;
+  CaseScope scope_{false};  // the tests close the window themselves
 
-  void start() { startWindow(settings_); }
+  void start() { startWindow(scope_.settingsFile()); }
   void restart() {
     if (Form1) destroyForms();
     start();
   }
-  QString path(const QString& name) const { return tmp_->path() + "/" + name; }
+  QString path(const QString& name) const { return scope_.path() + "/" + name; }
   static QString folderOf(const QString& file) { return QFileInfo(file).absolutePath(); }
   void openWithMenu(const QString& file) {
     udialogs::queueFileName(file);
@@ -150,19 +148,8 @@ class UnwantedWritesTest : public QObject {
   }
 
  private slots:
-  void init() {
-    tmp_ = new QTemporaryDir();
-    QVERIFY(tmp_->isValid());
-    settings_ = path("velmora.ini");
-    udialogs::setScripted(true);
-    udialogs::clearShown();
-    udialogs::setFormHook(nullptr);
-  }
-  void cleanup() {
-    if (Form1) destroyForms();
-    delete tmp_;
-    tmp_ = nullptr;
-  }
+  void init() { scope_.begin(); }
+  void cleanup() { scope_.end(); }
 
   void openingAndQuittingLeaveUnchangedProjectsAlone() {
     // A source without a project: quitting creates nothing beside it.

@@ -46,7 +46,12 @@ bool TPostProcessingTrust::allowOutputs(const std::string& projectFile, const st
   for (const std::string& path : paths)
     if (!typedByUser(path, typed)) foreign.push_back(path);
   if (foreign.empty()) return true;
-  const std::string key = upostprocess::trustKey(projectFile, strutil::join(foreign, "\n"));
+  // The answer holds for these names reaching these files: a link on the
+  // way (one the project's folder may hold) that later points elsewhere is
+  // asked about anew.
+  std::string reached;
+  for (const std::string& path : foreign) reached += path + '\0' + uoutputpaths::resolved(path) + '\n';
+  const std::string key = upostprocess::trustKey(projectFile, reached);
   const std::string answer = settings_.readText(upostprocess::kOutputTrustSection, key.c_str(), "");
   if (answer == "Write") return true;
   if (answer == "Refuse") return false;

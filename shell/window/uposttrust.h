@@ -26,7 +26,8 @@ class TPostProcessingTrust {
   bool allow(const std::string& projectFile, const std::string& command, const std::string& loadedCommand);
   // True when the outputs `paths`, which lie outside the folder of
   // `projectFile`, may be written: each was typed by the user (`typed`), or
-  // the stored answer for these paths holds, or the user is asked once.
+  // the stored answer for these paths and the files they reach holds, or
+  // the user is asked once.
   bool allowOutputs(const std::string& projectFile, const std::vector<std::string>& paths,
                     const std::set<std::string>& typed);
 

@@ -320,6 +320,8 @@ uproject::TProject TProjectTab::projectFromFields() const {
 }
 
 void TProjectTab::fieldsFromProject(const uproject::TProject& p) {
+  // Names typed for the project before belong to it, not to this one.
+  typed_.clear();
   EdFileXBtxt->setText(qs(p.FileXBtxt));
   EdFileXB->setText(qs(p.FileXB));
   EdFileXBM->setText(qs(p.FileMerge));
@@ -376,6 +378,7 @@ void TProjectTab::clearForNewText() {
                            EdFileDisk, EdFileAsm, EdFileLib, EdCommand})
     field->clear();
   cbAsmForm->setCurrentIndex(0);
+  typed_.clear();
   loadedCommand.clear();
   selectPackage(QString());
   for (QPlainTextEdit* memo : {MemoIntLoad, MemoIntRun, MemoIntCompile}) memo->clear();

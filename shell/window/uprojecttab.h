@@ -42,9 +42,10 @@ class TProjectTab : public QWidget {
   // text). A command in the field that differs was typed in this session.
   std::string loadedCommand;
 
-  // The output names the user typed into the file fields since the window
-  // opened (what a field holds now counts once it was edited): these are
-  // the user's own and may lie outside the project's folder.
+  // The output names the user typed into the file fields since the project
+  // was loaded or the new text started (what a field holds now counts once
+  // it was edited): these are the user's own and may lie outside the
+  // project's folder. A project opened later does not inherit them.
   std::set<std::string> typedPaths() const;
 
   // The extension packages found in the folder "LIB" of `programDir`.

@@ -67,24 +67,32 @@ inline void startWindow(const QString& settingsFile, const QStringList& argument
 
 // One test case's scratch folder and scripted dialogs: begin() from the test
 // class's init(), end() from its cleanup(), which also closes the window.
+// Tests of what a close writes close the window themselves: with
+// `closeAtEnd` false, end() only destroys it, so nothing is saved after the
+// test looked.
 class CaseScope {
  public:
+  explicit CaseScope(bool closeAtEnd = true) : closeAtEnd_(closeAtEnd) {}
   void begin() {
     dir_ = std::make_unique<QTemporaryDir>();
     QVERIFY(dir_->isValid());
     udialogs::setScripted(true);
     udialogs::clearShown();
+    udialogs::setFormHook(nullptr);
   }
   void end() {
     if (Form1) {
-      Form1->close();
+      if (closeAtEnd_) Form1->close();
       destroyForms();
     }
     dir_.reset();
   }
   QString path() const { return dir_->path(); }
+  // The settings file of the case's window.
+  QString settingsFile() const { return path() + "/velmora.ini"; }
 
  private:
+  bool closeAtEnd_;
   std::unique_ptr<QTemporaryDir> dir_;
 };
 
