@@ -745,6 +745,32 @@ void TCharTab::TabControl1Change(int index) {
   ed_.CPAGE = index;
   seenGeneration_ = uTICharset::modelGeneration();
 
+  ctab->setColumnWidth(0, kCodeColumnWidth);
+  ctab->setColumnWidth(1, kPictureColumnWidth);
+  ctab->setColumnWidth(2, kPatternColumnWidth);
+  ctab->verticalHeader()->setDefaultSectionSize(kGridRowHeight);
+  TabControl1->setFixedHeight(kTabStripHeight);
+  gridPanel_->setFixedWidth(kGridPanelWidth);
+  // The grid of a tab nobody sees is filled when it is shown: three
+  // thousand cells cost the window's start-up time for nothing.
+  gridStale_ = true;
+  if (isVisible()) fillGrid();
+
+  CALCCHARINDEX();
+  if (ed_.hexBoxShown()) hexstr->setText(QString::fromLatin1(ed_.hexFieldText()));
+  TimerHex->start(kHexTimerInterval);
+  if (isVisible()) {
+    // Focus on a grid without a current cell would pick the first row.
+    const QSignalBlocker block(ctab);
+    ctab->setFocus();
+  }
+}
+
+// The grid's rows for the current set, with the base character's row
+// selected.
+void TCharTab::fillGrid() {
+  gridStale_ = false;
+  const int index = ed_.CPAGE;
   const QSignalBlocker block(ctab);
   ctab->clearContents();
   const int rows = uchargrid::gridRowCount(index);
@@ -761,12 +787,6 @@ void TCharTab::TabControl1Change(int index) {
     ctab->setItem(row, 1, pictureItem);
     ctab->setItem(row, 2, patternItem);
   }
-  ctab->setColumnWidth(0, kCodeColumnWidth);
-  ctab->setColumnWidth(1, kPictureColumnWidth);
-  ctab->setColumnWidth(2, kPatternColumnWidth);
-  ctab->verticalHeader()->setDefaultSectionSize(kGridRowHeight);
-  TabControl1->setFixedHeight(kTabStripHeight);
-  gridPanel_->setFixedWidth(kGridPanelWidth);
   const int baseRow = uchargrid::gridRowForCode(index, ed_.CBASE);
   if (baseRow >= 0) {
     ctab->setCurrentCell(baseRow, 0);
@@ -774,11 +794,6 @@ void TCharTab::TabControl1Change(int index) {
   } else {
     ctab->clearSelection();
   }
-
-  CALCCHARINDEX();
-  if (ed_.hexBoxShown()) hexstr->setText(QString::fromLatin1(ed_.hexFieldText()));
-  TimerHex->start(kHexTimerInterval);
-  if (isVisible()) ctab->setFocus();
 }
 
 void TCharTab::ctabSelectCell(int row, int column) {
@@ -900,6 +915,7 @@ void TCharTab::TabSheet5Resize() {
 
 void TCharTab::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
+  if (gridStale_) fillGrid();
   TabSheet5Show();
 }
 

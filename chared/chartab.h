@@ -107,6 +107,7 @@ class TCharTab : public QWidget {
   void TabSheet5Hide();
   void TabSheet5Resize();
   void TabControl1Change(int index);
+  void fillGrid();
   void ctabSelectCell(int row, int column);
   // How the grid paints a cell, and the picture of a row (grid rows from 0).
   uchargrid::TCellPaint ctabPrepareCanvas(int row, int column) const;
@@ -149,6 +150,7 @@ class TCharTab : public QWidget {
   QImage BGBMP;  // the tracing picture; bgTag_ is 1 while one is loaded
   int bgTag_ = 0;
   int aniFrame_ = 0;
+  bool gridStale_ = false;  // the grid shows another set or model than the editor
   bool pendingWrite_ = false;  // the matrix or the typed text is ahead of the model
   uint32_t seenGeneration_ = 0;  // the model the matrix was loaded from
 

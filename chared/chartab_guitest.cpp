@@ -385,6 +385,23 @@ class CharTabTest : public QObject {
     QCOMPARE(grid()->item(0, 2)->text(), QString());
   }
 
+  // A hidden tab fills its grid when it is next shown, with the set chosen
+  // and the patterns the model holds by then.
+  void hiddenTabFillsItsGridWhenShown() {
+    tab->hide();
+    tab->selectSetTab(0);
+    CSET[0][40].Pattern = "FF00FF00FF00FF00";
+    tab->reloadFromCharset();
+    QCOMPARE(tab->editor().CPAGE, 0);
+    QCOMPARE(grid()->rowCount(), 256);  // still the rows of set 2, not shown
+    tab->show();
+    QVERIFY(QTest::qWaitForWindowExposed(tab.get()));
+    QCOMPARE(grid()->rowCount(), 128);
+    const int row = uchargrid::gridRowForCode(0, 40);
+    QCOMPARE(grid()->item(row, 2)->text(), QString("FF00FF00FF00FF00"));
+    QCOMPARE(grid()->currentRow(), uchargrid::gridRowForCode(0, tab->editor().CBASE));
+  }
+
   void codeWithoutARowInTheXBGrid() {
     selectCode(2, 5);
     clickPixel(0, 0);

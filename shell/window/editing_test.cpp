@@ -384,8 +384,8 @@ class EditingTest : public QObject {
     udialogs::setFormHook([](QDialog*) { return int(QDialog::Rejected); });
     Form1->MnRepIdent->trigger();
     QCOMPARE(editorText(), QString("PTS=PTS+1 :: PRINT \"SCORE\" // SCORE\nHISCORE=PTS ! SCORE\n"));
-    QCOMPARE(FormRepIdent->windowTitle(), QString("Replace Identifier"));
-    QVERIFY(FormRepIdent->BbCancel->isDefault());
+    QCOMPARE(formRepIdent()->windowTitle(), QString("Replace Identifier"));
+    QVERIFY(formRepIdent()->BbCancel->isDefault());
   }
 
   void beautifierWritesKeywordsInCapitalsAfterTheQuestion() {
@@ -441,7 +441,7 @@ class EditingTest : public QObject {
     udialogs::setFormHook([](QDialog*) { return int(QDialog::Rejected); });
     Form1->MnHighlight->trigger();
     QVERIFY(!marked(0) && !marked(8));
-    QCOMPARE(FormHighlight->EdHighlight->placeholderText(), QString("String to highlight"));
+    QCOMPARE(formHighlight()->EdHighlight->placeholderText(), QString("String to highlight"));
   }
 
   void specialFunctionListsTheLines() {

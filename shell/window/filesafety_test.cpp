@@ -231,7 +231,7 @@ class FileSafetyTest : public QObject {
     unchanged("Drop");
     udialogs::queueFileName(xbFile);
     udialogs::queueButton(QMessageBox::Cancel);
-    QTimer::singleShot(0, [] { FormImport->findChild<QPushButton*>("BitBtnOK")->click(); });
+    QTimer::singleShot(0, [] { formImport()->findChild<QPushButton*>("BitBtnOK")->click(); });
     Form1->MenuImportClick();
     unchanged("Import");
 
@@ -253,7 +253,7 @@ class FileSafetyTest : public QObject {
     writeBytes(xbFile, "100 PRINT 1\n");
     const QStringList before = QDir(scope_.path()).entryList(QDir::Files);
     udialogs::queueFileName(xbFile);
-    QTimer::singleShot(0, [] { FormImport->reject(); });
+    QTimer::singleShot(0, [] { formImport()->reject(); });
     Form1->MenuImportClick();
     QCOMPARE(QDir(scope_.path()).entryList(QDir::Files), before);
   }
@@ -337,7 +337,7 @@ class FileSafetyTest : public QObject {
     const QByteArray numbered = "100 PRINT \"GUESS\"\n110 GOTO 100\n";
     writeBytes(xbFile, numbered);
     udialogs::queueFileName(xbFile);
-    QTimer::singleShot(0, [] { FormImport->findChild<QPushButton*>("BitBtnOK")->click(); });
+    QTimer::singleShot(0, [] { formImport()->findChild<QPushButton*>("BitBtnOK")->click(); });
     Form1->MenuImportClick();
     udialogs::queueFileName(path("guess.sxb"));
     Form1->MenuBuild->trigger();

@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "shell/window/uabout.h"
+#include "shell/window/uforms.h"
 #include "shell/window/ustatuspanels.h"
 #include "shell/window/uwincore.h"
 
@@ -27,12 +28,13 @@ class AboutTest : public QObject {
     startWindow(settings());
     const QString address = uwincore::kWebsiteDefault;
     QVERIFY(!address.contains("example."));
-    QCOMPARE(FormAbout->EdContact->text(), address);
-    QCOMPARE(FormAbout->EdContact->isVisibleTo(FormAbout), !address.isEmpty());
-    QCOMPARE(FormAbout->LVersion->text(), QString("Version: 2.5   (2023/03/13)"));
-    QVERIFY(FormAbout->LLicence->text().startsWith("Licence: "));
-    QVERIFY(FormAbout->LManual->text().startsWith("Manual: Help / Manual"));
-    for (QLabel* label : FormAbout->findChildren<QLabel*>())
+    TFormAbout* about = formAbout();
+    QCOMPARE(about->EdContact->text(), address);
+    QCOMPARE(about->EdContact->isVisibleTo(about), !address.isEmpty());
+    QCOMPARE(about->LVersion->text(), QString("Version: 2.5   (2023/03/13)"));
+    QVERIFY(about->LLicence->text().startsWith("Licence: "));
+    QVERIFY(about->LManual->text().startsWith("Manual: Help / Manual"));
+    for (QLabel* label : about->findChildren<QLabel*>())
       QVERIFY2(!label->text().contains("example."), qPrintable(label->text()));
   }
 

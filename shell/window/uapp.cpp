@@ -29,35 +29,11 @@ QString defaultSettingsFile() {
                                                        QDir::homePath().toStdString()));
 }
 
-// Boxes, file choices and the clipboard of the side tools go through the
-// one dialog layer, so tests answer them the same way as the main window's.
-void routeThroughDialogLayer() {
-  auto message = [](QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text,
-                    QMessageBox::StandardButtons buttons) {
-    return udialogs::message(parent, icon, title, text, buttons);
-  };
-  FormImport->messageBox = message;
-  FormImport->chooseFile = [](QWidget* parent, const QString& title) {
-    return udialogs::fileDialog(parent, title, "Extended Basic (*.xb *.txt);;All files (*)", "xb", false);
-  };
-  FormHex2Bin->messageBox = message;
-  FormHex2Bin->setClipboardText = udialogs::setClipboardText;
-  FormTiFiles->messageBox = message;
-  FormTiFiles->execDialog = udialogs::execForm;
-  FormDSKx->chooseDirectory = udialogs::directoryDialog;
-}
-
 void createForms(const QString& settingsFile, const QStringList& arguments, const QString& programDir) {
   new TForm1(settingsFile, arguments, programDir);
-  FormAbout = new TFormAbout(Form1);
+  // Preferences holds the settings the window reads when it is first shown;
+  // the other dialogs are made when they are first asked for (uforms.h).
   FormPrefs = new TFormPrefs(Form1);
-  FormImport = new TFormImport(Form1);
-  FormHighlight = new TFormHighlight(Form1);
-  FormHex2Bin = new TFormHex2Bin(Form1);
-  FormRepIdent = new TFormRepIdent(Form1);
-  FormTiFiles = new TFormTiFiles(Form1);
-  FormDSKx = FormTiFiles->FormDSKx;  // the editor's own Set Shortcut dialog
-  routeThroughDialogLayer();
 }
 
 void destroyForms() {
@@ -69,5 +45,4 @@ void destroyForms() {
   FormHex2Bin = nullptr;
   FormRepIdent = nullptr;
   FormTiFiles = nullptr;
-  FormDSKx = nullptr;
 }

@@ -1,6 +1,5 @@
-// The application object and the forms of the program, created in their
-// fixed order: the main window, About, Preferences, Import, Highlight, Hex to
-// BIN$, Replace Identifier, TIFILES editor and Set Shortcut.
+// The application object and the forms of the program: the main window and
+// Preferences at start-up, the side dialogs on first use (uforms.h).
 #pragma once
 
 #include <QApplication>

@@ -504,7 +504,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
   // failed save of an unedited project is reported once; the next close
   // goes ahead.
   // Records edited in the TIFILES editor are asked about first.
-  if (FormTiFiles && !FormTiFiles->mayLeaveFile()) {
+  if (FormTiFiles && !FormTiFiles->mayLeaveFile()) {  // an editor never opened holds nothing
     event->ignore();
     return;
   }
@@ -764,12 +764,13 @@ void TForm1::MenuImportClick() {
   // The dialog's own exec starts with the file choice, so it is not routed
   // through execForm (whose test hook would skip that choice). Nothing is
   // saved or replaced before the user confirms it.
-  int result = FormImport->exec();
+  TFormImport* import = formImport();
+  int result = import->exec();
   WRITELOGLINE(5, "Modal Result: " + std::to_string(result));
   if (result != TFormImport::kMrOk) return;
   if (!Files->prepareToReplace()) return;
   Files->startNewText();
-  SynEdit1->setText(FormImport->sxbText());  // the transfer logs its own lines
+  SynEdit1->setText(import->sxbText());  // the transfer logs its own lines
   Files->markImported(QString::fromStdString(uimport::XBFILE));
 }
 
@@ -782,21 +783,21 @@ void TForm1::MenuUndoClick() {
 }
 
 void TForm1::MnHexBinClick() {
-  udialogs::execForm(FormHex2Bin);
+  udialogs::execForm(formHex2Bin());
 }
 void TForm1::MnTiFilesEditClick() {
+  TFormTiFiles* editor = formTiFiles();
   // The disk shortcuts belong to the main window; the editor borrows them.
-  FormTiFiles->setShortcuts(DATADSK);
+  editor->setShortcuts(DATADSK);
   // The tree starts where the user left it (also in an earlier run), else
   // at the project's folder.
-  QString folder = FormTiFiles->lastFolder();
+  QString folder = editor->lastFolder();
   if (folder.isEmpty() && PREFS.isOpen()) folder = qs(PREFS.readText("TiFiles", "Folder", ""));
-  if (!FormTiFiles->setTreePath(folder) && !SXBFILE.isEmpty())
-    FormTiFiles->setTreePath(QFileInfo(SXBFILE).absolutePath());
-  udialogs::execForm(FormTiFiles);
-  DATADSK = FormTiFiles->shortcuts();
-  if (PREFS.isOpen() && !FormTiFiles->lastFolder().isEmpty())
-    PREFS.writeText("TiFiles", "Folder", ss(FormTiFiles->lastFolder()));
+  if (!editor->setTreePath(folder) && !SXBFILE.isEmpty()) editor->setTreePath(QFileInfo(SXBFILE).absolutePath());
+  udialogs::execForm(editor);
+  DATADSK = editor->shortcuts();
+  if (PREFS.isOpen() && !editor->lastFolder().isEmpty())
+    PREFS.writeText("TiFiles", "Folder", ss(editor->lastFolder()));
 }
 
 // ---------------------------------------------------------------------------
@@ -1011,5 +1012,5 @@ void TForm1::MenuHelpWebsiteClick() {
 }
 
 void TForm1::MenuHelpAboutClick() {
-  udialogs::execForm(FormAbout);
+  udialogs::execForm(formAbout());
 }

@@ -474,19 +474,20 @@ void TForm1::replaceEditorLines(const std::vector<std::string>& before,
 void TForm1::MnRepIdentClick() {
   std::vector<std::string> names;
   for (const uvartab::VarRow& row : gridRows()) names.push_back(row.name);
-  FormRepIdent->setNames(names);
-  if (udialogs::execForm(FormRepIdent) != QDialog::Accepted) return;
+  TFormRepIdent* dialog = formRepIdent();
+  dialog->setNames(names);
+  if (udialogs::execForm(dialog) != QDialog::Accepted) return;
   std::vector<std::string> before = allEditorLines();
   std::vector<std::string> after = before;
   TLOGPROC log = log_.proc();
-  ueditlines::replaceIdentifier(after, ss(FormRepIdent->cbRepFrom->currentText()),
-                                ss(FormRepIdent->EdRepTo->text()), &log);
+  ueditlines::replaceIdentifier(after, ss(dialog->cbRepFrom->currentText()), ss(dialog->EdRepTo->text()), &log);
   replaceEditorLines(before, after);
 }
 
 void TForm1::MnHighlightClick() {
-  if (udialogs::execForm(FormHighlight) == QDialog::Accepted) {
-    highlightWord(FormHighlight->EdHighlight->text());
+  TFormHighlight* dialog = formHighlight();
+  if (udialogs::execForm(dialog) == QDialog::Accepted) {
+    highlightWord(dialog->EdHighlight->text());
   } else {
     highlightWord(QString());
   }

@@ -219,14 +219,14 @@ class UnwantedWritesTest : public QObject {
     const QString data = path("DATA");
     writeBytes(data, original);
     start();
-    QVERIFY(FormTiFiles->openFile(data));
-    FormTiFiles->MemoTiFile->setPlainText("FIRST EDITED");
-    QVERIFY(FormTiFiles->hasUnsavedEdits());
+    QVERIFY(formTiFiles()->openFile(data));
+    formTiFiles()->MemoTiFile->setPlainText("FIRST EDITED");
+    QVERIFY(formTiFiles()->hasUnsavedEdits());
 
     udialogs::queueButton(QMessageBox::Cancel);
     QVERIFY(!Form1->close());
     QCOMPARE(messages(), QStringList{"Confirmation|Save the changes to " + data + "?"});
-    QCOMPARE(FormTiFiles->MemoTiFile->toPlainText(), QString("FIRST EDITED"));
+    QCOMPARE(formTiFiles()->MemoTiFile->toPlainText(), QString("FIRST EDITED"));
 
     udialogs::queueButton(QMessageBox::Save);
     QVERIFY(Form1->close());

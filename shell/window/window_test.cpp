@@ -805,7 +805,7 @@ class WindowTest : public QObject {
     const QString xbFile = tmp_->path() + "/old.xb";
     writeText(xbFile, "100 PRINT \"HI\"\n110 GOTO 100\n");
     udialogs::queueFileName(xbFile);
-    QTimer::singleShot(0, [] { FormImport->findChild<QPushButton*>("BitBtnOK")->click(); });
+    QTimer::singleShot(0, [] { formImport()->findChild<QPushButton*>("BitBtnOK")->click(); });
     Form1->MenuImportClick();
     QCOMPARE(Form1->windowTitle(), QString("Velmora - New File*"));  // not saved yet
     // A label definition comes with an empty line before it.
@@ -832,6 +832,31 @@ class WindowTest : public QObject {
              QString("LOAD command not sent: Window Handle for Integration not found. Emulator running?"));
     QScrollBar* bar = Form1->Log->verticalScrollBar();
     QCOMPARE(bar->value(), bar->maximum());
+  }
+
+  // The side dialogs are made on first use, once, as children of the main
+  // window and wired to the dialog layer: start-up makes none of them.
+  void sideDialogsAreMadeOnFirstUse() {
+    start();
+    QVERIFY(!FormAbout && !FormImport && !FormHighlight && !FormHex2Bin && !FormRepIdent && !FormTiFiles);
+    int shownEditors = 0;
+    udialogs::setFormHook([&shownEditors](QDialog* form) {
+      if (qobject_cast<TFormTiFiles*>(form)) ++shownEditors;
+      return int(QDialog::Rejected);
+    });
+    Form1->MnTiFilesEditClick();
+    TFormTiFiles* editor = FormTiFiles;
+    QVERIFY(editor);
+    QCOMPARE(editor->parent(), Form1);
+    QVERIFY(editor->messageBox && editor->execDialog && editor->FormDSKx->chooseDirectory);
+    Form1->MnTiFilesEditClick();
+    QCOMPARE(FormTiFiles, editor);
+    QCOMPARE(shownEditors, 2);
+    QCOMPARE(formImport()->parent(), Form1);
+    QVERIFY(FormImport->messageBox && FormImport->chooseFile);
+    QVERIFY(formHex2Bin()->messageBox && FormHex2Bin->setClipboardText);
+    stop();
+    QVERIFY(!FormTiFiles && !FormImport && !FormHex2Bin);
   }
 
   // The TIFILES editor borrows the four disk shortcuts and hands back what
@@ -863,7 +888,7 @@ class WindowTest : public QObject {
       return int(QDialog::Rejected);
     });
     Form1->MnTiFilesEditClick();
-    QCOMPARE(FormTiFiles->lastFolder(), folder);
+    QCOMPARE(formTiFiles()->lastFolder(), folder);
     stop();
     start();
     loadUnbuilt(copyDemo());
