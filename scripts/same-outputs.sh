@@ -15,6 +15,13 @@ fi
 old=$(realpath "$1")
 new=$(realpath "$2")
 shift 2
+# The translator takes its standard library from lib/ beside the program.
+for dir in "$old" "$new"; do
+  if [ ! -d "$dir/lib" ]; then
+    echo "$0: $dir has no lib/ beside the programs (copy the repository's lib/ there)" >&2
+    exit 2
+  fi
+done
 repo=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
