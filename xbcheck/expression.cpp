@@ -40,7 +40,8 @@ Value Parser::string(const char* what) {
   return v;
 }
 
-Value Parser::numericOperators(Value (Parser::*operand)(), uint8_t op, uint8_t otherOp, const char* fault) {
+template <Value (Parser::*operand)()>
+Value Parser::numericOperators(uint8_t op, uint8_t otherOp, const char* fault) {
   Value left = (this->*operand)();
   while (at(op) || at(otherOp)) {
     next();
@@ -52,11 +53,11 @@ Value Parser::numericOperators(Value (Parser::*operand)(), uint8_t op, uint8_t o
 }
 
 Value Parser::logicalOr() {
-  return numericOperators(&Parser::logicalAnd, tok::Or, tok::Xor, "OR and XOR take numbers");
+  return numericOperators<&Parser::logicalAnd>(tok::Or, tok::Xor, "OR and XOR take numbers");
 }
 
 Value Parser::logicalAnd() {
-  return numericOperators(&Parser::logicalNot, tok::And, tok::And, "AND takes numbers");
+  return numericOperators<&Parser::logicalNot>(tok::And, tok::And, "AND takes numbers");
 }
 
 Value Parser::logicalNot() {
@@ -123,7 +124,7 @@ Value Parser::signedTerm() {
 }
 
 Value Parser::multiplicative() {
-  return numericOperators(&Parser::power, tok::Times, tok::Divide, "* and / take numbers");
+  return numericOperators<&Parser::power>(tok::Times, tok::Divide, "* and / take numbers");
 }
 
 Value Parser::power() {

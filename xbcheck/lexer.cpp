@@ -11,10 +11,18 @@ namespace {
 
 constexpr size_t kMaxName = 15;
 
-// Keyword bytes of the single separator characters, from the tokenizer's table.
+// Keyword bytes of the single separator characters, from the tokenizer's
+// table, and the characters that end a word (a separator, a blank, a quote):
+// a table, since every character of the program is asked.
 struct SeparatorCodes {
   std::array<uint8_t, 256> code{};
+  std::array<bool, 256> isSeparator{};
+  std::array<bool, 256> endsWord{};
   SeparatorCodes() {
+    for (int c = 0; c < 256; ++c) {
+      isSeparator[c] = utokenize::isSeparator(static_cast<char>(c));
+      endsWord[c] = isSeparator[c] || c == ' ' || c == '\t' || c == '"';
+    }
     for (char c : utokenize::SEPERATOR) {
       const int32_t t = utokenize::GETTOKEN(std::string_view(&c, 1));
       code[static_cast<uint8_t>(c)] = t > 0 ? static_cast<uint8_t>(t) : 0;
@@ -111,7 +119,7 @@ void lexLine(std::string_view s, bool tiBasic, LexedLine& out) {
       i = closed ? j + 1 : j;
       continue;
     }
-    if (utokenize::isSeparator(c)) {
+    if (seps.isSeparator[static_cast<uint8_t>(c)]) {
       if (c == '!' && !tiBasic) {
         out.tokenBytes += static_cast<uint32_t>(n - i);
         return;  // a remark to the end of the line
@@ -126,7 +134,7 @@ void lexLine(std::string_view s, bool tiBasic, LexedLine& out) {
       continue;
     }
     size_t j = i;
-    while (j < n && s[j] != '"' && !isBlank(s[j]) && !utokenize::isSeparator(s[j])) ++j;
+    while (j < n && !seps.endsWord[static_cast<uint8_t>(s[j])]) ++j;
     // 1E-5 is one number: the sign after the E belongs to it.
     if (j < n && (s[j] == '+' || s[j] == '-') && awaitsExponentSign(s.substr(i, j - i))) {
       ++j;

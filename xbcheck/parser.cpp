@@ -5,29 +5,6 @@
 
 namespace xbcheck {
 
-const Token* Parser::peek(size_t ahead) const {
-  const size_t k = i_ + ahead;
-  return k < tokens_->size() ? &(*tokens_)[k] : nullptr;
-}
-
-bool Parser::atEnd() const {
-  const Token* t = peek();
-  if (!t) return true;
-  if (t->kind != TokKind::Keyword) return false;
-  return t->code == tok::DoubleColon || (ifDepth_ > 0 && t->code == tok::Else);
-}
-
-bool Parser::at(uint8_t code, size_t ahead) const {
-  const Token* t = peek(ahead);
-  return t && t->kind == TokKind::Keyword && t->code == code;
-}
-
-bool Parser::accept(uint8_t code) {
-  if (!at(code)) return false;
-  ++i_;
-  return true;
-}
-
 void Parser::expect(uint8_t code, const char* what) {
   if (!accept(code)) syntax(what);
 }
@@ -44,13 +21,6 @@ const Token& Parser::name(const char* missing) {
   if (!t || atEnd() || t->kind != TokKind::Name) syntax(missing);
   if (t->odd) throw Unjudged{};
   return next();
-}
-
-const Token& Parser::next() {
-  const Token* t = peek();
-  if (!t) syntax("the statement ends too soon");
-  ++i_;
-  return *t;
 }
 
 void Parser::syntax(std::string detail) { throw Fault{TiText::SyntaxError, Severity::Error, std::move(detail)}; }

@@ -75,7 +75,10 @@ class Parser {
 
   // One level of numeric operators: operands joined by `op` or `otherOp`,
   // all of them numbers, else `fault`.
-  Value numericOperators(Value (Parser::*operand)(), uint8_t op, uint8_t otherOp, const char* fault);
+  // (The operand is a template argument so that the levels inline into one
+  // another: every operand of every expression passes through all of them.)
+  template <Value (Parser::*operand)()>
+  Value numericOperators(uint8_t op, uint8_t otherOp, const char* fault);
   // Expression levels, lowest binding first.
   Value logicalOr();
   Value logicalAnd();
@@ -127,8 +130,8 @@ class Parser {
   std::vector<Value> callArgs_;
   const std::vector<Token>* tokens_ = nullptr;
   size_t i_ = 0;
-  int ifDepth_ = 0;
-  When faultWhen_ = When::LineRuns;  // when the TI finds a fault of the current statement  // inside THEN/ELSE: ELSE ends a statement
+  int ifDepth_ = 0;                  // inside THEN/ELSE: ELSE ends a statement
+  When faultWhen_ = When::LineRuns;  // when the TI finds a fault of the current statement
   std::string_view text_;
   std::string_view statementText_;
   int32_t xbLine_ = 0;
@@ -144,5 +147,37 @@ class Parser {
   };
   std::vector<BuiltinMessage> builtinMessages_;
 };
+
+// The cursor is asked for every token several times over (each expression
+// level looks at the next one), so it lives here, where it inlines.
+inline const Token* Parser::peek(size_t ahead) const {
+  const size_t k = i_ + ahead;
+  return k < tokens_->size() ? &(*tokens_)[k] : nullptr;
+}
+
+inline bool Parser::atEnd() const {
+  const Token* t = peek();
+  if (!t) return true;
+  if (t->kind != TokKind::Keyword) return false;
+  return t->code == tok::DoubleColon || (ifDepth_ > 0 && t->code == tok::Else);
+}
+
+inline bool Parser::at(uint8_t code, size_t ahead) const {
+  const Token* t = peek(ahead);
+  return t && t->kind == TokKind::Keyword && t->code == code;
+}
+
+inline bool Parser::accept(uint8_t code) {
+  if (!at(code)) return false;
+  ++i_;
+  return true;
+}
+
+inline const Token& Parser::next() {
+  const Token* t = peek();
+  if (!t) syntax("the statement ends too soon");
+  ++i_;
+  return *t;
+}
 
 }  // namespace xbcheck
