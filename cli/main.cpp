@@ -1,6 +1,7 @@
 // velmora-cli: Velmora's tool chain from the command line.
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <iostream>
@@ -128,7 +129,15 @@ int finish(int status) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return finish(runCommand(std::vector<std::string>(argv + 1, argv + argc)));
+  const int status = finish(runCommand(std::vector<std::string>(argv + 1, argv + argc)));
+#if defined(__SANITIZE_ADDRESS__)
+  return status;  // the leak check runs at exit
+#else
+  // Every file is closed and the console flushed by now: taking apart the
+  // engines' tables on the way out would only cost time (a tenth of a
+  // millisecond after a build).
+  std::_Exit(status);
+#endif
 }
 
 namespace {
