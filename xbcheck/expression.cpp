@@ -1,6 +1,8 @@
 // Expressions as the TI reads them, with the kind (number or string) of
 // every part, so that mixed kinds are found before the line runs.
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
 
 #include "common/strutil.h"
 #include "xbcheck/functions.h"
@@ -154,6 +156,15 @@ Value Parser::primary() {
     case TokKind::Number: {
       v.kind = Kind::Num;
       v.constant = true;
+      // Most constants are small whole numbers, read exactly without the
+      // general conversion.
+      if (!t.text.empty() && t.text.size() <= 15 &&
+          std::all_of(t.text.begin(), t.text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        int64_t whole = 0;
+        for (char c : t.text) whole = whole * 10 + (c - '0');
+        v.number = static_cast<double>(whole);
+        return v;
+      }
       const auto r = std::from_chars(t.text.data(), t.text.data() + t.text.size(), v.number);
       if (r.ec != std::errc()) v.constant = false;
       return v;
