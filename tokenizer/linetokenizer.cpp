@@ -1,5 +1,6 @@
 #include "tokenizer/linetokenizer.h"
 
+#include <algorithm>
 #include <array>
 #include <limits>
 #include <optional>
@@ -34,42 +35,84 @@ struct AtomOverflow : std::runtime_error {
 };
 
 // The atoms of one line, numbered from 1 to kMaxAtoms; no others exist.
-// All of them exist from the start, empty, so references to atoms stay valid
-// while later ones are made. A list serves line after line: clear() empties
-// the atoms the last line used and keeps their buffers.
+// An atom is a view of the line's text or, for the few atoms the text does
+// not hold as they are (an unclosed literal's closing quote, two literals
+// joined), of the list's own buffer: no atom is allocated. A list serves
+// line after line: clear() empties the atoms the last line used.
 class AtomList {
  public:
-  AtomList() : atoms_(kMaxAtoms + 1) {}
-  std::string& operator[](int k) {
+  constexpr AtomList() = default;
+  std::string_view& operator[](int k) {
     if (k < 1 || k > kMaxAtoms) throw AtomOverflow("more than " + strutil::str(kMaxAtoms) + " atoms");
     if (k > used_) used_ = k;
     return atoms_[static_cast<size_t>(k)];
   }
   void clear() {
-    for (int k = 1; k <= used_; ++k) atoms_[static_cast<size_t>(k)].clear();
+    for (int k = 1; k <= used_; ++k) atoms_[static_cast<size_t>(k)] = {};
     used_ = 0;
+    made_ = 0;
+  }
+  // `a` followed by `b`, kept in the list's buffer. When `a` is the text made
+  // last, `b` is only added behind it, so a chain of joined literals takes
+  // its text once.
+  std::string_view join(std::string_view a, std::string_view b) {
+    const bool madeLast = made_ > 0 && a.data() >= buffer_.data() && a.data() < buffer_.data() + made_ &&
+                          a.data() + a.size() == buffer_.data() + made_;
+    if (!madeLast) {
+      const size_t at = made_;
+      put(a);
+      a = std::string_view(buffer_.data() + at, a.size());
+    }
+    put(b);
+    return std::string_view(a.data(), a.size() + b.size());
   }
 
  private:
-  std::vector<std::string> atoms_;
+  // Every text made for one line is at most three times the line's 255
+  // characters: each literal is copied once, joined parts are added once,
+  // and an unclosed literal gets its quote.
+  void put(std::string_view text) {
+    if (made_ + text.size() > buffer_.size()) throw AtomOverflow("atom text too long");
+    for (char c : text) buffer_[made_++] = c;
+  }
+  std::array<std::string_view, kMaxAtoms + 1> atoms_{};
+  std::array<char, 4 * kMaxLineText + 8> buffer_{};
   int used_ = 0;
+  size_t made_ = 0;
 };
 
 // An emptied list that lives as long as the program: each kind of use has its
 // own, as one line may need two at once.
 template <int Use>
 AtomList& reusedAtoms() {
-  static AtomList atoms;
+  static constinit AtomList atoms;
   atoms.clear();
   return atoms;
 }
 
 // Empty, or blanks and control characters only (what trimming removes).
-bool isBlank(const std::string& s) {
-  return strutil::trimmedView(s).empty();
+bool isBlank(std::string_view s) {
+  for (char c : s)
+    if (static_cast<unsigned char>(c) > 32) return false;
+  return true;
 }
 
-std::string byteStr(uint8_t b) { return std::string(1, static_cast<char>(b)); }
+bool isTrimmedChar(char c) { return static_cast<unsigned char>(c) <= 32; }
+
+std::string_view trimmed(std::string_view s) {
+  size_t b = s.size();
+  while (b > 0 && isTrimmedChar(s[b - 1])) --b;
+  size_t a = 0;
+  while (a < b && isTrimmedChar(s[a])) ++a;
+  return s.substr(a, b - a);
+}
+
+bool equalsUpper(std::string_view s, std::string_view upperWord) {
+  if (s.size() != upperWord.size()) return false;
+  for (size_t i = 0; i < s.size(); ++i)
+    if (ctype::TOUPPER(s[i]) != upperWord[i]) return false;
+  return true;
+}
 
 // Appends a token byte followed by the length byte and the text.
 void appendLengthPrefixed(std::string& out, uint8_t token, std::string_view text) {
@@ -82,7 +125,9 @@ void appendLengthPrefixed(std::string& out, uint8_t token, std::string_view text
 void appendLengthPrefixedUpper(std::string& out, uint8_t token, std::string_view text) {
   out += static_cast<char>(token);
   out += static_cast<char>(static_cast<uint8_t>(text.size()));
-  for (char c : text) out += ctype::TOUPPER(c);
+  const size_t at = out.size();
+  out += text;
+  for (size_t i = at; i < out.size(); ++i) out[i] = ctype::TOUPPER(out[i]);
 }
 
 std::string hex2(uint8_t b) {
@@ -92,9 +137,9 @@ std::string hex2(uint8_t b) {
 
 // True when the text holds BIN$(" in any letter case: most lines do not, and
 // they are spared the expansion's work.
-bool hasBinCall(const std::string& s) {
-  for (size_t p = s.find("$(\""); p != std::string::npos; p = s.find("$(\"", p + 1))
-    if (p >= 3 && strutil::equalsNoCase(std::string_view(s).substr(p - 3, 3), "BIN")) return true;
+bool hasBinCall(std::string_view s) {
+  for (size_t p = s.find("$(\""); p != std::string_view::npos; p = s.find("$(\"", p + 1))
+    if (p >= 3 && equalsUpper(s.substr(p - 3, 3), "BIN")) return true;
   return false;
 }
 
@@ -123,15 +168,15 @@ std::string expandBin(std::string s) {
 }
 
 // The word a line starts with: everything before the first separator or quote.
-std::string firstWord(const std::string& s) {
+std::string_view firstWord(std::string_view s) {
   size_t i = 0;
   while (i < s.size() && s[i] != '"' && !isSeparator(s[i])) ++i;
-  return strutil::upper(s.substr(0, i));
+  return s.substr(0, i);
 }
 
 // "1E" or "2.5e": a number waiting for the sign of its exponent. The TI keeps
 // 1E-5 as one number; splitting the sign off would compute 1E minus 5.
-bool awaitsExponentSign(const std::string& atom) {
+bool awaitsExponentSign(std::string_view atom) {
   if (atom.size() < 2 || (atom.back() != 'E' && atom.back() != 'e')) return false;
   bool digit = false;
   for (size_t i = 0; i + 1 < atom.size(); ++i) {
@@ -145,7 +190,7 @@ bool awaitsExponentSign(const std::string& atom) {
 
 // Digits, ".", an E that is not first, and a sign directly after such an E.
 // Lower-case e counts too: the atom is emitted in upper case.
-bool isNumeric(const std::string& atom) {
+bool isNumeric(std::string_view atom) {
   for (size_t i = 0; i < atom.size(); ++i) {
     const char c = atom[i];
     if (ctype::ISDIGIT(c) || c == '.') continue;
@@ -157,28 +202,26 @@ bool isNumeric(const std::string& atom) {
 }
 
 // The value of a numeric atom used as a line reference: its leading digits.
-uint32_t lineRefValue(const std::string& atom) {
+uint32_t lineRefValue(std::string_view atom) {
   uint32_t v = 0;
   for (char c : atom) {
     if (!ctype::ISDIGIT(c)) break;
     v = v * 10 + static_cast<uint32_t>(c - '0');
-    if (v > 65535) throw std::runtime_error("Line number reference " + atom + " above 65535");
+    if (v > 65535) throw std::runtime_error("Line number reference " + std::string(atom) + " above 65535");
   }
   return v;
 }
 
-// Upper-case text of the atom before atom k that is not a blank.
-std::string previousWord(AtomList& atoms, int k) {
+// Whether the atom before atom k that is not a blank is CALL or SUB.
+bool followsCallOrSub(AtomList& atoms, int k) {
   for (int j = k - 1; j >= 1; --j)
-    if (atoms[j] != " ") return strutil::upper(atoms[j]);
-  return {};
+    if (atoms[j] != " ") return equalsUpper(atoms[j], "CALL") || equalsUpper(atoms[j], "SUB");
+  return false;
 }
 
 // REM starts a remark, unless it is the name of a subprogram (CALL REM).
 bool startsRemark(AtomList& atoms, int k) {
-  if (!strutil::equalsNoCase(atoms[k], "REM")) return false;
-  const std::string before = previousWord(atoms, k);
-  return before != "CALL" && before != "SUB";
+  return equalsUpper(atoms[k], "REM") && !followsCallOrSub(atoms, k);
 }
 
 // The remark of a statement line: its "!" or REM keyword stands at `at`,
@@ -186,19 +229,21 @@ bool startsRemark(AtomList& atoms, int k) {
 // included.
 struct Remark {
   size_t at = 0;
-  std::string text;
+  std::string_view text;
 };
 
-// C3: quoted strings, separators and words become atoms 1..n. A remark ends
-// the scan: its keyword is the last atom.
-int atomize(const std::string& s, AtomList& atoms, std::optional<Remark>& remark) {
+// C3: quoted strings, separators and words become atoms 1..n, views of `s`
+// (which must outlive them). A remark ends the scan: its keyword is the last
+// atom.
+int atomize(std::string_view s, AtomList& atoms, std::optional<Remark>& remark) {
   int n = 1;
   size_t i = 0;
   size_t wordStart = 0;
   remark.reset();
   while (i < s.size()) {
     const char c = s[i];
-    const bool exponentSign = (c == '-' || c == '+') && awaitsExponentSign(atoms[n]);
+    const bool sign = c == '-' || c == '+';
+    const bool exponentSign = sign && awaitsExponentSign(atoms[n]);
     const bool endsWord = c == '"' || (isSeparator(c) && !exponentSign);
     if (endsWord && !atoms[n].empty() && startsRemark(atoms, n)) {
       remark = Remark{wordStart, s.substr(i)};
@@ -207,28 +252,33 @@ int atomize(const std::string& s, AtomList& atoms, std::optional<Remark>& remark
     if (c == '"') {
       if (!atoms[n].empty()) ++n;
       const size_t close = s.find('"', i + 1);
-      const size_t end = close == std::string::npos ? s.size() : close;
-      std::string& literal = atoms[n];
-      literal = '"';
-      literal.append(s, i + 1, end - i - 1);
-      literal += '"';
+      std::string_view& literal = atoms[n];
+      if (close == std::string_view::npos) {
+        literal = atoms.join(s.substr(i), "\"");
+        i = s.size() + 1;
+      } else {
+        literal = s.substr(i, close - i + 1);
+        i = close + 1;
+      }
       ++n;
-      i = end + 1;
       continue;
     }
+    std::string_view& atom = atoms[n];
     if (exponentSign) {
-      atoms[n] += c;
+      atom = std::string_view(atom.data(), atom.size() + 1);
     } else if (isSeparator(c)) {
-      if (!atoms[n].empty()) ++n;
-      atoms[n] = c;
+      if (!atom.empty()) ++n;
+      atoms[n] = s.substr(i, 1);
       if (c == '!') {
         remark = Remark{i, s.substr(i + 1)};
         return n;
       }
       ++n;
+    } else if (atom.empty()) {
+      wordStart = i;
+      atom = s.substr(i, 1);
     } else {
-      if (atoms[n].empty()) wordStart = i;
-      atoms[n] += c;
+      atom = std::string_view(atom.data(), atom.size() + 1);
     }
     ++i;
   }
@@ -239,7 +289,7 @@ int atomize(const std::string& s, AtomList& atoms, std::optional<Remark>& remark
 
 // Where the remark of a statement line starts, or the line's length: the
 // text from there on is never rewritten.
-size_t remarkStart(const std::string& s) {
+size_t remarkStart(std::string_view s) {
   AtomList& atoms = reusedAtoms<1>();
   std::optional<Remark> remark;
   try {
@@ -251,9 +301,9 @@ size_t remarkStart(const std::string& s) {
 }
 
 // A quoted item of DATA or IMAGE from s[i] (the opening quote): two quotes in
-// a row stand for one. Returns the inner text; i ends past the closing quote.
-std::string readQuotedItem(const std::string& s, size_t& i) {
-  std::string inner;
+// a row stand for one. Appends the inner text to `inner`; i ends past the
+// closing quote.
+void readQuotedItem(std::string_view s, size_t& i, std::string& inner) {
   ++i;
   while (i < s.size()) {
     if (s[i] == '"') {
@@ -263,64 +313,72 @@ std::string readQuotedItem(const std::string& s, size_t& i) {
         continue;
       }
       ++i;
-      return inner;
+      return;
     }
     inner += s[i++];
   }
-  return inner;
+}
+
+// One item of a DATA statement, as the statement's list holds it: trimmed,
+// a comma, a quoted item with its quotes, or text taken as written.
+void appendDataItem(std::string& tokens, std::string_view atom) {
+  const std::string_view item = trimmed(atom);
+  if (WRITELOG) {
+    std::string message = "  DATA [";
+    message += item;
+    message += ']';
+    WRITELOG(5, message);
+  }
+  if (item.empty()) return;
+  if (item == ",")
+    tokens += static_cast<char>(kTokComma);
+  else if (item[0] == '"')
+    appendLengthPrefixed(tokens, kTokQuoted, item.substr(1, item.size() - 2));
+  else
+    appendLengthPrefixed(tokens, kTokUnquoted, item);
 }
 
 // C4: a DATA statement is a list of items, quoted or taken as written.
-std::string convertData(const std::string& s) {
-  AtomList& atoms = reusedAtoms<2>();
-  int n = 2;
+void convertData(std::string_view s, std::string& tokens) {
+  tokens = static_cast<char>(kTokData);
+  std::string quoted;
   size_t i = 4;
   while (i < s.size()) {
     while (i < s.size() && s[i] == ' ') ++i;
     if (i < s.size() && s[i] == '"') {
-      atoms[n] = '"' + readQuotedItem(s, i) + '"';
+      quoted = '"';
+      readQuotedItem(s, i, quoted);
+      quoted += '"';
+      appendDataItem(tokens, quoted);
       // A blank between the closing quote and its comma is not an item.
       while (i < s.size() && s[i] == ' ') ++i;
     } else {
-      while (i < s.size() && s[i] != ',') atoms[n] += s[i++];
+      const size_t start = i;
+      while (i < s.size() && s[i] != ',') ++i;
+      appendDataItem(tokens, s.substr(start, i - start));
     }
-    ++n;
     if (i < s.size()) {
-      atoms[n] = ",";
-      ++n;
+      appendDataItem(tokens, ",");
       ++i;
     }
   }
-  std::string tokens = byteStr(kTokData);
-  for (int k = 2; k < n; ++k) {
-    const std::string item = strutil::trim(atoms[k]);
-    say(WRITELOG, 5, "  DATA [" + item + "]");
-    if (item.empty()) continue;
-    if (item == ",")
-      tokens += byteStr(kTokComma);
-    else if (item[0] == '"')
-      appendLengthPrefixed(tokens, kTokQuoted, std::string_view(item).substr(1, item.size() - 2));
-    else
-      appendLengthPrefixed(tokens, kTokUnquoted, item);
-  }
-  return tokens;
 }
 
 // IMAGE keeps its format as one value, the way PRINT USING reads it back.
-std::string convertImage(const std::string& s) {
-  const std::string format = strutil::trim(strutil::copyFrom(s, 6));
-  std::string tokens = byteStr(kTokImage);
-  if (format.empty()) return tokens;
+void convertImage(std::string_view s, std::string& tokens) {
+  const std::string_view format = trimmed(s.size() > 5 ? s.substr(5) : std::string_view());
+  tokens = static_cast<char>(kTokImage);
+  if (format.empty()) return;
   if (format.size() >= 2 && format.front() == '"' && format.back() == '"') {
     size_t i = 0;
-    const std::string inner = readQuotedItem(format, i);
+    std::string inner;
+    readQuotedItem(format, i, inner);
     if (i == format.size()) {
       appendLengthPrefixed(tokens, kTokQuoted, inner);
-      return tokens;
+      return;
     }
   }
   appendLengthPrefixed(tokens, kTokUnquoted, format);
-  return tokens;
 }
 
 bool isLineRefToken(std::string_view atom) {
@@ -339,25 +397,25 @@ bool isToken(std::string_view atom, uint8_t token) {
   return atom.size() == 1 && static_cast<uint8_t>(atom[0]) == token;
 }
 
-// C5-C7 for statements other than DATA and IMAGE; returns the token bytes
-// and appends every atom to the trace text. The remark, if any, follows its
-// keyword byte as written.
-std::string convertStatement(AtomList& atoms, int n, const std::optional<Remark>& remark, int32_t lineNr,
-                             std::string& trace) {
+// C5-C7 for statements other than DATA and IMAGE: puts the token bytes in
+// `tokens` and appends every atom to the trace text. The remark, if any,
+// follows its keyword byte as written.
+void convertStatement(AtomList& atoms, int n, const std::optional<Remark>& remark, int32_t lineNr,
+                      std::string& tokens, std::string& trace) {
   // C5.1 "::" is one token only when the colons touch.
   for (int k = 1; k < n; ++k) {
     if (atoms[k] == ":" && atoms[k + 1] == ":") {
       atoms[k] = "::";
-      atoms[k + 1].clear();
+      atoms[k + 1] = {};
     }
   }
   // C5.3 "AB""CD": adjacent literals are one literal with a quote inside.
   for (int k = 1; k < n; ++k) {
-    const std::string& a = atoms[k];
-    std::string& b = atoms[k + 1];
+    const std::string_view a = atoms[k];
+    std::string_view& b = atoms[k + 1];
     if (!a.empty() && a.back() == '"' && !b.empty() && b.front() == '"') {
-      b = a + b.substr(1);
-      atoms[k].clear();
+      b = atoms.join(a, b.substr(1));
+      atoms[k] = {};
     }
   }
   // C6 blank and cleared atoms drop out.
@@ -368,26 +426,26 @@ std::string convertStatement(AtomList& atoms, int n, const std::optional<Remark>
 
   // C7 each atom becomes its bytes; the rules look back at the bytes the two
   // atoms before it became, found through where each one starts.
-  std::string tokens;
+  tokens.clear();
   std::array<size_t, kMaxAtoms + 1> starts;
   const auto bytesOf = [&](int j) {
     return std::string_view(tokens).substr(starts[static_cast<size_t>(j)],
                                            starts[static_cast<size_t>(j) + 1] - starts[static_cast<size_t>(j)]);
   };
   for (int k = 0; k < count; ++k) {
-    std::string& atom = atoms[kept[static_cast<size_t>(k)]];
+    const std::string_view atom = atoms[kept[static_cast<size_t>(k)]];
     starts[static_cast<size_t>(k)] = tokens.size();
     if (TRACELINES) {
       trace += atom;
       trace += '|';
     }
     const std::string_view prev = k >= 1 ? bytesOf(k - 1) : std::string_view();
-    const std::string_view prev2 = k >= 2 ? bytesOf(k - 2) : std::string_view();
     if (atom.size() >= 2 && atom.front() == '"' && atom.back() == '"') {
-      appendLengthPrefixed(tokens, kTokQuoted, std::string_view(atom).substr(1, atom.size() - 2));
+      appendLengthPrefixed(tokens, kTokQuoted, atom.substr(1, atom.size() - 2));
       continue;
     }
     if (isNumeric(atom)) {
+      const std::string_view prev2 = k >= 2 ? bytesOf(k - 2) : std::string_view();
       const bool lineRef =
           k >= 1 && (isLineRefToken(prev) ||
                      (k >= 2 && isToken(prev, kTokTo) && isToken(prev2, kTokGo)) ||
@@ -414,17 +472,24 @@ std::string convertStatement(AtomList& atoms, int n, const std::optional<Remark>
     }
     // Names start below "{"; lower-case names are the same names as upper-case ones.
     if (static_cast<unsigned char>(atom[0]) <= 'z') {
-      for (char& c : atom) c = ctype::TOUPPER(c);
-      INSERTVAR(atom, lineNr);
+      std::array<char, kMaxLineText + 1> upper;
+      const size_t length = std::min(atom.size(), upper.size());
+      for (size_t i = 0; i < length; ++i) upper[i] = ctype::TOUPPER(atom[i]);
+      const std::string_view name(upper.data(), length);
+      const std::string& shortName = noteVar(name, lineNr);
+      tokens += shortName.empty() ? name : std::string_view(shortName);
+    } else {
+      tokens += atom;
     }
-    tokens += atom;
   }
   if (remark && !remark->text.empty()) {
-    if (TRACELINES) trace += remark->text + "|";
+    if (TRACELINES) {
+      trace += remark->text;
+      trace += '|';
+    }
     tokens += remark->text;
     if (TIBAS) tokens += ' ';
   }
-  return tokens;
 }
 
 // Where the token at `j` ends: a string or number operand and a line number
@@ -465,24 +530,31 @@ void checkUnresolved(const TLine& line) {
 }
 
 void convertLine(TLine& line) {
-  std::string s = line.Text.substr(0, kMaxLineText);
+  // The text stays as it is unless a BIN$ call is expanded.
+  std::string expanded;
+  std::string_view s = std::string_view(line.Text).substr(0, kMaxLineText);
   std::string trace;
   AtomList& atoms = reusedAtoms<0>();
   int n = 1;
   std::optional<Remark> remark;
   enum class Kind { Statement, Data, Image } kind = Kind::Statement;
   try {
-    const std::string word = firstWord(s);
+    const std::string_view word = firstWord(s);
     // DATA and IMAGE take the rest of the line as their own operand, so the
     // general atomizing (and its atom limit) does not apply to them.
-    if (word == "DATA" || word == "IMAGE") {
-      kind = word == "DATA" ? Kind::Data : Kind::Image;
-      if (hasBinCall(s)) s = expandBin(s);
+    if (equalsUpper(word, "DATA") || equalsUpper(word, "IMAGE")) {
+      kind = word.size() == 4 ? Kind::Data : Kind::Image;
+      if (hasBinCall(s)) {
+        expanded = expandBin(std::string(s));
+        s = expanded;
+      }
     } else {
       if (hasBinCall(s)) {
         // A remark keeps even a BIN$ call as typed.
         const size_t code = remarkStart(s);
-        s = expandBin(s.substr(0, code)) + s.substr(code);
+        expanded = expandBin(std::string(s.substr(0, code)));
+        expanded += s.substr(code);
+        s = expanded;
       }
       n = atomize(s, atoms, remark);
     }
@@ -494,24 +566,26 @@ void convertLine(TLine& line) {
     say(WRITELOG, 0, "Error atomizing line " + strutil::str(line.LineNr) + ".");
   }
 
+  // The bytes are made in a buffer that serves every line, and the line's
+  // own string gets a copy of just their size.
+  static std::string tokens;
   switch (kind) {
     case Kind::Data:
-      try {
-        line.Tokens = convertData(s);
-      } catch (const AtomOverflow&) {
-        say(WRITELOG, 0, "Error: Line " + strutil::str(line.LineNr) + " too long.");
-        throw std::runtime_error("Line " + strutil::str(line.LineNr) + " has more than " +
-                                 strutil::str(kMaxAtoms) + " atoms");
-      }
+      convertData(s, tokens);
       break;
     case Kind::Image:
-      line.Tokens = convertImage(s);
-      trace = "IMAGE|" + strutil::trim(strutil::copyFrom(s, 6)) + "|";
+      convertImage(s, tokens);
+      if (TRACELINES) {
+        trace = "IMAGE|";
+        trace += trimmed(s.size() > 5 ? s.substr(5) : std::string_view());
+        trace += '|';
+      }
       break;
     case Kind::Statement:
-      line.Tokens = convertStatement(atoms, n, remark, line.LineNr, trace);
+      convertStatement(atoms, n, remark, line.LineNr, tokens, trace);
       break;
   }
+  line.Tokens = tokens;
 
   checkUnresolved(line);
 
@@ -520,7 +594,8 @@ void convertLine(TLine& line) {
   PSIZE = static_cast<uint16_t>(size);
 
   if (WRITELOG && TRACELINES) {
-    std::string msg = strutil::str(line.LineNr) + " " + s + " -> " + trace + " -> " + HEXOUT(line.Tokens);
+    std::string msg = strutil::str(line.LineNr) + " " + std::string(s) + " -> " + trace + " -> " +
+                      HEXOUT(line.Tokens);
     for (char& c : msg)
       if (c == 0) c = '#';
     WRITELOG(5, msg);

@@ -1,6 +1,10 @@
 #include "tokenizer/varxref.h"
 
+#include <algorithm>
+#include <charconv>
 #include <filesystem>
+#include <functional>
+#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <unordered_map>
@@ -19,9 +23,29 @@ namespace {
 // finds them without searching the table. VLIST may be changed around it
 // (it is cleared, or filled with short names): an entry is used only when
 // the record still holds that name, and a name not found is searched for.
-std::unordered_map<std::string, int>& slotOf() {
-  static std::unordered_map<std::string, int> slots;
+// The names are looked up as views, so a lookup makes no string.
+struct NameHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+using SlotMap = std::unordered_map<std::string, int, NameHash, std::equal_to<>>;
+SlotMap& slotOf() {
+  static SlotMap slots;
   return slots;
+}
+
+// Adds `lineNr` to the ascending list `nrs`; false when it is there already.
+// The conversion meets the lines in ascending order, so the new number
+// nearly always goes to the end.
+bool addLineNr(std::vector<int32_t>& nrs, int32_t lineNr) {
+  if (nrs.empty() || nrs.back() < lineNr) {
+    nrs.push_back(lineNr);
+    return true;
+  }
+  const auto at = std::lower_bound(nrs.begin(), nrs.end(), lineNr);
+  if (at != nrs.end() && *at == lineNr) return false;
+  nrs.insert(at, lineNr);
+  return true;
 }
 
 }  // namespace
@@ -37,8 +61,8 @@ void clearVars() {
   slotOf().clear();
 }
 
-void INSERTVAR(std::string& name, int32_t lineNr) {
-  const std::string key = name.substr(0, kMaxVarName);
+const std::string& noteVar(std::string_view name, int32_t lineNr) {
+  const std::string_view key = name.substr(0, kMaxVarName);
   int slot = 0;
   auto known = slotOf().find(key);
   if (known != slotOf().end() && VLIST[known->second].Name == key) {
@@ -56,16 +80,26 @@ void INSERTVAR(std::string& name, int32_t lineNr) {
       }
     }
     if (slot == 0) throw std::runtime_error("Too many variables (more than 32767 names)");
-    slotOf()[key] = slot;
+    if (known != slotOf().end())
+      known->second = slot;
+    else
+      slotOf().emplace(key, slot);
   }
   TVarRef& r = VLIST[slot];
   // A name used on every line of a long program has a long list: the
   // once-only test looks the number up instead of searching the text.
-  if (r.LineNrs.insert(lineNr).second) {
+  if (addLineNr(r.LineNrs, lineNr)) {
     if (!r.Lines.empty()) r.Lines += ", ";
-    r.Lines += strutil::str(lineNr);
+    char digits[16];
+    const auto [end, ec] = std::to_chars(std::begin(digits), std::end(digits), lineNr);
+    r.Lines.append(digits, end);
   }
-  if (!r.Short.empty()) name = r.Short;
+  return r.Short;
+}
+
+void INSERTVAR(std::string& name, int32_t lineNr) {
+  const std::string& shortName = noteVar(name, lineNr);
+  if (!shortName.empty()) name = shortName;
 }
 
 std::string varRefLine(const TVarRef& r) {
