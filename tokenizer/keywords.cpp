@@ -97,13 +97,6 @@ const Lookup& lookup() {
 
 bool isTrimmed(char c) { return static_cast<unsigned char>(c) <= 32; }
 
-constexpr std::array<bool, 256> separatorTable() {
-  std::array<bool, 256> t{};
-  for (char c : SEPERATOR) t[static_cast<uint8_t>(c)] = true;
-  return t;
-}
-constexpr std::array<bool, 256> kIsSeparator = separatorTable();
-
 }  // namespace
 
 int32_t GETTOKEN(std::string_view word) {
@@ -131,10 +124,6 @@ int32_t GETTOKEN(std::string_view word) {
 
 const char* keywordOf(uint8_t token) {
   return lookup().byToken[token];
-}
-
-bool isSeparator(char c) {
-  return kIsSeparator[static_cast<uint8_t>(c)];
 }
 
 }  // namespace utokenize

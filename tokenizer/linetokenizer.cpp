@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <stdexcept>
@@ -47,6 +48,9 @@ class AtomList {
     if (k > used_) used_ = k;
     return atoms_[static_cast<size_t>(k)];
   }
+  // An atom the list has handed out before (k at most the highest index
+  // asked for), without the checks.
+  std::string_view& known(int k) { return atoms_[static_cast<size_t>(k)]; }
   void clear() {
     for (int k = 1; k <= used_; ++k) atoms_[static_cast<size_t>(k)] = {};
     used_ = 0;
@@ -214,14 +218,17 @@ uint32_t lineRefValue(std::string_view atom) {
 
 // Whether the atom before atom k that is not a blank is CALL or SUB.
 bool followsCallOrSub(AtomList& atoms, int k) {
-  for (int j = k - 1; j >= 1; --j)
-    if (atoms[j] != " ") return equalsUpper(atoms[j], "CALL") || equalsUpper(atoms[j], "SUB");
+  for (int j = k - 1; j >= 1; --j) {
+    const std::string_view atom = atoms.known(j);
+    if (atom != " ") return equalsUpper(atom, "CALL") || equalsUpper(atom, "SUB");
+  }
   return false;
 }
 
 // REM starts a remark, unless it is the name of a subprogram (CALL REM).
-bool startsRemark(AtomList& atoms, int k) {
-  return equalsUpper(atoms[k], "REM") && !followsCallOrSub(atoms, k);
+// `word` is atom k, the atoms before it are in the list.
+inline bool startsRemark(std::string_view word, AtomList& atoms, int k) {
+  return word.size() == 3 && equalsUpper(word, "REM") && !followsCallOrSub(atoms, k);
 }
 
 // The remark of a statement line: its "!" or REM keyword stands at `at`,
@@ -234,23 +241,38 @@ struct Remark {
 
 // C3: quoted strings, separators and words become atoms 1..n, views of `s`
 // (which must outlive them). A remark ends the scan: its keyword is the last
-// atom.
+// atom. The atom being read (atom n) is kept in `word` and stored in the
+// list when the next one starts.
 int atomize(std::string_view s, AtomList& atoms, std::optional<Remark>& remark) {
   int n = 1;
   size_t i = 0;
   size_t wordStart = 0;
+  std::string_view word;
   remark.reset();
   while (i < s.size()) {
     const char c = s[i];
-    const bool sign = c == '-' || c == '+';
-    const bool exponentSign = sign && awaitsExponentSign(atoms[n]);
-    const bool endsWord = c == '"' || (isSeparator(c) && !exponentSign);
-    if (endsWord && !atoms[n].empty() && startsRemark(atoms, n)) {
+    if (c != '"' && !isSeparator(c)) {
+      // Letters, digits and every other character make words.
+      if (word.empty()) {
+        wordStart = i;
+        word = s.substr(i, 1);
+      } else {
+        word = std::string_view(word.data(), word.size() + 1);
+      }
+      ++i;
+      continue;
+    }
+    const bool exponentSign = (c == '-' || c == '+') && awaitsExponentSign(word);
+    if (!exponentSign && !word.empty() && startsRemark(word, atoms, n)) {
+      atoms[n] = word;
       remark = Remark{wordStart, s.substr(i)};
       return n;
     }
     if (c == '"') {
-      if (!atoms[n].empty()) ++n;
+      if (!word.empty()) {
+        atoms[n] = word;
+        ++n;
+      }
       const size_t close = s.find('"', i + 1);
       std::string_view& literal = atoms[n];
       if (close == std::string_view::npos) {
@@ -261,29 +283,28 @@ int atomize(std::string_view s, AtomList& atoms, std::optional<Remark>& remark) 
         i = close + 1;
       }
       ++n;
+      word = {};
       continue;
     }
-    std::string_view& atom = atoms[n];
     if (exponentSign) {
-      atom = std::string_view(atom.data(), atom.size() + 1);
-    } else if (isSeparator(c)) {
-      if (!atom.empty()) ++n;
+      word = std::string_view(word.data(), word.size() + 1);
+    } else {
+      if (!word.empty()) {
+        atoms[n] = word;
+        ++n;
+        word = {};
+      }
       atoms[n] = s.substr(i, 1);
       if (c == '!') {
         remark = Remark{i, s.substr(i + 1)};
         return n;
       }
       ++n;
-    } else if (atom.empty()) {
-      wordStart = i;
-      atom = s.substr(i, 1);
-    } else {
-      atom = std::string_view(atom.data(), atom.size() + 1);
     }
     ++i;
   }
-  if (n > kMaxAtoms) throw AtomOverflow("more than " + strutil::str(kMaxAtoms) + " atoms");
-  if (!atoms[n].empty() && startsRemark(atoms, n)) remark = Remark{wordStart, {}};
+  atoms[n] = word;
+  if (!word.empty() && startsRemark(word, atoms, n)) remark = Remark{wordStart, {}};
   return n;
 }
 
@@ -400,57 +421,60 @@ bool isToken(std::string_view atom, uint8_t token) {
 // C5-C7 for statements other than DATA and IMAGE: puts the token bytes in
 // `tokens` and appends every atom to the trace text. The remark, if any,
 // follows its keyword byte as written.
+//
+// The steps run in one pass over the atoms: each one changes only the atom
+// at hand and the next, and none of them looks at an atom another step
+// makes (colons are never literals), so when atom k is reached it is final.
 void convertStatement(AtomList& atoms, int n, const std::optional<Remark>& remark, int32_t lineNr,
                       std::string& tokens, std::string& trace) {
-  // C5.1 "::" is one token only when the colons touch.
-  for (int k = 1; k < n; ++k) {
-    if (atoms[k] == ":" && atoms[k + 1] == ":") {
-      atoms[k] = "::";
-      atoms[k + 1] = {};
-    }
-  }
-  // C5.3 "AB""CD": adjacent literals are one literal with a quote inside.
-  for (int k = 1; k < n; ++k) {
-    const std::string_view a = atoms[k];
-    std::string_view& b = atoms[k + 1];
-    if (!a.empty() && a.back() == '"' && !b.empty() && b.front() == '"') {
-      b = atoms.join(a, b.substr(1));
-      atoms[k] = {};
-    }
-  }
-  // C6 blank and cleared atoms drop out.
-  std::array<int, kMaxAtoms + 1> kept;
-  int count = 0;
-  for (int k = 1; k <= n; ++k)
-    if (!isBlank(atoms[k])) kept[static_cast<size_t>(count++)] = k;
-
-  // C7 each atom becomes its bytes; the rules look back at the bytes the two
-  // atoms before it became, found through where each one starts.
   tokens.clear();
-  std::array<size_t, kMaxAtoms + 1> starts;
-  const auto bytesOf = [&](int j) {
-    return std::string_view(tokens).substr(starts[static_cast<size_t>(j)],
-                                           starts[static_cast<size_t>(j) + 1] - starts[static_cast<size_t>(j)]);
-  };
-  for (int k = 0; k < count; ++k) {
-    const std::string_view atom = atoms[kept[static_cast<size_t>(k)]];
-    starts[static_cast<size_t>(k)] = tokens.size();
+  // Where the bytes of the last two atoms kept start; each ends where the
+  // next one starts.
+  size_t prevStart = 0;
+  size_t prev2Start = 0;
+  int kept = 0;
+  for (int k = 1; k <= n; ++k) {
+    std::string_view& atom = atoms.known(k);
+    if (k < n) {
+      std::string_view& next = atoms.known(k + 1);
+      // C5.1 "::" is one token only when the colons touch.
+      if (atom == ":" && next == ":") {
+        atom = "::";
+        next = {};
+      }
+      // C5.3 "AB""CD": adjacent literals are one literal with a quote inside.
+      if (!atom.empty() && atom.back() == '"' && !next.empty() && next.front() == '"') {
+        next = atoms.join(atom, next.substr(1));
+        atom = {};
+      }
+    }
+    // C6 blank and cleared atoms drop out.
+    if (isBlank(atom)) continue;
+
+    // C7 the atom becomes its bytes; the rules look back at the bytes the
+    // two atoms before it became.
+    const size_t start = tokens.size();
+    const std::string_view prev =
+        kept >= 1 ? std::string_view(tokens).substr(prevStart, start - prevStart) : std::string_view();
+    const std::string_view prev2 = kept >= 2 ? std::string_view(tokens).substr(prev2Start, prevStart - prev2Start)
+                                             : std::string_view();
+    const int index = kept++;
+    prev2Start = prevStart;
+    prevStart = start;
     if (TRACELINES) {
       trace += atom;
       trace += '|';
     }
-    const std::string_view prev = k >= 1 ? bytesOf(k - 1) : std::string_view();
     if (atom.size() >= 2 && atom.front() == '"' && atom.back() == '"') {
       appendLengthPrefixed(tokens, kTokQuoted, atom.substr(1, atom.size() - 2));
       continue;
     }
     if (isNumeric(atom)) {
-      const std::string_view prev2 = k >= 2 ? bytesOf(k - 2) : std::string_view();
       const bool lineRef =
-          k >= 1 && (isLineRefToken(prev) ||
-                     (k >= 2 && isToken(prev, kTokTo) && isToken(prev2, kTokGo)) ||
-                     (k >= 2 && isToken(prev, kTokComma) && !prev2.empty() &&
-                      static_cast<uint8_t>(prev2[0]) == kTokLineNumber));
+          index >= 1 && (isLineRefToken(prev) ||
+                         (index >= 2 && isToken(prev, kTokTo) && isToken(prev2, kTokGo)) ||
+                         (index >= 2 && isToken(prev, kTokComma) && !prev2.empty() &&
+                          static_cast<uint8_t>(prev2[0]) == kTokLineNumber));
       if (lineRef) {
         const uint32_t v = lineRefValue(atom);
         tokens += static_cast<char>(kTokLineNumber);
@@ -461,7 +485,7 @@ void convertStatement(AtomList& atoms, int n, const std::optional<Remark>& remar
       }
       continue;
     }
-    if (k >= 1 && (isToken(prev, kTokCall) || isToken(prev, kTokSub))) {
+    if (index >= 1 && (isToken(prev, kTokCall) || isToken(prev, kTokSub))) {
       appendLengthPrefixedUpper(tokens, kTokUnquoted, atom);
       continue;
     }
@@ -508,6 +532,16 @@ size_t tokenEnd(const std::string& t, size_t j) {
 // DATA ends what is looked at.
 void checkUnresolved(const TLine& line) {
   const std::string& t = line.Tokens;
+  // The scan below only stops at these bytes, and most lines hold none of
+  // them anywhere.
+  static constexpr std::array<bool, 256> kExpectsLine = [] {
+    std::array<bool, 256> table{};
+    for (uint8_t b : {kTokElse, kTokGoto, kTokGosub, kTokRestore, kTokThen, kTokUsing}) table[b] = true;
+    return table;
+  }();
+  bool any = false;
+  for (char c : t) any |= kExpectsLine[static_cast<uint8_t>(c)];
+  if (!any) return;
   for (size_t j = 0; j + 1 < t.size(); j = tokenEnd(t, j)) {
     const uint8_t b = static_cast<uint8_t>(t[j]);
     if (b == kTokBang || b == kTokRem || b == kTokData || b == kTokImage) return;
@@ -606,8 +640,21 @@ void convertLine(TLine& line) {
 
 void loadLines(std::string_view text) {
   int32_t i = 1;
-  for (const std::string_view raw : strutil::lineViews(text)) {
-    const std::string_view line = strutil::trimmedView(raw);
+  int64_t previous = 0;  // the number of line i - 1
+  size_t start = 0;
+  // The lines of the text as strutil::lineViews finds them ("\r\n", "\n"
+  // and "\r" each end one; no empty line after the last), taken one by one.
+  while (start < text.size()) {
+    const char* const data = text.data();
+    const void* newline = std::memchr(data + start, '\n', text.size() - start);
+    size_t end = newline ? static_cast<size_t>(static_cast<const char*>(newline) - data) : text.size();
+    if (const void* cr = std::memchr(data + start, '\r', end - start))
+      end = static_cast<size_t>(static_cast<const char*>(cr) - data);
+    const std::string_view raw = text.substr(start, end - start);
+    start = end + 1;
+    if (end < text.size() && text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
+
+    const std::string_view line = trimmed(raw);
     if (line.empty()) continue;
     size_t digits = 0;
     int64_t number = 0;
@@ -623,20 +670,20 @@ void loadLines(std::string_view text) {
     // The TI finds lines by their numbers, kept in one ascending table of
     // 16-bit values: any other number would give a program that lists and
     // runs otherwise than its text says.
-    const std::string shown = "[" + std::string(line) + "]";
     if (number < 1 || number > kMaxLineNumber) {
       say(WRITELOG, 0,
-          "Error: Line number " + std::string(line.substr(0, digits)) + " is outside 1 to 32767 " + shown);
+          "Error: Line number " + std::string(line.substr(0, digits)) + " is outside 1 to 32767 [" +
+              std::string(line) + "]");
       continue;
     }
-    if (i > 1 && number <= PRG[i - 1].LineNr) {
+    if (i > 1 && number <= previous) {
       say(WRITELOG, 0,
           "Error: Line number " + strutil::str(number) + " is not above the line before it (" +
-              strutil::str(PRG[i - 1].LineNr) + ") " + shown);
+              strutil::str(previous) + ") [" + std::string(line) + "]");
       continue;
     }
-    const std::string_view text = strutil::trimmedView(line.substr(digits));
-    if (text.size() > kMaxLineText) {
+    const std::string_view statement = trimmed(line.substr(digits));
+    if (statement.size() > kMaxLineText) {
       say(WRITELOG, 0,
           "Error: Line " + strutil::str(number) + " is longer than " + strutil::str(kMaxLineText) +
               " characters");
@@ -644,8 +691,9 @@ void loadLines(std::string_view text) {
     }
     TLine& l = PRG[i];
     l.LineNr = static_cast<int32_t>(number);
-    l.Text = std::string(text);
+    l.Text.assign(statement);
     l.Tokens.clear();
+    previous = number;
     ++i;
   }
   MAXL = i - 1;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
-#include <functional>
 #include <iterator>
 #include <optional>
 #include <stdexcept>
@@ -24,14 +23,31 @@ namespace {
 // (it is cleared, or filled with short names): an entry is used only when
 // the record still holds that name, and a name not found is searched for.
 // The names are looked up as views, so a lookup makes no string.
+// Names are short: a byte-wise hash is cheaper than the library's.
 struct NameHash {
   using is_transparent = void;
-  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  size_t operator()(std::string_view s) const {
+    uint32_t h = 2166136261u;
+    for (char c : s) h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
+    return h;
+  }
 };
 using SlotMap = std::unordered_map<std::string, int, NameHash, std::equal_to<>>;
 SlotMap& slotOf() {
   static SlotMap slots;
   return slots;
+}
+
+// The name looked up last and what slotOf() gave for it: a name is often
+// met again at once (X=X+1). Valid while slotOf() is not changed.
+struct LastLookup {
+  std::string key;
+  int slot = 0;
+  bool valid = false;
+};
+LastLookup& lastLookup() {
+  static LastLookup last;
+  return last;
 }
 
 // Adds `lineNr` to the ascending list `nrs`; false when it is there already.
@@ -42,6 +58,7 @@ bool addLineNr(std::vector<int32_t>& nrs, int32_t lineNr) {
     nrs.push_back(lineNr);
     return true;
   }
+  if (nrs.back() == lineNr) return false;
   const auto at = std::lower_bound(nrs.begin(), nrs.end(), lineNr);
   if (at != nrs.end() && *at == lineNr) return false;
   nrs.insert(at, lineNr);
@@ -59,14 +76,20 @@ int varCount() {
 void clearVars() {
   VLIST.clear();
   slotOf().clear();
+  lastLookup().valid = false;
 }
 
 const std::string& noteVar(std::string_view name, int32_t lineNr) {
   const std::string_view key = name.substr(0, kMaxVarName);
   int slot = 0;
-  auto known = slotOf().find(key);
-  if (known != slotOf().end() && VLIST[known->second].Name == key) {
+  LastLookup& last = lastLookup();
+  if (last.valid && last.key == key && VLIST[last.slot].Name == key) {
+    slot = last.slot;
+  } else if (auto known = slotOf().find(key); known != slotOf().end() && VLIST[known->second].Name == key) {
     slot = known->second;
+    last.key = key;
+    last.slot = slot;
+    last.valid = true;
   } else {
     for (int i = 1; i <= kMaxVars; ++i) {
       if (VLIST[i].Name == key) {
@@ -84,15 +107,18 @@ const std::string& noteVar(std::string_view name, int32_t lineNr) {
       known->second = slot;
     else
       slotOf().emplace(key, slot);
+    last.key = key;
+    last.slot = slot;
+    last.valid = true;
   }
   TVarRef& r = VLIST[slot];
   // A name used on every line of a long program has a long list: the
   // once-only test looks the number up instead of searching the text.
   if (addLineNr(r.LineNrs, lineNr)) {
-    if (!r.Lines.empty()) r.Lines += ", ";
-    char digits[16];
-    const auto [end, ec] = std::to_chars(std::begin(digits), std::end(digits), lineNr);
-    r.Lines.append(digits, end);
+    char text[16] = {',', ' '};
+    const auto [end, ec] = std::to_chars(text + 2, std::end(text), lineNr);
+    const size_t skip = r.Lines.empty() ? 2 : 0;
+    r.Lines.append(text + skip, end);
   }
   return r.Short;
 }
