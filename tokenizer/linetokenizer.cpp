@@ -402,9 +402,16 @@ void convertImage(std::string_view s, std::string& tokens) {
   appendLengthPrefixed(tokens, kTokUnquoted, format);
 }
 
-bool isLineRefToken(std::string_view atom) {
-  if (atom.size() != 1) return false;
-  switch (static_cast<uint8_t>(atom[0])) {
+// What the rules of C7 need to know of the bytes an atom became.
+struct AtomBytes {
+  size_t size = 0;
+  uint8_t first = 0;
+  bool is(uint8_t token) const { return size == 1 && first == token; }
+};
+
+bool isLineRefToken(const AtomBytes& atom) {
+  if (atom.size != 1) return false;
+  switch (atom.first) {
     case kTokElse: case kTokGoto: case kTokGosub: case kTokReturn: case kTokBreak:
     case kTokUnbreak: case kTokRestore: case kTokError: case kTokRun: case kTokThen:
     case kTokUsing: case kTokSub:
@@ -414,9 +421,20 @@ bool isLineRefToken(std::string_view atom) {
   }
 }
 
-bool isToken(std::string_view atom, uint8_t token) {
-  return atom.size() == 1 && static_cast<uint8_t>(atom[0]) == token;
+// GETTOKEN of a one-character word: most atoms are one, and this asks a
+// table GETTOKEN itself filled.
+int32_t singleCharToken(char c) {
+  static const std::array<int32_t, 256> table = [] {
+    std::array<int32_t, 256> t{};
+    for (size_t i = 0; i < t.size(); ++i) {
+      const char ch = static_cast<char>(i);
+      t[i] = GETTOKEN(std::string_view(&ch, 1));
+    }
+    return t;
+  }();
+  return table[static_cast<uint8_t>(c)];
 }
+
 
 // C5-C7 for statements other than DATA and IMAGE: puts the token bytes in
 // `tokens` and appends every atom to the trace text. The remark, if any,
@@ -428,10 +446,11 @@ bool isToken(std::string_view atom, uint8_t token) {
 void convertStatement(AtomList& atoms, int n, const std::optional<Remark>& remark, int32_t lineNr,
                       std::string& tokens, std::string& trace) {
   tokens.clear();
-  // Where the bytes of the last two atoms kept start; each ends where the
-  // next one starts.
+  // Where the bytes of the atom kept last start: they end where the next
+  // atom's start.
   size_t prevStart = 0;
-  size_t prev2Start = 0;
+  AtomBytes prev;
+  AtomBytes prev2;
   int kept = 0;
   for (int k = 1; k <= n; ++k) {
     std::string_view& atom = atoms.known(k);
@@ -452,14 +471,13 @@ void convertStatement(AtomList& atoms, int n, const std::optional<Remark>& remar
     if (isBlank(atom)) continue;
 
     // C7 the atom becomes its bytes; the rules look back at the bytes the
-    // two atoms before it became.
+    // two atoms before it became: how many and the first one.
     const size_t start = tokens.size();
-    const std::string_view prev =
-        kept >= 1 ? std::string_view(tokens).substr(prevStart, start - prevStart) : std::string_view();
-    const std::string_view prev2 = kept >= 2 ? std::string_view(tokens).substr(prev2Start, prevStart - prev2Start)
-                                             : std::string_view();
+    if (kept >= 1) {
+      prev2 = prev;
+      prev = {start - prevStart, static_cast<uint8_t>(tokens[prevStart])};
+    }
     const int index = kept++;
-    prev2Start = prevStart;
     prevStart = start;
     if (TRACELINES) {
       trace += atom;
@@ -472,9 +490,8 @@ void convertStatement(AtomList& atoms, int n, const std::optional<Remark>& remar
     if (isNumeric(atom)) {
       const bool lineRef =
           index >= 1 && (isLineRefToken(prev) ||
-                         (index >= 2 && isToken(prev, kTokTo) && isToken(prev2, kTokGo)) ||
-                         (index >= 2 && isToken(prev, kTokComma) && !prev2.empty() &&
-                          static_cast<uint8_t>(prev2[0]) == kTokLineNumber));
+                         (index >= 2 && prev.is(kTokTo) && prev2.is(kTokGo)) ||
+                         (index >= 2 && prev.is(kTokComma) && prev2.size > 0 && prev2.first == kTokLineNumber));
       if (lineRef) {
         const uint32_t v = lineRefValue(atom);
         tokens += static_cast<char>(kTokLineNumber);
@@ -485,11 +502,11 @@ void convertStatement(AtomList& atoms, int n, const std::optional<Remark>& remar
       }
       continue;
     }
-    if (index >= 1 && (isToken(prev, kTokCall) || isToken(prev, kTokSub))) {
+    if (index >= 1 && (prev.is(kTokCall) || prev.is(kTokSub))) {
       appendLengthPrefixedUpper(tokens, kTokUnquoted, atom);
       continue;
     }
-    const int32_t token = GETTOKEN(atom);
+    const int32_t token = atom.size() == 1 ? singleCharToken(atom[0]) : GETTOKEN(atom);
     if (token >= 0) {
       tokens += static_cast<char>(static_cast<uint8_t>(token));
       continue;
