@@ -50,6 +50,14 @@ LastLookup& lastLookup() {
   return last;
 }
 
+// Names are a few characters: comparing them here costs less than a call.
+bool sameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
 // Adds `lineNr` to the ascending list `nrs`; false when it is there already.
 // The conversion meets the lines in ascending order, so the new number
 // nearly always goes to the end.
@@ -83,7 +91,7 @@ const std::string& noteVar(std::string_view name, int32_t lineNr) {
   const std::string_view key = name.substr(0, kMaxVarName);
   int slot = 0;
   LastLookup& last = lastLookup();
-  if (last.valid && last.key == key && VLIST[last.slot].Name == key) {
+  if (last.valid && sameName(last.key, key) && sameName(VLIST[last.slot].Name, key)) {
     slot = last.slot;
   } else if (auto known = slotOf().find(key); known != slotOf().end() && VLIST[known->second].Name == key) {
     slot = known->second;
