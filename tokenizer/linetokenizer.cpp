@@ -452,6 +452,10 @@ void convertStatement(AtomList& atoms, int n, const std::optional<Remark>& remar
   AtomBytes prev;
   AtomBytes prev2;
   int kept = 0;
+  // The last name met on the line and where its bytes are in `tokens`.
+  std::string_view lastName;
+  size_t lastNameStart = 0;
+  size_t lastNameSize = 0;
   for (int k = 1; k <= n; ++k) {
     std::string_view& atom = atoms.known(k);
     if (k < n) {
@@ -513,12 +517,21 @@ void convertStatement(AtomList& atoms, int n, const std::optional<Remark>& remar
     }
     // Names start below "{"; lower-case names are the same names as upper-case ones.
     if (static_cast<unsigned char>(atom[0]) <= 'z') {
+      // The name written just before on this line (X=X+1) is already in the
+      // table with this line, so it only gets the same bytes again.
+      if (atom == lastName) {
+        tokens.append(tokens, lastNameStart, lastNameSize);
+        continue;
+      }
       std::array<char, kMaxLineText + 1> upper;
       const size_t length = std::min(atom.size(), upper.size());
       for (size_t i = 0; i < length; ++i) upper[i] = ctype::TOUPPER(atom[i]);
       const std::string_view name(upper.data(), length);
       const std::string& shortName = noteVar(name, lineNr);
       tokens += shortName.empty() ? name : std::string_view(shortName);
+      lastName = atom;
+      lastNameStart = start;
+      lastNameSize = tokens.size() - start;
     } else {
       tokens += atom;
     }

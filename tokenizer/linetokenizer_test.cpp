@@ -117,6 +117,9 @@ TEST(ConvertLines, ExamplesGiveTheirTokenBytes) {
       {"340 PRINT \"A\"\"\"", "9C C7 02 41 22"},
       // A name met twice in a row, and another in between.
       {"350 X=X+Y*X", "58 BE 58 C1 59 C3 58"},
+      {"350 score=SCORE+score", "53 43 4F 52 45 BE 53 43 4F 52 45 C1 53 43 4F 52 45"},
+      // A name again after CALL is a subprogram name, not the name before.
+      {"350 X=1::CALL X", "58 BE C8 01 31 82 9D C8 01 58"},
   };
   for (const LineCase& c : cases) EXPECT_EQ(hex(tokensOf(c.line)), hex(bytes(c.tokens))) << c.line;
 }
