@@ -1,7 +1,8 @@
 #include "tokenizer/keywords.h"
 
+#include <cstring>
+
 #include "common/ctype.h"
-#include "common/strutil.h"
 
 namespace utokenize {
 
@@ -66,15 +67,25 @@ uint32_t hashOf(std::string_view upperWord) {
   return h;
 }
 
+struct Slot {
+  const TKeyword* keyword = nullptr;
+  size_t length = 0;
+};
+
 struct Lookup {
-  std::array<const TKeyword*, kSlots> byHash{};
+  std::array<Slot, kSlots> byHash{};
   std::array<const char*, 256> byToken{};
+  // The one-character keywords (the separators): most atoms are one.
+  std::array<int32_t, 256> byChar{};
   Lookup() {
+    byChar.fill(-1);
     for (const TKeyword& k : KEYWORDS) {
-      size_t slot = hashOf(k.Keyword) % kSlots;
-      while (byHash[slot]) slot = (slot + 1) % kSlots;
-      byHash[slot] = &k;
+      const std::string_view text(k.Keyword);
+      size_t slot = hashOf(text) % kSlots;
+      while (byHash[slot].keyword) slot = (slot + 1) % kSlots;
+      byHash[slot] = {&k, text.size()};
       byToken[static_cast<size_t>(k.Token)] = k.Keyword;
+      if (text.size() == 1) byChar[static_cast<uint8_t>(text[0])] = k.Token;
     }
   }
 };
@@ -84,34 +95,35 @@ const Lookup& lookup() {
   return table;
 }
 
-constexpr std::array<bool, 256> separatorTable() {
-  std::array<bool, 256> t{};
-  for (char c : SEPERATOR) t[static_cast<uint8_t>(c)] = true;
-  return t;
-}
-constexpr std::array<bool, 256> kIsSeparator = separatorTable();
+bool isTrimmed(char c) { return static_cast<unsigned char>(c) <= 32; }
 
 }  // namespace
 
 int32_t GETTOKEN(std::string_view word) {
-  const std::string_view trimmed = strutil::trimmedView(word);
-  const size_t length = trimmed.size();
+  size_t last = word.size();
+  while (last > 0 && isTrimmed(word[last - 1])) --last;
+  size_t first = 0;
+  while (first < last && isTrimmed(word[first])) ++first;
+  const size_t length = last - first;
   if (length == 0 || length > kLongestKeyword) return -1;
-  char upper[kLongestKeyword];
-  for (size_t i = 0; i < length; ++i) upper[i] = ctype::TOUPPER(trimmed[i]);
-  const std::string_view key(upper, length);
   const Lookup& table = lookup();
-  for (size_t slot = hashOf(key) % kSlots; table.byHash[slot]; slot = (slot + 1) % kSlots)
-    if (key == table.byHash[slot]->Keyword) return table.byHash[slot]->Token;
+  if (length == 1) return table.byChar[static_cast<uint8_t>(ctype::TOUPPER(word[first]))];
+  char upper[kLongestKeyword];
+  uint32_t h = 2166136261u;
+  for (size_t i = 0; i < length; ++i) {
+    upper[i] = ctype::TOUPPER(word[first + i]);
+    h = (h ^ static_cast<uint8_t>(upper[i])) * 16777619u;
+  }
+  for (size_t slot = h % kSlots; table.byHash[slot].keyword; slot = (slot + 1) % kSlots) {
+    const Slot& entry = table.byHash[slot];
+    if (entry.length == length && std::memcmp(entry.keyword->Keyword, upper, length) == 0)
+      return entry.keyword->Token;
+  }
   return -1;
 }
 
 const char* keywordOf(uint8_t token) {
   return lookup().byToken[token];
-}
-
-bool isSeparator(char c) {
-  return kIsSeparator[static_cast<uint8_t>(c)];
 }
 
 }  // namespace utokenize

@@ -55,6 +55,18 @@ int32_t GETTOKEN(std::string_view word);
 // Keyword text of a token value, or nullptr when the byte has no entry.
 const char* keywordOf(uint8_t token);
 
-bool isSeparator(char c);
+namespace detail {
+constexpr std::array<bool, 256> separatorTable() {
+  std::array<bool, 256> t{};
+  for (char c : SEPERATOR) t[static_cast<uint8_t>(c)] = true;
+  return t;
+}
+inline constexpr std::array<bool, 256> kIsSeparator = separatorTable();
+}  // namespace detail
+
+// Asked for every character of every line, so it is a table look-up here.
+inline bool isSeparator(char c) {
+  return detail::kIsSeparator[static_cast<uint8_t>(c)];
+}
 
 }  // namespace utokenize

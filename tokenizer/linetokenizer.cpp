@@ -1,6 +1,8 @@
 #include "tokenizer/linetokenizer.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <stdexcept>
@@ -34,42 +36,87 @@ struct AtomOverflow : std::runtime_error {
 };
 
 // The atoms of one line, numbered from 1 to kMaxAtoms; no others exist.
-// All of them exist from the start, empty, so references to atoms stay valid
-// while later ones are made. A list serves line after line: clear() empties
-// the atoms the last line used and keeps their buffers.
+// An atom is a view of the line's text or, for the few atoms the text does
+// not hold as they are (an unclosed literal's closing quote, two literals
+// joined), of the list's own buffer: no atom is allocated. A list serves
+// line after line: clear() empties the atoms the last line used.
 class AtomList {
  public:
-  AtomList() : atoms_(kMaxAtoms + 1) {}
-  std::string& operator[](int k) {
+  constexpr AtomList() = default;
+  std::string_view& operator[](int k) {
     if (k < 1 || k > kMaxAtoms) throw AtomOverflow("more than " + strutil::str(kMaxAtoms) + " atoms");
     if (k > used_) used_ = k;
     return atoms_[static_cast<size_t>(k)];
   }
+  // An atom the list has handed out before (k at most the highest index
+  // asked for), without the checks.
+  std::string_view& known(int k) { return atoms_[static_cast<size_t>(k)]; }
   void clear() {
-    for (int k = 1; k <= used_; ++k) atoms_[static_cast<size_t>(k)].clear();
+    for (int k = 1; k <= used_; ++k) atoms_[static_cast<size_t>(k)] = {};
     used_ = 0;
+    made_ = 0;
+  }
+  // `a` followed by `b`, kept in the list's buffer. When `a` is the text made
+  // last, `b` is only added behind it, so a chain of joined literals takes
+  // its text once.
+  std::string_view join(std::string_view a, std::string_view b) {
+    const bool madeLast = made_ > 0 && a.data() >= buffer_.data() && a.data() < buffer_.data() + made_ &&
+                          a.data() + a.size() == buffer_.data() + made_;
+    if (!madeLast) {
+      const size_t at = made_;
+      put(a);
+      a = std::string_view(buffer_.data() + at, a.size());
+    }
+    put(b);
+    return std::string_view(a.data(), a.size() + b.size());
   }
 
  private:
-  std::vector<std::string> atoms_;
+  // Every text made for one line is at most three times the line's 255
+  // characters: each literal is copied once, joined parts are added once,
+  // and an unclosed literal gets its quote.
+  void put(std::string_view text) {
+    if (made_ + text.size() > buffer_.size()) throw AtomOverflow("atom text too long");
+    for (char c : text) buffer_[made_++] = c;
+  }
+  std::array<std::string_view, kMaxAtoms + 1> atoms_{};
+  std::array<char, 4 * kMaxLineText + 8> buffer_{};
   int used_ = 0;
+  size_t made_ = 0;
 };
 
 // An emptied list that lives as long as the program: each kind of use has its
 // own, as one line may need two at once.
 template <int Use>
 AtomList& reusedAtoms() {
-  static AtomList atoms;
+  static constinit AtomList atoms;
   atoms.clear();
   return atoms;
 }
 
 // Empty, or blanks and control characters only (what trimming removes).
-bool isBlank(const std::string& s) {
-  return strutil::trimmedView(s).empty();
+bool isBlank(std::string_view s) {
+  for (char c : s)
+    if (static_cast<unsigned char>(c) > 32) return false;
+  return true;
 }
 
-std::string byteStr(uint8_t b) { return std::string(1, static_cast<char>(b)); }
+bool isTrimmedChar(char c) { return static_cast<unsigned char>(c) <= 32; }
+
+std::string_view trimmed(std::string_view s) {
+  size_t b = s.size();
+  while (b > 0 && isTrimmedChar(s[b - 1])) --b;
+  size_t a = 0;
+  while (a < b && isTrimmedChar(s[a])) ++a;
+  return s.substr(a, b - a);
+}
+
+bool equalsUpper(std::string_view s, std::string_view upperWord) {
+  if (s.size() != upperWord.size()) return false;
+  for (size_t i = 0; i < s.size(); ++i)
+    if (ctype::TOUPPER(s[i]) != upperWord[i]) return false;
+  return true;
+}
 
 // Appends a token byte followed by the length byte and the text.
 void appendLengthPrefixed(std::string& out, uint8_t token, std::string_view text) {
@@ -82,7 +129,9 @@ void appendLengthPrefixed(std::string& out, uint8_t token, std::string_view text
 void appendLengthPrefixedUpper(std::string& out, uint8_t token, std::string_view text) {
   out += static_cast<char>(token);
   out += static_cast<char>(static_cast<uint8_t>(text.size()));
-  for (char c : text) out += ctype::TOUPPER(c);
+  const size_t at = out.size();
+  out += text;
+  for (size_t i = at; i < out.size(); ++i) out[i] = ctype::TOUPPER(out[i]);
 }
 
 std::string hex2(uint8_t b) {
@@ -92,9 +141,9 @@ std::string hex2(uint8_t b) {
 
 // True when the text holds BIN$(" in any letter case: most lines do not, and
 // they are spared the expansion's work.
-bool hasBinCall(const std::string& s) {
-  for (size_t p = s.find("$(\""); p != std::string::npos; p = s.find("$(\"", p + 1))
-    if (p >= 3 && strutil::equalsNoCase(std::string_view(s).substr(p - 3, 3), "BIN")) return true;
+bool hasBinCall(std::string_view s) {
+  for (size_t p = s.find("$(\""); p != std::string_view::npos; p = s.find("$(\"", p + 1))
+    if (p >= 3 && equalsUpper(s.substr(p - 3, 3), "BIN")) return true;
   return false;
 }
 
@@ -123,15 +172,15 @@ std::string expandBin(std::string s) {
 }
 
 // The word a line starts with: everything before the first separator or quote.
-std::string firstWord(const std::string& s) {
+std::string_view firstWord(std::string_view s) {
   size_t i = 0;
   while (i < s.size() && s[i] != '"' && !isSeparator(s[i])) ++i;
-  return strutil::upper(s.substr(0, i));
+  return s.substr(0, i);
 }
 
 // "1E" or "2.5e": a number waiting for the sign of its exponent. The TI keeps
 // 1E-5 as one number; splitting the sign off would compute 1E minus 5.
-bool awaitsExponentSign(const std::string& atom) {
+bool awaitsExponentSign(std::string_view atom) {
   if (atom.size() < 2 || (atom.back() != 'E' && atom.back() != 'e')) return false;
   bool digit = false;
   for (size_t i = 0; i + 1 < atom.size(); ++i) {
@@ -145,7 +194,7 @@ bool awaitsExponentSign(const std::string& atom) {
 
 // Digits, ".", an E that is not first, and a sign directly after such an E.
 // Lower-case e counts too: the atom is emitted in upper case.
-bool isNumeric(const std::string& atom) {
+bool isNumeric(std::string_view atom) {
   for (size_t i = 0; i < atom.size(); ++i) {
     const char c = atom[i];
     if (ctype::ISDIGIT(c) || c == '.') continue;
@@ -157,28 +206,29 @@ bool isNumeric(const std::string& atom) {
 }
 
 // The value of a numeric atom used as a line reference: its leading digits.
-uint32_t lineRefValue(const std::string& atom) {
+uint32_t lineRefValue(std::string_view atom) {
   uint32_t v = 0;
   for (char c : atom) {
     if (!ctype::ISDIGIT(c)) break;
     v = v * 10 + static_cast<uint32_t>(c - '0');
-    if (v > 65535) throw std::runtime_error("Line number reference " + atom + " above 65535");
+    if (v > 65535) throw std::runtime_error("Line number reference " + std::string(atom) + " above 65535");
   }
   return v;
 }
 
-// Upper-case text of the atom before atom k that is not a blank.
-std::string previousWord(AtomList& atoms, int k) {
-  for (int j = k - 1; j >= 1; --j)
-    if (atoms[j] != " ") return strutil::upper(atoms[j]);
-  return {};
+// Whether the atom before atom k that is not a blank is CALL or SUB.
+bool followsCallOrSub(AtomList& atoms, int k) {
+  for (int j = k - 1; j >= 1; --j) {
+    const std::string_view atom = atoms.known(j);
+    if (atom != " ") return equalsUpper(atom, "CALL") || equalsUpper(atom, "SUB");
+  }
+  return false;
 }
 
 // REM starts a remark, unless it is the name of a subprogram (CALL REM).
-bool startsRemark(AtomList& atoms, int k) {
-  if (!strutil::equalsNoCase(atoms[k], "REM")) return false;
-  const std::string before = previousWord(atoms, k);
-  return before != "CALL" && before != "SUB";
+// `word` is atom k, the atoms before it are in the list.
+inline bool startsRemark(std::string_view word, AtomList& atoms, int k) {
+  return word.size() == 3 && equalsUpper(word, "REM") && !followsCallOrSub(atoms, k);
 }
 
 // The remark of a statement line: its "!" or REM keyword stands at `at`,
@@ -186,60 +236,81 @@ bool startsRemark(AtomList& atoms, int k) {
 // included.
 struct Remark {
   size_t at = 0;
-  std::string text;
+  std::string_view text;
 };
 
-// C3: quoted strings, separators and words become atoms 1..n. A remark ends
-// the scan: its keyword is the last atom.
-int atomize(const std::string& s, AtomList& atoms, std::optional<Remark>& remark) {
+// C3: quoted strings, separators and words become atoms 1..n, views of `s`
+// (which must outlive them). A remark ends the scan: its keyword is the last
+// atom. The atom being read (atom n) is kept in `word` and stored in the
+// list when the next one starts.
+int atomize(std::string_view s, AtomList& atoms, std::optional<Remark>& remark) {
   int n = 1;
   size_t i = 0;
   size_t wordStart = 0;
+  std::string_view word;
   remark.reset();
   while (i < s.size()) {
     const char c = s[i];
-    const bool exponentSign = (c == '-' || c == '+') && awaitsExponentSign(atoms[n]);
-    const bool endsWord = c == '"' || (isSeparator(c) && !exponentSign);
-    if (endsWord && !atoms[n].empty() && startsRemark(atoms, n)) {
+    if (c != '"' && !isSeparator(c)) {
+      // Letters, digits and every other character make words.
+      if (word.empty()) {
+        wordStart = i;
+        word = s.substr(i, 1);
+      } else {
+        word = std::string_view(word.data(), word.size() + 1);
+      }
+      ++i;
+      continue;
+    }
+    const bool exponentSign = (c == '-' || c == '+') && awaitsExponentSign(word);
+    if (!exponentSign && !word.empty() && startsRemark(word, atoms, n)) {
+      atoms[n] = word;
       remark = Remark{wordStart, s.substr(i)};
       return n;
     }
     if (c == '"') {
-      if (!atoms[n].empty()) ++n;
+      if (!word.empty()) {
+        atoms[n] = word;
+        ++n;
+      }
       const size_t close = s.find('"', i + 1);
-      const size_t end = close == std::string::npos ? s.size() : close;
-      std::string& literal = atoms[n];
-      literal = '"';
-      literal.append(s, i + 1, end - i - 1);
-      literal += '"';
+      std::string_view& literal = atoms[n];
+      if (close == std::string_view::npos) {
+        literal = atoms.join(s.substr(i), "\"");
+        i = s.size() + 1;
+      } else {
+        literal = s.substr(i, close - i + 1);
+        i = close + 1;
+      }
       ++n;
-      i = end + 1;
+      word = {};
       continue;
     }
     if (exponentSign) {
-      atoms[n] += c;
-    } else if (isSeparator(c)) {
-      if (!atoms[n].empty()) ++n;
-      atoms[n] = c;
+      word = std::string_view(word.data(), word.size() + 1);
+    } else {
+      if (!word.empty()) {
+        atoms[n] = word;
+        ++n;
+        word = {};
+      }
+      atoms[n] = s.substr(i, 1);
       if (c == '!') {
         remark = Remark{i, s.substr(i + 1)};
         return n;
       }
       ++n;
-    } else {
-      if (atoms[n].empty()) wordStart = i;
-      atoms[n] += c;
     }
     ++i;
   }
-  if (n > kMaxAtoms) throw AtomOverflow("more than " + strutil::str(kMaxAtoms) + " atoms");
-  if (!atoms[n].empty() && startsRemark(atoms, n)) remark = Remark{wordStart, {}};
+  atoms[n] = word;
+  if (!word.empty() && startsRemark(word, atoms, n)) remark = Remark{wordStart, {}};
   return n;
 }
 
 // Where the remark of a statement line starts, or the line's length: the
 // text from there on is never rewritten.
-size_t remarkStart(const std::string& s) {
+size_t remarkStart(std::string_view s) {
   AtomList& atoms = reusedAtoms<1>();
   std::optional<Remark> remark;
   try {
@@ -251,9 +322,9 @@ size_t remarkStart(const std::string& s) {
 }
 
 // A quoted item of DATA or IMAGE from s[i] (the opening quote): two quotes in
-// a row stand for one. Returns the inner text; i ends past the closing quote.
-std::string readQuotedItem(const std::string& s, size_t& i) {
-  std::string inner;
+// a row stand for one. Appends the inner text to `inner`; i ends past the
+// closing quote.
+void readQuotedItem(std::string_view s, size_t& i, std::string& inner) {
   ++i;
   while (i < s.size()) {
     if (s[i] == '"') {
@@ -263,69 +334,84 @@ std::string readQuotedItem(const std::string& s, size_t& i) {
         continue;
       }
       ++i;
-      return inner;
+      return;
     }
     inner += s[i++];
   }
-  return inner;
+}
+
+// One item of a DATA statement, as the statement's list holds it: trimmed,
+// a comma, a quoted item with its quotes, or text taken as written.
+void appendDataItem(std::string& tokens, std::string_view atom) {
+  const std::string_view item = trimmed(atom);
+  if (WRITELOG) {
+    std::string message = "  DATA [";
+    message += item;
+    message += ']';
+    WRITELOG(5, message);
+  }
+  if (item.empty()) return;
+  if (item == ",")
+    tokens += static_cast<char>(kTokComma);
+  else if (item[0] == '"')
+    appendLengthPrefixed(tokens, kTokQuoted, item.substr(1, item.size() - 2));
+  else
+    appendLengthPrefixed(tokens, kTokUnquoted, item);
 }
 
 // C4: a DATA statement is a list of items, quoted or taken as written.
-std::string convertData(const std::string& s) {
-  AtomList& atoms = reusedAtoms<2>();
-  int n = 2;
+void convertData(std::string_view s, std::string& tokens) {
+  tokens = static_cast<char>(kTokData);
+  std::string quoted;
   size_t i = 4;
   while (i < s.size()) {
     while (i < s.size() && s[i] == ' ') ++i;
     if (i < s.size() && s[i] == '"') {
-      atoms[n] = '"' + readQuotedItem(s, i) + '"';
+      quoted = '"';
+      readQuotedItem(s, i, quoted);
+      quoted += '"';
+      appendDataItem(tokens, quoted);
       // A blank between the closing quote and its comma is not an item.
       while (i < s.size() && s[i] == ' ') ++i;
     } else {
-      while (i < s.size() && s[i] != ',') atoms[n] += s[i++];
+      const size_t start = i;
+      while (i < s.size() && s[i] != ',') ++i;
+      appendDataItem(tokens, s.substr(start, i - start));
     }
-    ++n;
     if (i < s.size()) {
-      atoms[n] = ",";
-      ++n;
+      appendDataItem(tokens, ",");
       ++i;
     }
   }
-  std::string tokens = byteStr(kTokData);
-  for (int k = 2; k < n; ++k) {
-    const std::string item = strutil::trim(atoms[k]);
-    say(WRITELOG, 5, "  DATA [" + item + "]");
-    if (item.empty()) continue;
-    if (item == ",")
-      tokens += byteStr(kTokComma);
-    else if (item[0] == '"')
-      appendLengthPrefixed(tokens, kTokQuoted, std::string_view(item).substr(1, item.size() - 2));
-    else
-      appendLengthPrefixed(tokens, kTokUnquoted, item);
-  }
-  return tokens;
 }
 
 // IMAGE keeps its format as one value, the way PRINT USING reads it back.
-std::string convertImage(const std::string& s) {
-  const std::string format = strutil::trim(strutil::copyFrom(s, 6));
-  std::string tokens = byteStr(kTokImage);
-  if (format.empty()) return tokens;
+void convertImage(std::string_view s, std::string& tokens) {
+  const std::string_view format = trimmed(s.size() > 5 ? s.substr(5) : std::string_view());
+  tokens = static_cast<char>(kTokImage);
+  if (format.empty()) return;
   if (format.size() >= 2 && format.front() == '"' && format.back() == '"') {
     size_t i = 0;
-    const std::string inner = readQuotedItem(format, i);
+    std::string inner;
+    readQuotedItem(format, i, inner);
     if (i == format.size()) {
       appendLengthPrefixed(tokens, kTokQuoted, inner);
-      return tokens;
+      return;
     }
   }
   appendLengthPrefixed(tokens, kTokUnquoted, format);
-  return tokens;
 }
 
-bool isLineRefToken(std::string_view atom) {
-  if (atom.size() != 1) return false;
-  switch (static_cast<uint8_t>(atom[0])) {
+// What the rules of C7 need to know of the bytes an atom became.
+struct AtomBytes {
+  size_t size = 0;
+  uint8_t first = 0;
+  bool is(uint8_t token) const { return size == 1 && first == token; }
+};
+
+bool isLineRefToken(const AtomBytes& atom) {
+  if (atom.size != 1) return false;
+  switch (atom.first) {
     case kTokElse: case kTokGoto: case kTokGosub: case kTokReturn: case kTokBreak:
     case kTokUnbreak: case kTokRestore: case kTokError: case kTokRun: case kTokThen:
     case kTokUsing: case kTokSub:
@@ -335,64 +421,81 @@ bool isLineRefToken(std::string_view atom) {
   }
 }
 
-bool isToken(std::string_view atom, uint8_t token) {
-  return atom.size() == 1 && static_cast<uint8_t>(atom[0]) == token;
+// GETTOKEN of a one-character word: most atoms are one, and this asks a
+// table GETTOKEN itself filled.
+int32_t singleCharToken(char c) {
+  static const std::array<int32_t, 256> table = [] {
+    std::array<int32_t, 256> t{};
+    for (size_t i = 0; i < t.size(); ++i) {
+      const char ch = static_cast<char>(i);
+      t[i] = GETTOKEN(std::string_view(&ch, 1));
+    }
+    return t;
+  }();
+  return table[static_cast<uint8_t>(c)];
 }
 
-// C5-C7 for statements other than DATA and IMAGE; returns the token bytes
-// and appends every atom to the trace text. The remark, if any, follows its
-// keyword byte as written.
-std::string convertStatement(AtomList& atoms, int n, const std::optional<Remark>& remark, int32_t lineNr,
-                             std::string& trace) {
-  // C5.1 "::" is one token only when the colons touch.
-  for (int k = 1; k < n; ++k) {
-    if (atoms[k] == ":" && atoms[k + 1] == ":") {
-      atoms[k] = "::";
-      atoms[k + 1].clear();
-    }
-  }
-  // C5.3 "AB""CD": adjacent literals are one literal with a quote inside.
-  for (int k = 1; k < n; ++k) {
-    const std::string& a = atoms[k];
-    std::string& b = atoms[k + 1];
-    if (!a.empty() && a.back() == '"' && !b.empty() && b.front() == '"') {
-      b = a + b.substr(1);
-      atoms[k].clear();
-    }
-  }
-  // C6 blank and cleared atoms drop out.
-  std::array<int, kMaxAtoms + 1> kept;
-  int count = 0;
-  for (int k = 1; k <= n; ++k)
-    if (!isBlank(atoms[k])) kept[static_cast<size_t>(count++)] = k;
 
-  // C7 each atom becomes its bytes; the rules look back at the bytes the two
-  // atoms before it became, found through where each one starts.
-  std::string tokens;
-  std::array<size_t, kMaxAtoms + 1> starts;
-  const auto bytesOf = [&](int j) {
-    return std::string_view(tokens).substr(starts[static_cast<size_t>(j)],
-                                           starts[static_cast<size_t>(j) + 1] - starts[static_cast<size_t>(j)]);
-  };
-  for (int k = 0; k < count; ++k) {
-    std::string& atom = atoms[kept[static_cast<size_t>(k)]];
-    starts[static_cast<size_t>(k)] = tokens.size();
+// C5-C7 for statements other than DATA and IMAGE: puts the token bytes in
+// `tokens` and appends every atom to the trace text. The remark, if any,
+// follows its keyword byte as written.
+//
+// The steps run in one pass over the atoms: each one changes only the atom
+// at hand and the next, and none of them looks at an atom another step
+// makes (colons are never literals), so when atom k is reached it is final.
+void convertStatement(AtomList& atoms, int n, const std::optional<Remark>& remark, int32_t lineNr,
+                      std::string& tokens, std::string& trace) {
+  tokens.clear();
+  // Where the bytes of the atom kept last start: they end where the next
+  // atom's start.
+  size_t prevStart = 0;
+  AtomBytes prev;
+  AtomBytes prev2;
+  int kept = 0;
+  // The last name met on the line and where its bytes are in `tokens`.
+  std::string_view lastName;
+  size_t lastNameStart = 0;
+  size_t lastNameSize = 0;
+  for (int k = 1; k <= n; ++k) {
+    std::string_view& atom = atoms.known(k);
+    if (k < n) {
+      std::string_view& next = atoms.known(k + 1);
+      // C5.1 "::" is one token only when the colons touch.
+      if (atom == ":" && next == ":") {
+        atom = "::";
+        next = {};
+      }
+      // C5.3 "AB""CD": adjacent literals are one literal with a quote inside.
+      if (!atom.empty() && atom.back() == '"' && !next.empty() && next.front() == '"') {
+        next = atoms.join(atom, next.substr(1));
+        atom = {};
+      }
+    }
+    // C6 blank and cleared atoms drop out.
+    if (isBlank(atom)) continue;
+
+    // C7 the atom becomes its bytes; the rules look back at the bytes the
+    // two atoms before it became: how many and the first one.
+    const size_t start = tokens.size();
+    if (kept >= 1) {
+      prev2 = prev;
+      prev = {start - prevStart, static_cast<uint8_t>(tokens[prevStart])};
+    }
+    const int index = kept++;
+    prevStart = start;
     if (TRACELINES) {
       trace += atom;
       trace += '|';
     }
-    const std::string_view prev = k >= 1 ? bytesOf(k - 1) : std::string_view();
-    const std::string_view prev2 = k >= 2 ? bytesOf(k - 2) : std::string_view();
     if (atom.size() >= 2 && atom.front() == '"' && atom.back() == '"') {
-      appendLengthPrefixed(tokens, kTokQuoted, std::string_view(atom).substr(1, atom.size() - 2));
+      appendLengthPrefixed(tokens, kTokQuoted, atom.substr(1, atom.size() - 2));
       continue;
     }
     if (isNumeric(atom)) {
       const bool lineRef =
-          k >= 1 && (isLineRefToken(prev) ||
-                     (k >= 2 && isToken(prev, kTokTo) && isToken(prev2, kTokGo)) ||
-                     (k >= 2 && isToken(prev, kTokComma) && !prev2.empty() &&
-                      static_cast<uint8_t>(prev2[0]) == kTokLineNumber));
+          index >= 1 && (isLineRefToken(prev) ||
+                         (index >= 2 && prev.is(kTokTo) && prev2.is(kTokGo)) ||
+                         (index >= 2 && prev.is(kTokComma) && prev2.size > 0 && prev2.first == kTokLineNumber));
       if (lineRef) {
         const uint32_t v = lineRefValue(atom);
         tokens += static_cast<char>(kTokLineNumber);
@@ -403,28 +506,44 @@ std::string convertStatement(AtomList& atoms, int n, const std::optional<Remark>
       }
       continue;
     }
-    if (k >= 1 && (isToken(prev, kTokCall) || isToken(prev, kTokSub))) {
+    if (index >= 1 && (prev.is(kTokCall) || prev.is(kTokSub))) {
       appendLengthPrefixedUpper(tokens, kTokUnquoted, atom);
       continue;
     }
-    const int32_t token = GETTOKEN(atom);
+    const int32_t token = atom.size() == 1 ? singleCharToken(atom[0]) : GETTOKEN(atom);
     if (token >= 0) {
       tokens += static_cast<char>(static_cast<uint8_t>(token));
       continue;
     }
     // Names start below "{"; lower-case names are the same names as upper-case ones.
     if (static_cast<unsigned char>(atom[0]) <= 'z') {
-      for (char& c : atom) c = ctype::TOUPPER(c);
-      INSERTVAR(atom, lineNr);
+      // The name written just before on this line (X=X+1) is already in the
+      // table with this line, so it only gets the same bytes again.
+      if (atom == lastName) {
+        tokens.append(tokens, lastNameStart, lastNameSize);
+        continue;
+      }
+      std::array<char, kMaxLineText + 1> upper;
+      const size_t length = std::min(atom.size(), upper.size());
+      for (size_t i = 0; i < length; ++i) upper[i] = ctype::TOUPPER(atom[i]);
+      const std::string_view name(upper.data(), length);
+      const std::string& shortName = noteVar(name, lineNr);
+      tokens += shortName.empty() ? name : std::string_view(shortName);
+      lastName = atom;
+      lastNameStart = start;
+      lastNameSize = tokens.size() - start;
+    } else {
+      tokens += atom;
     }
-    tokens += atom;
   }
   if (remark && !remark->text.empty()) {
-    if (TRACELINES) trace += remark->text + "|";
+    if (TRACELINES) {
+      trace += remark->text;
+      trace += '|';
+    }
     tokens += remark->text;
     if (TIBAS) tokens += ' ';
   }
-  return tokens;
 }
 
 // Where the token at `j` ends: a string or number operand and a line number
@@ -443,6 +562,16 @@ size_t tokenEnd(const std::string& t, size_t j) {
 // DATA ends what is looked at.
 void checkUnresolved(const TLine& line) {
   const std::string& t = line.Tokens;
+  // The scan below only stops at these bytes, and most lines hold none of
+  // them anywhere.
+  static constexpr std::array<bool, 256> kExpectsLine = [] {
+    std::array<bool, 256> table{};
+    for (uint8_t b : {kTokElse, kTokGoto, kTokGosub, kTokRestore, kTokThen, kTokUsing}) table[b] = true;
+    return table;
+  }();
+  bool any = false;
+  for (char c : t) any |= kExpectsLine[static_cast<uint8_t>(c)];
+  if (!any) return;
   for (size_t j = 0; j + 1 < t.size(); j = tokenEnd(t, j)) {
     const uint8_t b = static_cast<uint8_t>(t[j]);
     if (b == kTokBang || b == kTokRem || b == kTokData || b == kTokImage) return;
@@ -465,24 +594,31 @@ void checkUnresolved(const TLine& line) {
 }
 
 void convertLine(TLine& line) {
-  std::string s = line.Text.substr(0, kMaxLineText);
+  // The text stays as it is unless a BIN$ call is expanded.
+  std::string expanded;
+  std::string_view s = std::string_view(line.Text).substr(0, kMaxLineText);
   std::string trace;
   AtomList& atoms = reusedAtoms<0>();
   int n = 1;
   std::optional<Remark> remark;
   enum class Kind { Statement, Data, Image } kind = Kind::Statement;
   try {
-    const std::string word = firstWord(s);
+    const std::string_view word = firstWord(s);
     // DATA and IMAGE take the rest of the line as their own operand, so the
     // general atomizing (and its atom limit) does not apply to them.
-    if (word == "DATA" || word == "IMAGE") {
-      kind = word == "DATA" ? Kind::Data : Kind::Image;
-      if (hasBinCall(s)) s = expandBin(s);
+    if (equalsUpper(word, "DATA") || equalsUpper(word, "IMAGE")) {
+      kind = word.size() == 4 ? Kind::Data : Kind::Image;
+      if (hasBinCall(s)) {
+        expanded = expandBin(std::string(s));
+        s = expanded;
+      }
     } else {
       if (hasBinCall(s)) {
         // A remark keeps even a BIN$ call as typed.
         const size_t code = remarkStart(s);
-        s = expandBin(s.substr(0, code)) + s.substr(code);
+        expanded = expandBin(std::string(s.substr(0, code)));
+        expanded += s.substr(code);
+        s = expanded;
       }
       n = atomize(s, atoms, remark);
     }
@@ -494,24 +630,26 @@ void convertLine(TLine& line) {
     say(WRITELOG, 0, "Error atomizing line " + strutil::str(line.LineNr) + ".");
   }
 
+  // The bytes are made in a buffer that serves every line, and the line's
+  // own string gets a copy of just their size.
+  static std::string tokens;
   switch (kind) {
     case Kind::Data:
-      try {
-        line.Tokens = convertData(s);
-      } catch (const AtomOverflow&) {
-        say(WRITELOG, 0, "Error: Line " + strutil::str(line.LineNr) + " too long.");
-        throw std::runtime_error("Line " + strutil::str(line.LineNr) + " has more than " +
-                                 strutil::str(kMaxAtoms) + " atoms");
-      }
+      convertData(s, tokens);
       break;
     case Kind::Image:
-      line.Tokens = convertImage(s);
-      trace = "IMAGE|" + strutil::trim(strutil::copyFrom(s, 6)) + "|";
+      convertImage(s, tokens);
+      if (TRACELINES) {
+        trace = "IMAGE|";
+        trace += trimmed(s.size() > 5 ? s.substr(5) : std::string_view());
+        trace += '|';
+      }
       break;
     case Kind::Statement:
-      line.Tokens = convertStatement(atoms, n, remark, line.LineNr, trace);
+      convertStatement(atoms, n, remark, line.LineNr, tokens, trace);
       break;
   }
+  line.Tokens = tokens;
 
   checkUnresolved(line);
 
@@ -520,7 +658,8 @@ void convertLine(TLine& line) {
   PSIZE = static_cast<uint16_t>(size);
 
   if (WRITELOG && TRACELINES) {
-    std::string msg = strutil::str(line.LineNr) + " " + s + " -> " + trace + " -> " + HEXOUT(line.Tokens);
+    std::string msg = strutil::str(line.LineNr) + " " + std::string(s) + " -> " + trace + " -> " +
+                      HEXOUT(line.Tokens);
     for (char& c : msg)
       if (c == 0) c = '#';
     WRITELOG(5, msg);
@@ -531,8 +670,21 @@ void convertLine(TLine& line) {
 
 void loadLines(std::string_view text) {
   int32_t i = 1;
-  for (const std::string_view raw : strutil::lineViews(text)) {
-    const std::string_view line = strutil::trimmedView(raw);
+  int64_t previous = 0;  // the number of line i - 1
+  size_t start = 0;
+  // The lines of the text as strutil::lineViews finds them ("\r\n", "\n"
+  // and "\r" each end one; no empty line after the last), taken one by one.
+  while (start < text.size()) {
+    const char* const data = text.data();
+    const void* newline = std::memchr(data + start, '\n', text.size() - start);
+    size_t end = newline ? static_cast<size_t>(static_cast<const char*>(newline) - data) : text.size();
+    if (const void* cr = std::memchr(data + start, '\r', end - start))
+      end = static_cast<size_t>(static_cast<const char*>(cr) - data);
+    const std::string_view raw = text.substr(start, end - start);
+    start = end + 1;
+    if (end < text.size() && text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
+
+    const std::string_view line = trimmed(raw);
     if (line.empty()) continue;
     size_t digits = 0;
     int64_t number = 0;
@@ -548,20 +700,20 @@ void loadLines(std::string_view text) {
     // The TI finds lines by their numbers, kept in one ascending table of
     // 16-bit values: any other number would give a program that lists and
     // runs otherwise than its text says.
-    const std::string shown = "[" + std::string(line) + "]";
     if (number < 1 || number > kMaxLineNumber) {
       say(WRITELOG, 0,
-          "Error: Line number " + std::string(line.substr(0, digits)) + " is outside 1 to 32767 " + shown);
+          "Error: Line number " + std::string(line.substr(0, digits)) + " is outside 1 to 32767 [" +
+              std::string(line) + "]");
       continue;
     }
-    if (i > 1 && number <= PRG[i - 1].LineNr) {
+    if (i > 1 && number <= previous) {
       say(WRITELOG, 0,
           "Error: Line number " + strutil::str(number) + " is not above the line before it (" +
-              strutil::str(PRG[i - 1].LineNr) + ") " + shown);
+              strutil::str(previous) + ") [" + std::string(line) + "]");
       continue;
     }
-    const std::string_view text = strutil::trimmedView(line.substr(digits));
-    if (text.size() > kMaxLineText) {
+    const std::string_view statement = trimmed(line.substr(digits));
+    if (statement.size() > kMaxLineText) {
       say(WRITELOG, 0,
           "Error: Line " + strutil::str(number) + " is longer than " + strutil::str(kMaxLineText) +
               " characters");
@@ -569,8 +721,9 @@ void loadLines(std::string_view text) {
     }
     TLine& l = PRG[i];
     l.LineNr = static_cast<int32_t>(number);
-    l.Text = std::string(text);
+    l.Text.assign(statement);
     l.Tokens.clear();
+    previous = number;
     ++i;
   }
   MAXL = i - 1;

@@ -111,6 +111,15 @@ TEST(ConvertLines, ExamplesGiveTheirTokenBytes) {
       {"310 !\"hi\" there", "83 22 68 69 22 20 74 68 65 72 65"},
       {"320 REM", "9A"},
       {"330 PRINT \"ab", "9C C7 02 61 62"},
+      // Literals joined in a chain, the last one unclosed.
+      {"340 PRINT \"A\"\"B\"\"C\"", "9C C7 05 41 22 42 22 43"},
+      {"340 PRINT \"A\"\"B", "9C C7 03 41 22 42"},
+      {"340 PRINT \"A\"\"\"", "9C C7 02 41 22"},
+      // A name met twice in a row, and another in between.
+      {"350 X=X+Y*X", "58 BE 58 C1 59 C3 58"},
+      {"350 score=SCORE+score", "53 43 4F 52 45 BE 53 43 4F 52 45 C1 53 43 4F 52 45"},
+      // A name again after CALL is a subprogram name, not the name before.
+      {"350 X=1::CALL X", "58 BE C8 01 31 82 9D C8 01 58"},
   };
   for (const LineCase& c : cases) EXPECT_EQ(hex(tokensOf(c.line)), hex(bytes(c.tokens))) << c.line;
 }

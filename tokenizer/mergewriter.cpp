@@ -1,6 +1,7 @@
 #include "tokenizer/mergewriter.h"
 
 #include <stdexcept>
+#include <string_view>
 
 #include "common/strutil.h"
 #include "tokenizer/fiadheader.h"
@@ -16,15 +17,17 @@ constexpr size_t kMaxStream = 32768;
 constexpr size_t kMaxMergeLine = 251;
 constexpr uint8_t kRecordLength = 163;
 
-// Appends one record, first closing the sector with its 0xFF mark and zeros
-// when the record would leave no room for the mark.
-void appendRecord(std::string& stream, const std::string& record) {
+// Makes room for a record of `size` bytes, first closing the sector with its
+// 0xFF mark and zeros when the record would leave no room for the mark.
+void startRecord(std::string& stream, size_t size) {
   const size_t used = stream.size() % fiadheader::kSectorSize;
-  if (used + record.size() > 255) {
+  if (used + size > 255) {
     stream += '\xFF';
     stream.resize(stream.size() + fiadheader::kSectorSize - used - 1, '\0');
   }
-  stream += record;
+}
+
+void checkStreamSize(const std::string& stream) {
   if (stream.size() >= kMaxStream) throw std::runtime_error("MERGE stream of 32768 bytes or more");
 }
 
@@ -32,21 +35,27 @@ void appendRecord(std::string& stream, const std::string& record) {
 
 std::string buildMergeStream() {
   std::string stream;
+  stream.reserve(kMaxStream);
   for (int32_t i = 1; i <= MAXL && i <= kMaxLines; ++i) {
     const TLine& line = PRG[i];
     if (line.Tokens.size() > kMaxMergeLine)
       throw std::runtime_error("Line " + strutil::str(line.LineNr) + " has more than 251 token bytes");
     if (line.LineNr < 0 || line.LineNr > 65535)
       throw std::runtime_error("Line number " + strutil::str(line.LineNr) + " above 65535");
-    std::string record;
-    record += static_cast<char>(line.Tokens.size() + 3);
-    record += static_cast<char>(line.LineNr >> 8);
-    record += static_cast<char>(line.LineNr & 0xFF);
-    record += line.Tokens;
-    record += '\0';
-    appendRecord(stream, record);
+    // The record: its length, the line number, the tokens and a zero,
+    // written in place.
+    startRecord(stream, line.Tokens.size() + 4);
+    stream += static_cast<char>(line.Tokens.size() + 3);
+    stream += static_cast<char>(line.LineNr >> 8);
+    stream += static_cast<char>(line.LineNr & 0xFF);
+    stream += line.Tokens;
+    stream += '\0';
+    checkStreamSize(stream);
   }
-  appendRecord(stream, std::string("\x02\xFF\xFF", 3));
+  const std::string_view end("\x02\xFF\xFF", 3);
+  startRecord(stream, end.size());
+  stream += end;
+  checkStreamSize(stream);
   stream += '\xFF';
   if (stream.size() >= kMaxStream) throw std::runtime_error("MERGE stream of 32768 bytes or more");
   return stream;

@@ -1,6 +1,8 @@
 #include "tokenizer/programwriter.h"
 
+#include <cstring>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 #include "common/strutil.h"
@@ -48,12 +50,14 @@ std::string longFormat(const std::string& image) {
       static_cast<uint8_t>(d % kRecordLength + 1), kRecordLength, sectors);
   std::string out = fiadheader::headerBytes(header);
 
-  auto sector = [&out](const std::string& record) {
-    std::string s(1, static_cast<char>(record.size()));
-    s += record;
-    s += '\xFF';
-    s.resize(fiadheader::kSectorSize, '\0');
-    out += s;
+  out.reserve(out.size() + (d / kRecordLength + 2) * fiadheader::kSectorSize);
+  // One record per sector: its length, its bytes, the end mark, zeros.
+  auto sector = [&out](std::string_view record) {
+    const size_t at = out.size();
+    out += static_cast<char>(record.size());
+    out += record;
+    out += '\xFF';
+    out.resize(at + fiadheader::kSectorSize, '\0');
   };
   // First record: a signature, the table's first and last address, the check
   // word and the top address the image was built for.
@@ -65,8 +69,8 @@ std::string longFormat(const std::string& image) {
   sector(first);
   size_t at = 8;
   for (size_t piece = 0; piece < d / kRecordLength; ++piece, at += kRecordLength)
-    sector(image.substr(at, kRecordLength));
-  sector(image.substr(at));
+    sector(std::string_view(image).substr(at, kRecordLength));
+  sector(std::string_view(image).substr(at));
   return out;
 }
 
@@ -108,7 +112,7 @@ std::string buildProgramImage(uint16_t top) {
     const TLine& line = PRG[i];
     const size_t entry = static_cast<size_t>(n - i);
     image[at++] = static_cast<char>(line.Tokens.size() + 1);
-    image.replace(at, line.Tokens.size(), line.Tokens);
+    std::memcpy(image.data() + at, line.Tokens.data(), line.Tokens.size());
     at += line.Tokens.size() + 1;
     putWord(image, 8 + 4 * entry, static_cast<uint16_t>(line.LineNr));
     lineSize[entry] = line.Tokens.size() + 2;

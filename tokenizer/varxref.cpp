@@ -1,6 +1,9 @@
 #include "tokenizer/varxref.h"
 
+#include <algorithm>
+#include <charconv>
 #include <filesystem>
+#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <unordered_map>
@@ -19,9 +22,55 @@ namespace {
 // finds them without searching the table. VLIST may be changed around it
 // (it is cleared, or filled with short names): an entry is used only when
 // the record still holds that name, and a name not found is searched for.
-std::unordered_map<std::string, int>& slotOf() {
-  static std::unordered_map<std::string, int> slots;
+// The names are looked up as views, so a lookup makes no string.
+// Names are short: a byte-wise hash is cheaper than the library's.
+struct NameHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const {
+    uint32_t h = 2166136261u;
+    for (char c : s) h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
+    return h;
+  }
+};
+using SlotMap = std::unordered_map<std::string, int, NameHash, std::equal_to<>>;
+SlotMap& slotOf() {
+  static SlotMap slots;
   return slots;
+}
+
+// The name looked up last and what slotOf() gave for it: a name is often
+// met again at once (X=X+1). Valid while slotOf() is not changed.
+struct LastLookup {
+  std::string key;
+  int slot = 0;
+  bool valid = false;
+};
+LastLookup& lastLookup() {
+  static LastLookup last;
+  return last;
+}
+
+// Names are a few characters: comparing them here costs less than a call.
+bool sameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
+// Adds `lineNr` to the ascending list `nrs`; false when it is there already.
+// The conversion meets the lines in ascending order, so the new number
+// nearly always goes to the end.
+bool addLineNr(std::vector<int32_t>& nrs, int32_t lineNr) {
+  if (nrs.empty() || nrs.back() < lineNr) {
+    nrs.push_back(lineNr);
+    return true;
+  }
+  if (nrs.back() == lineNr) return false;
+  const auto at = std::lower_bound(nrs.begin(), nrs.end(), lineNr);
+  if (at != nrs.end() && *at == lineNr) return false;
+  nrs.insert(at, lineNr);
+  return true;
 }
 
 }  // namespace
@@ -35,14 +84,20 @@ int varCount() {
 void clearVars() {
   VLIST.clear();
   slotOf().clear();
+  lastLookup().valid = false;
 }
 
-void INSERTVAR(std::string& name, int32_t lineNr) {
-  const std::string key = name.substr(0, kMaxVarName);
+const std::string& noteVar(std::string_view name, int32_t lineNr) {
+  const std::string_view key = name.substr(0, kMaxVarName);
   int slot = 0;
-  auto known = slotOf().find(key);
-  if (known != slotOf().end() && VLIST[known->second].Name == key) {
+  LastLookup& last = lastLookup();
+  if (last.valid && sameName(last.key, key) && sameName(VLIST[last.slot].Name, key)) {
+    slot = last.slot;
+  } else if (auto known = slotOf().find(key); known != slotOf().end() && VLIST[known->second].Name == key) {
     slot = known->second;
+    last.key = key;
+    last.slot = slot;
+    last.valid = true;
   } else {
     for (int i = 1; i <= kMaxVars; ++i) {
       if (VLIST[i].Name == key) {
@@ -56,16 +111,29 @@ void INSERTVAR(std::string& name, int32_t lineNr) {
       }
     }
     if (slot == 0) throw std::runtime_error("Too many variables (more than 32767 names)");
-    slotOf()[key] = slot;
+    if (known != slotOf().end())
+      known->second = slot;
+    else
+      slotOf().emplace(key, slot);
+    last.key = key;
+    last.slot = slot;
+    last.valid = true;
   }
   TVarRef& r = VLIST[slot];
   // A name used on every line of a long program has a long list: the
   // once-only test looks the number up instead of searching the text.
-  if (r.LineNrs.insert(lineNr).second) {
-    if (!r.Lines.empty()) r.Lines += ", ";
-    r.Lines += strutil::str(lineNr);
+  if (addLineNr(r.LineNrs, lineNr)) {
+    char text[16] = {',', ' '};
+    const auto [end, ec] = std::to_chars(text + 2, std::end(text), lineNr);
+    const size_t skip = r.Lines.empty() ? 2 : 0;
+    r.Lines.append(text + skip, end);
   }
-  if (!r.Short.empty()) name = r.Short;
+  return r.Short;
+}
+
+void INSERTVAR(std::string& name, int32_t lineNr) {
+  const std::string& shortName = noteVar(name, lineNr);
+  if (!shortName.empty()) name = shortName;
 }
 
 std::string varRefLine(const TVarRef& r) {

@@ -6,7 +6,8 @@
 #include <array>
 #include <cstdint>
 #include <string>
-#include <unordered_set>
+#include <string_view>
+#include <vector>
 
 #include "common/lazytable.h"
 #include "common/logproc.h"
@@ -23,7 +24,7 @@ struct TVarRef {
   std::string Name;   // as in the converted text, upper case, at most 32 characters
   std::string Short;  // replacement name, at most 8 characters, empty for none
   std::string Lines;  // "10, 20, 30": the lines where the name occurs, in the order met
-  std::unordered_set<int32_t> LineNrs{};  // the numbers in Lines, so a line is listed once
+  std::vector<int32_t> LineNrs{};  // the numbers in Lines, ascending, so a line is listed once
 };
 
 // Used from index 1 without gaps; the first record with an empty name ends
@@ -40,6 +41,9 @@ void clearVars();
 // name with a short name, replaces `name` by it. Throws std::runtime_error
 // when a new name finds the table full.
 void INSERTVAR(std::string& name, int32_t lineNr);
+// The same for the conversion, which keeps `name` as it is: returns the
+// short name the table pairs with it, empty for none.
+const std::string& noteVar(std::string_view name, int32_t lineNr);
 
 // One line of the cross-reference file (without the line end): the name
 // padded to 32 columns, the short name padded to 9, then the line list.

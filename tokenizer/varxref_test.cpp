@@ -46,6 +46,29 @@ TEST_F(VarXRef, InsertVarListsEachLineOnceInTheOrderMet) {
   EXPECT_EQ(varCount(), 2);
 }
 
+// The table may be changed between two look-ups (the IDE puts records back):
+// a name is then found where it stands now, not where it stood.
+TEST_F(VarXRef, InsertVarFollowsChangesMadeAroundIt) {
+  std::string a = "A";
+  INSERTVAR(a, 1);
+  VLIST[1].Name = "B";
+  std::string again = "A";
+  INSERTVAR(again, 2);
+  EXPECT_EQ(VLIST[2].Name, "A");
+  EXPECT_EQ(VLIST[2].Lines, "2");
+  VLIST[2].Short = "S";
+  std::string shortened = "A";
+  INSERTVAR(shortened, 3);
+  EXPECT_EQ(shortened, "S");
+  EXPECT_EQ(VLIST[2].Lines, "2, 3");
+  clearVars();
+  std::string fresh = "A";
+  INSERTVAR(fresh, 4);
+  EXPECT_EQ(fresh, "A");
+  EXPECT_EQ(VLIST[1].Name, "A");
+  EXPECT_EQ(VLIST[1].Lines, "4");
+}
+
 TEST_F(VarXRef, InsertVarGivesTheShortName) {
   VLIST[1] = {"LONGNAME", "L", ""};
   std::string name = "LONGNAME";
