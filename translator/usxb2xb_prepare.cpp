@@ -24,16 +24,11 @@ using strutil::upper;
 // Position of a whole word (e.g. "BEGIN") in data, as a position of data
 // itself; 0 when absent. The word is searched enclosed in blanks. The items
 // of a DATA statement are data: no word is ever found there.
-size_t wordPos(const std::string& word, const std::string& data) {
-  if (isDataStatement(data)) return 0;
-  // Asked many times a line: the blank-framed copies reuse their buffers.
-  thread_local std::string framedWord, framedData;
-  framedWord.assign(" ").append(word).append(" ");
-  framedData.assign(" ").append(data).append(" ");
-  return POSUNQUOTED(framedWord, framedData);
+size_t wordPos(std::string_view word, const std::string& data) {
+  return wordPosUnquoted(word, data);
 }
 
-bool hasWord(const std::string& word, const std::string& data) {
+bool hasWord(std::string_view word, const std::string& data) {
   return wordPos(word, data) > 0;
 }
 

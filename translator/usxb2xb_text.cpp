@@ -21,9 +21,12 @@ struct SearchableLine {
   std::string text;
   bool data = false;            // a DATA statement: never searched
   size_t slashes = 0, bang = 0;  // where "//" and "!" start in text, or its size
+  // isDataStatement(line), worked out when first asked: -1 not yet.
+  mutable int8_t dataStatement = -1;
 
   void build(std::string_view from) {
     built = true;
+    dataStatement = -1;
     line.assign(from);
     text.assign(from);
     text += ' ';
@@ -40,6 +43,11 @@ struct SearchableLine {
     data = text.size() >= 5 && text.compare(0, 5, "DATA ") == 0;
     slashes = std::min(text.find("//"), text.size());
     bang = std::min(text.find('!'), text.size());
+  }
+
+  bool isData() const {
+    if (dataStatement < 0) dataStatement = isDataStatement(line) ? 1 : 0;
+    return dataStatement == 1;
   }
 
   // Where the searchable part ends for a search of `pattern`.
@@ -91,6 +99,20 @@ size_t posUnquotedFrom(std::string_view pattern, std::string_view line, size_t f
 
 size_t POSUNQUOTED(std::string_view pattern, std::string_view line) {
   return posUnquotedFrom(pattern, line, 1);
+}
+
+// The searchable text ends in a blank (or a mask inside an open string), so
+// a word found before the comment cut always has a character after it.
+size_t wordPosUnquoted(std::string_view word, std::string_view line) {
+  const SearchableLine& s = searchable(line);
+  if (word.empty() || s.isData()) return 0;
+  const std::string_view text(s.text);
+  const size_t cut = s.end("");  // a word holds neither "//" nor "!"
+  for (size_t at = text.find(word); at != std::string_view::npos && at + word.size() < cut;
+       at = text.find(word, at + 1)) {
+    if ((at == 0 || text[at - 1] == ' ') && text[at + word.size()] == ' ') return at + 1;
+  }
+  return 0;
 }
 
 size_t CMDEND(std::string_view line) {

@@ -21,6 +21,14 @@ size_t POSUNQUOTED(std::string_view pattern, std::string_view line);
 // The same search, starting at 1-based position `from`.
 size_t posUnquotedFrom(std::string_view pattern, std::string_view line, size_t from);
 
+// Position (1-based) of `word` (upper case, not empty) standing as a word of
+// its own in `line`: after the start or a blank, before a blank or the end
+// of the line; letter case ignored, outside strings and comments. 0 when
+// absent and always 0 for a DATA statement (isDataStatement). The same as
+// POSUNQUOTED(" " + word + " ", " " + line + " ") for a line that is no
+// DATA statement, without building either text.
+size_t wordPosUnquoted(std::string_view word, std::string_view line);
+
 // The line as the searches see it: upper case, string contents masked,
 // cut before a "//" or "!" comment; empty for a DATA statement. Positions
 // are those of the line.
