@@ -63,9 +63,9 @@ class LineTable {
   constexpr LineTable() = default;
   TLine& operator[](size_t i) {
     const size_t c = i / kChunk;
-    if (c >= chunks_.size()) chunks_.resize(c + 1);
-    if (!chunks_[c]) chunks_[c] = std::make_unique<Chunk>();
-    return (*chunks_[c])[i % kChunk];
+    if (c < chunks_.size() && chunks_[c]) [[likely]]
+      return (*chunks_[c])[i % kChunk];
+    return make(i);
   }
   // Gives the memory of every record back; records made later start fresh.
   void clear() { chunks_.clear(); }
@@ -73,6 +73,8 @@ class LineTable {
  private:
   static constexpr size_t kChunk = 64;
   using Chunk = std::array<TLine, kChunk>;
+  // The record's chunk is made first.
+  TLine& make(size_t i);
   std::vector<std::unique_ptr<Chunk>> chunks_;
 };
 

@@ -169,6 +169,12 @@ void limitLine(std::string& text, const TLOGPROC* log) {
 void REPLACEIDENT(std::string_view name, std::string_view replacement, std::string& line,
                   const TLOGPROC* log) {
   if (name.empty()) return;
+  // A name without blanks and mask bytes is found in the searchable text
+  // only where the line holds it: a line without it stays as it is.
+  if (name.find(' ') == std::string_view::npos && name.find(kMask) == std::string_view::npos &&
+      strutil::posNoCase(name, line) == 0) {
+    return;
+  }
   std::string work = line;
   bool cut = work.size() > kMaxLineText;
   if (cut) work.resize(kMaxLineText);

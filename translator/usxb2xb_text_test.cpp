@@ -94,6 +94,8 @@ TEST(ReplaceIdent, ReplacesWholeIdentifiersOnly) {
       {"A", "5", "PRINT A // A", "PRINT 5 // A"},
       {"A", "5", "DATA A", "DATA A"},
       {"a", "5", "PRINT A", "PRINT 5"},
+      {"MAX", "31", "print max", "print 31"},
+      {"A ", "5", "PRINT A", "PRINT 5"},  // the blank the search appends ends the line
       {"N", "N+1", "X=N*N", "X=N+1*N+1"},  // no endless loop when the value holds the name
   };
   for (const auto& c : cases) {
