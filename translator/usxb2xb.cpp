@@ -11,8 +11,14 @@ namespace {
 using strutil::str;
 
 void writeXbFile(const std::string& XbFile, const std::vector<std::string>& lines) {
+  size_t size = 0;
+  for (const std::string& line : lines) size += line.size() + 1;
   std::string text;
-  for (const std::string& line : lines) text += line + "\n";
+  text.reserve(size);
+  for (const std::string& line : lines) {
+    text += line;
+    text += '\n';
+  }
   std::string why;
   if (!fileutil::writeFile(XbFile, text, &why)) throw IoError("Cannot write XB file " + XbFile + " (" + why + ")");
 }

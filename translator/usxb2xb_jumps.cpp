@@ -30,7 +30,7 @@ bool isStatementWord(std::string_view word) {
 
 class Scanner {
  public:
-  explicit Scanner(std::string text) : text_(std::move(text)) {}
+  explicit Scanner(std::string_view text) : text_(text) {}
 
   std::vector<JumpTarget> run() {
     while (pos_ < text_.size()) {
@@ -70,7 +70,7 @@ class Scanner {
   std::string_view readWord() {
     size_t start = pos_;
     while (pos_ < text_.size() && isNameChar(text_[pos_])) ++pos_;
-    return std::string_view(text_).substr(start, pos_ - start);
+    return text_.substr(start, pos_ - start);
   }
   void skipBlanks() {
     while (pos_ < text_.size() && text_[pos_] == ' ') ++pos_;
@@ -113,7 +113,7 @@ class Scanner {
     }
   }
 
-  std::string text_;
+  std::string_view text_;
   size_t pos_ = 0;
   std::vector<JumpTarget> found_;
 };
@@ -121,7 +121,8 @@ class Scanner {
 }  // namespace
 
 std::vector<JumpTarget> jumpTargets(const std::string& text) {
-  return Scanner(searchableText(text)).run();
+  // The scanner searches no other text, so the view stays valid.
+  return Scanner(searchableView(text)).run();
 }
 
 }  // namespace usxb2xb

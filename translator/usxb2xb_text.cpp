@@ -84,9 +84,13 @@ bool hasLowerCase(std::string_view s) {
 }  // namespace
 
 std::string searchableText(std::string_view line) {
+  return std::string(searchableView(line));
+}
+
+std::string_view searchableView(std::string_view line) {
   const SearchableLine& s = searchable(line);
   if (s.data) return {};
-  return s.text.substr(0, s.end(""));
+  return std::string_view(s.text).substr(0, s.end(""));
 }
 
 size_t posUnquotedFrom(std::string_view pattern, std::string_view line, size_t from) {

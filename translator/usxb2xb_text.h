@@ -33,6 +33,9 @@ size_t wordPosUnquoted(std::string_view word, std::string_view line);
 // cut before a "//" or "!" comment; empty for a DATA statement. Positions
 // are those of the line.
 std::string searchableText(std::string_view line);
+// The same text as a view of the searches' own copy, for a caller that only
+// reads it: it stays valid until the next search of any line.
+std::string_view searchableView(std::string_view line);
 
 // Position of the last character of the line's first statement.
 size_t CMDEND(std::string_view line);
