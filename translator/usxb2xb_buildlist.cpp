@@ -96,10 +96,10 @@ class Continuation {
 };
 
 struct SourceReader {
-  const std::vector<std::string>& lines;
+  const std::vector<std::string_view>& lines;
   size_t next = 0;
   bool atEnd() const { return next >= lines.size(); }
-  const std::string& read() { return lines[next++]; }
+  std::string_view read() { return lines[next++]; }
   // Number of the physical line read last, from 1.
   int32_t lineNr() const { return static_cast<int32_t>(next); }
 };
@@ -442,6 +442,8 @@ void checkSubSections() {
     DBGAT(line, 0, "ERROR: SUB without SUBEND, opened in " + whereIs(line) + ".");
   };
   for (int32_t i = 1; i <= MAXL; ++i) {
+    const std::string_view head = strutil::trimmedView(PRG[i].Text);
+    if (head.empty() || ctype::TOUPPER(head[0]) != 'S') continue;  // neither SUB nor SUBEND
     std::string word = firstWordOf(PRG[i].Text);
     if (word == "SUB") {
       if (open) unclosed(open);
@@ -659,7 +661,7 @@ void writeLines(std::vector<std::string>& xbLines) {
 
 }  // namespace
 
-void BUILDLIST(const std::vector<std::string>& source, bool sourceEmpty, std::vector<std::string>& xbLines,
+void BUILDLIST(const std::vector<std::string_view>& source, bool sourceEmpty, std::vector<std::string>& xbLines,
                int32_t StartLine, int32_t Increment, int32_t GosubBase, int32_t SubBase,
                const std::string& UserLib, const std::string& PkgFile) {
   int32_t index = 1;

@@ -39,6 +39,8 @@ class Scanner {
         continue;
       }
       std::string_view word = readWord();
+      // Every word the scanner acts on begins with one of these letters.
+      if (word.size() < 2 || std::string_view("BDEGIRTU").find(word[0]) == std::string_view::npos) continue;
       if (word == "REM" || word == "DATA" || word == "IMAGE") skipStatement();
       std::string joined;
       if (word == "GO") {

@@ -73,7 +73,7 @@ void reportCharacters(std::string& data) {
 }
 
 void replaceConstants(std::string& data) {
-  if (CONSTS.empty() || isDataStatement(data)) return;
+  if (CONSTS.empty() || isDataStatementSearched(data)) return;
   for (const std::string& entry : CONSTS) {
     const std::string_view definition(entry);
     const size_t eq = definition.find('=');
@@ -436,6 +436,40 @@ void countXbLine(const TLine& record) {
     stopTranslation("ERROR: Program too large (max 32767 lines).");
 }
 
+// The warnings about colons and semicolons of CHECKXBLINE.
+void checkColons(const std::string& statement) {
+  // The statement in upper case without blanks, string contents and a "//"
+  // comment; the closing quote of a string stays.
+  thread_local std::string compact;
+  compact.clear();
+  bool quoted = false;
+  for (size_t i = 0; i < statement.size(); ++i) {
+    char c = ctype::TOUPPER(statement[i]);
+    if (c == '"') {
+      if (quoted) compact += c;
+      quoted = !quoted;
+      continue;
+    }
+    if (quoted) continue;
+    if (c == '/' && i + 1 < statement.size() && statement[i + 1] == '/') break;
+    if (c != ' ') compact += c;
+  }
+  const bool print = compact.find("PRINT") != std::string::npos;
+  const bool display = compact.find("DISPLAY") != std::string::npos;
+  const bool doubleDouble = compact.find("::::") != std::string::npos;
+  const bool semicolon = strutil::endsWith(compact, ";");
+  const bool doubleColon = strutil::endsWith(compact, "::");
+  if (doubleDouble && !print) {
+    DBG(1, "Warning: Double-Double-Colon: " + statement);
+  }
+  if (semicolon && !print && !display) {
+    DBG(1, "Warning: Trailing semicolon found: " + statement);
+  }
+  if (doubleColon && !print && !display) {
+    DBG(1, "Warning: Trailing double-colon found: " + statement);
+  }
+}
+
 }  // namespace
 
 void pushPending(const std::string& text, int32_t block, bool endsBlock) {
@@ -457,10 +491,8 @@ void PREPARESXBLINE(const std::string& line, int32_t& index) {
   MSGLINE = CURLINE;
   const int32_t first = index;
   const std::string_view trimmed = strutil::trimmedView(line);
-  std::string data;
-  data.reserve(trimmed.size() + 1);
-  data.assign(trimmed);
-  data += ' ';
+  std::string data(trimmed.size() + 1, ' ');
+  trimmed.copy(data.data(), trimmed.size());
   claimRecord(index);
   reportCharacters(data);
   replaceConstants(data);
@@ -483,9 +515,9 @@ void PREPARESXBLINE(const std::string& line, int32_t& index) {
   }
   if (BEGINLVL > 0) collectBlockLine(data);
   if (hasWord("BEGIN", data) && !strutil::startsWith(data, "//")) substituteBegin(data, index);
-  if (!isDataStatement(data)) {
+  if (!isDataStatementSearched(data)) {
     expandSetTests(data);
-    if (POSUNQUOTED("CONST ", data)) defineConstant(data);
+    if (strutil::posNoCase("CONST", data) && POSUNQUOTED("CONST ", data)) defineConstant(data);
   }
   expandCharPlaceholders(data);
 
@@ -518,36 +550,10 @@ void PREPARESXBLINE(const std::string& line, int32_t& index) {
 
 void CHECKXBLINE(const std::string& statement) {
   if (strutil::startsWithNoCase(statement, "DATA ")) return;
-  // The statement in upper case without blanks, string contents and a "//"
-  // comment; the closing quote of a string stays.
-  thread_local std::string compact;
-  compact.clear();
-  bool quoted = false;
-  for (size_t i = 0; i < statement.size(); ++i) {
-    char c = ctype::TOUPPER(statement[i]);
-    if (c == '"') {
-      if (quoted) compact += c;
-      quoted = !quoted;
-      continue;
-    }
-    if (quoted) continue;
-    if (c == '/' && i + 1 < statement.size() && statement[i + 1] == '/') break;
-    if (c != ' ') compact += c;
-  }
-  const bool print = compact.find("PRINT") != std::string::npos;
-  const bool display = compact.find("DISPLAY") != std::string::npos;
-  const bool doubleDouble = compact.find("::::") != std::string::npos;
-  const bool semicolon = strutil::endsWith(compact, ";");
-  const bool doubleColon = strutil::endsWith(compact, "::");
-  if (doubleDouble && !print) {
-    DBG(1, "Warning: Double-Double-Colon: " + statement);
-  }
-  if (semicolon && !print && !display) {
-    DBG(1, "Warning: Trailing semicolon found: " + statement);
-  }
-  if (doubleColon && !print && !display) {
-    DBG(1, "Warning: Trailing double-colon found: " + statement);
-  }
+  // Every warning but the one about CALL CHAR needs a ":" or ";".
+  if (statement.find_first_of(":;") != std::string::npos) checkColons(statement);
+  // A " CHAR(" needs a "(".
+  if (statement.find('(') == std::string::npos) return;
   size_t from = 0;
   for (;;) {
     const size_t found = strutil::posNoCase(" CHAR(", statement, from + 1);

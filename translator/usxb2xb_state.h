@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/logproc.h"
@@ -147,7 +148,7 @@ void closeOpenBlocks();
 std::string whereIs(int32_t sourceLine);
 
 // Program list: reads the source lines and writes the XB lines.
-void BUILDLIST(const std::vector<std::string>& source, bool sourceEmpty, std::vector<std::string>& xbLines,
+void BUILDLIST(const std::vector<std::string_view>& source, bool sourceEmpty, std::vector<std::string>& xbLines,
                int32_t StartLine, int32_t Increment, int32_t GosubBase, int32_t SubBase,
                const std::string& UserLib, const std::string& PkgFile);
 

@@ -65,11 +65,18 @@ struct SearchableLine {
 const SearchableLine& searchable(std::string_view line) {
   constexpr size_t kKept = 4;
   thread_local SearchableLine kept[kKept];
-  thread_local size_t next = 0;
-  for (const SearchableLine& entry : kept)
-    if (entry.built && entry.line == line)
-      return entry;
+  thread_local size_t next = 0, last = 0;
+  // Questions about one line come in a row: the line asked about last is
+  // looked at first.
+  if (kept[last].built && kept[last].line == line) return kept[last];
+  for (size_t i = 0; i < kKept; ++i) {
+    if (kept[i].built && kept[i].line == line) {
+      last = i;
+      return kept[i];
+    }
+  }
   SearchableLine& entry = kept[next];
+  last = next;
   next = (next + 1) % kKept;
   entry.build(line);
   return entry;
@@ -85,6 +92,10 @@ bool hasLowerCase(std::string_view s) {
 
 std::string searchableText(std::string_view line) {
   return std::string(searchableView(line));
+}
+
+bool isDataStatementSearched(std::string_view line) {
+  return searchable(line).isData();
 }
 
 std::string_view searchableView(std::string_view line) {

@@ -51,6 +51,10 @@ size_t labelLength(std::string_view line);
 // statement: its items are data, never words the translator acts on.
 bool isDataStatement(std::string_view line);
 
+// isDataStatement(line), kept with the searches' copy of the line: for a
+// line that is searched too.
+bool isDataStatementSearched(std::string_view line);
+
 // True for characters that continue an XB identifier: a name next to one of
 // these is part of a longer name.
 bool isIdentChar(unsigned char c);
