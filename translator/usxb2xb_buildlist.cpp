@@ -564,6 +564,12 @@ bool isLabelChar(unsigned char c) {
 // with the text, not with the number of labels; an inserted number is never
 // taken for a label again.
 bool replaceLabelReferences(std::string& text, const std::unordered_map<std::string, int32_t>& labels) {
+  // A reference follows a blank or a comma that the line itself holds:
+  // most lines hold none and need no masked text.
+  bool mayRefer = false;
+  for (size_t i = 0; i + 1 < text.size() && !mayRefer; ++i)
+    mayRefer = (text[i] == ' ' || text[i] == ',') && isLabelChar(text[i + 1]);
+  if (!mayRefer) return false;
   // A view until the first label is found; a copy from then on, as the log
   // may search other lines.
   std::string_view masked = searchableView(text);

@@ -551,7 +551,8 @@ void PREPARESXBLINE(const std::string& line, int32_t& index) {
 void CHECKXBLINE(const std::string& statement) {
   if (strutil::startsWithNoCase(statement, "DATA ")) return;
   // Every warning but the one about CALL CHAR needs a ":" or ";".
-  if (statement.find_first_of(":;") != std::string::npos) checkColons(statement);
+  if (std::any_of(statement.begin(), statement.end(), [](char c) { return c == ':' || c == ';'; }))
+    checkColons(statement);
   // A " CHAR(" needs a "(".
   if (statement.find('(') == std::string::npos) return;
   size_t from = 0;
