@@ -15,6 +15,25 @@ size_t pos(std::string_view sub, std::string_view s, size_t from) {
   return at == std::string_view::npos ? 0 : at + 1;
 }
 
+size_t posNoCase(std::string_view sub, std::string_view s, size_t from) {
+  if (from < 1) from = 1;
+  if (sub.empty() || from > s.size() || sub.size() > s.size()) return 0;
+  const char first = ctype::TOUPPER(sub[0]);
+  const bool caseless = !ctype::ISALPHA(static_cast<unsigned char>(first));
+  for (size_t at = from - 1; at + sub.size() <= s.size(); ++at) {
+    if (caseless) {
+      at = s.find(first, at);
+      if (at == std::string_view::npos || at + sub.size() > s.size()) return 0;
+    } else if (ctype::TOUPPER(s[at]) != first) {
+      continue;
+    }
+    size_t i = 1;
+    while (i < sub.size() && ctype::TOUPPER(s[at + i]) == ctype::TOUPPER(sub[i])) ++i;
+    if (i == sub.size()) return at + 1;
+  }
+  return 0;
+}
+
 std::string copy(std::string_view s, size_t index, size_t count) {
   if (index < 1) {
     // Pascal-style copy treats positions before the start as the start.

@@ -12,6 +12,8 @@ namespace strutil {
 
 // Position (1-based) of `sub` in `s` starting the search at `from`; 0 if absent.
 size_t pos(std::string_view sub, std::string_view s, size_t from = 1);
+// The same search with ASCII letter case ignored.
+size_t posNoCase(std::string_view sub, std::string_view s, size_t from = 1);
 // Up to `count` characters from 1-based `index`; out-of-range parts are empty.
 std::string copy(std::string_view s, size_t index, size_t count = std::string::npos);
 // Everything from 1-based `index` to the end.

@@ -11,8 +11,14 @@ namespace {
 using strutil::str;
 
 void writeXbFile(const std::string& XbFile, const std::vector<std::string>& lines) {
+  size_t size = 0;
+  for (const std::string& line : lines) size += line.size() + 1;
   std::string text;
-  for (const std::string& line : lines) text += line + "\n";
+  text.reserve(size);
+  for (const std::string& line : lines) {
+    text += line;
+    text += '\n';
+  }
   std::string why;
   if (!fileutil::writeFile(XbFile, text, &why)) throw IoError("Cannot write XB file " + XbFile + " (" + why + ")");
 }
@@ -84,7 +90,7 @@ int32_t SXBTOXB(const std::string& SxbFile, const std::string& XbFile, int32_t S
   std::vector<std::string> xbLines;
   try {
     LOADLIBRARIES(PkgFile, UserLib, Options);
-    BUILDLIST(strutil::splitLines(*source), source->empty(), xbLines, StartLine, Increment, GosubBase,
+    BUILDLIST(strutil::lineViews(*source), source->empty(), xbLines, StartLine, Increment, GosubBase,
               SubBase, UserLib, PkgFile);
     writeXbFile(XbFile, xbLines);
   } catch (const TranslationStopped&) {

@@ -25,61 +25,81 @@ using strutil::upper;
 
 // The keyword a statement begins with, in upper case.
 std::string firstWordOf(const std::string& text) {
-  std::string head = upper(trim(text));
+  const std::string_view head = strutil::trimmedView(text);
   size_t end = 0;
   while (end < head.size() && isIdentChar(head[end])) ++end;
-  return head.substr(0, end);
+  return upper(head.substr(0, end));
 }
 
 bool beginsWithSub(const std::string& line) {
-  return strutil::startsWithNoCase(trim(line), "SUB ");
+  return strutil::startsWithNoCase(strutil::trimmedView(line), "SUB ");
+}
+
+// Whether a statement can begin with REPEAT, WHILE, UNTIL, ENDWHILE or WEND:
+// the loop passes look closer at these only.
+bool mayBeginLoopWord(const std::string& text) {
+  if (text.empty()) return false;
+  const char c = ctype::TOUPPER(text[0]);
+  return c == 'R' || c == 'W' || c == 'U' || c == 'E';
 }
 
 // Whether a logical line takes the next physical line: it ends with "::",
 // "..", THEN or ELSE and holds no "//", "!" or "REM " outside strings. A DATA
-// line is never searched, and a THEN or ELSE at its end is a data item. Only
-// the text appended since the last question is scanned, so joining stays
-// linear in the length of the joined line.
+// line is never searched, and a THEN or ELSE at its end is a data item. The
+// text is masked only for a line that ends in one of these, and only the
+// text appended since the last question, so joining stays linear in the
+// length of the joined line.
 class Continuation {
  public:
-  explicit Continuation(const std::string& line) { restart(line); }
-
-  void restart(const std::string& line) {
+  // A new logical line begins.
+  void restart() {
     masked_.clear();
     quoted_ = false;
     commented_ = false;
-    data_ = isDataStatement(line);
-    append(line);
+    data_ = -1;
   }
-  void append(std::string_view piece) {
-    size_t from = masked_.size() >= 3 ? masked_.size() - 3 : 0;
-    for (char c : piece) {
+  // The line lost its last characters (a ".." that joins).
+  void dropTail(const std::string& line) {
+    if (masked_.size() > line.size()) masked_.resize(line.size());
+  }
+  bool joinable(const std::string& line) {
+    const bool joins = strutil::endsWith(line, "::") || strutil::endsWith(line, "..");
+    if (!joins && !strutil::endsWithNoCase(line, "THEN") && !strutil::endsWithNoCase(line, "ELSE")) return false;
+    // First asked while the line is still its first physical line, which
+    // decides whether it is DATA.
+    if (data_ < 0) data_ = isDataStatement(line) ? 1 : 0;
+    if (data_ == 1) return joins;
+    catchUp(line);
+    return !commented_;
+  }
+
+ private:
+  // Masks the text of `line` not masked yet; a comment mark that starts up
+  // to three characters before it is found too.
+  void catchUp(const std::string& line) {
+    const size_t from = masked_.size() >= 3 ? masked_.size() - 3 : 0;
+    for (size_t i = masked_.size(); i < line.size(); ++i) {
+      const char c = line[i];
       if (c == '"') quoted_ = !quoted_;
       masked_ += c == '"' || !quoted_ ? ctype::TOUPPER(c) : '\xff';
     }
-    std::string_view fresh = std::string_view(masked_).substr(from);
+    const std::string_view fresh = std::string_view(masked_).substr(from);
     if (fresh.find("//") != std::string_view::npos || fresh.find('!') != std::string_view::npos ||
         fresh.find("REM ") != std::string_view::npos) {
       commented_ = true;
     }
   }
-  void dropTail(size_t n) { masked_.resize(masked_.size() - n); }
-  bool joinable(const std::string& line) const {
-    bool open = strutil::endsWith(line, "::") || strutil::endsWith(line, "..") ||
-                (!data_ && (strutil::endsWithNoCase(line, "THEN") || strutil::endsWithNoCase(line, "ELSE")));
-    return open && (data_ || !commented_);
-  }
 
- private:
-  std::string masked_;
-  bool quoted_ = false, commented_ = false, data_ = false;
+  std::string masked_;  // the masked text of the line's first masked_.size() characters
+  bool quoted_ = false, commented_ = false;
+  int8_t data_ = -1;  // a DATA statement; -1 not known yet
 };
 
 struct SourceReader {
-  const std::vector<std::string>& lines;
+  const std::vector<std::string_view>& lines;
   size_t next = 0;
   bool atEnd() const { return next >= lines.size(); }
-  std::string read() { return lines[next++]; }
+  std::string_view read() { return lines[next++]; }
   // Number of the physical line read last, from 1.
   int32_t lineNr() const { return static_cast<int32_t>(next); }
 };
@@ -88,26 +108,26 @@ struct SourceReader {
 // absorbed into the line that follows them. `firstLine` receives the source
 // line where its text begins.
 std::string readLogicalLine(SourceReader& source, int32_t& firstLine) {
-  std::string line = trim(source.read());
+  std::string line(strutil::trimmedView(source.read()));
   firstLine = source.lineNr();
   MSGLINE = firstLine;
-  Continuation scan(line);
+  Continuation scan;
+  scan.restart();
   while (!source.atEnd() && (line.empty() || scan.joinable(line))) {
-    std::string next = trim(source.read());
+    const std::string_view next = strutil::trimmedView(source.read());
     if (line.empty()) {
       line = next;
       firstLine = MSGLINE = source.lineNr();
-      scan.restart(line);
+      scan.restart();
       continue;
     }
     if (next.empty()) continue;
     if (strutil::endsWith(line, "..")) {
       line.resize(line.size() - 2);
-      scan.dropTail(2);
+      scan.dropTail(line);
     }
-    line += " ";
+    line += ' ';
     line += next;
-    scan.append(" " + next);
     if (line.size() > kMaxLogicalLine) stopTranslation("ERROR: Line too long (max 65535 characters).");
   }
   return line;
@@ -128,18 +148,24 @@ size_t statementStart(const std::string& line) {
 // goes on the next line. REPEAT and WHILE start their loop with it, UNTIL,
 // ENDWHILE and WEND are followed by it; left on the line it would be dropped
 // (ENDWHILE, WHILE) or land behind the jump back (UNTIL) and never run.
+// Whether the statement of a line (after its number or label) is a loop
+// statement: its keyword as the loop rewriting takes it, followed by a blank
+// or the end.
+bool startsWithLoopStatement(const std::string& line) {
+  const std::string_view statement = std::string_view(line).substr(statementStart(line));
+  size_t word = 0;
+  while (word < statement.size() && ctype::ISALPHA(statement[word])) ++word;
+  if (word < statement.size() && statement[word] != ' ') return false;
+  const std::string_view keyword = statement.substr(0, word);
+  for (const std::string_view loopWord : {"REPEAT", "UNTIL", "WHILE", "ENDWHILE", "WEND"})
+    if (strutil::equalsNoCase(keyword, loopWord)) return true;
+  return false;
+}
+
 std::vector<std::string> splitLoopStatements(std::string line) {
   std::vector<std::string> parts;
   for (;;) {
-    const std::string_view statement = std::string_view(line).substr(statementStart(line));
-    size_t word = 0;
-    while (word < statement.size() && ctype::ISALPHA(statement[word])) ++word;
-    // A keyword as the loop rewriting takes it: followed by a blank or the end.
-    const std::string keyword = upper(statement.substr(0, word));
-    const bool loop = (word == statement.size() || statement[word] == ' ') &&
-                      (keyword == "REPEAT" || keyword == "UNTIL" || keyword == "WHILE" || keyword == "ENDWHILE" ||
-                       keyword == "WEND");
-    const size_t end = loop ? CMDEND(line) : line.size();
+    const size_t end = startsWithLoopStatement(line) ? CMDEND(line) : line.size();
     if (end >= line.size()) break;
     // A "::" after a "!" belongs to the remark, as in XB, and one after a
     // "//" to the comment.
@@ -235,6 +261,10 @@ void readSource(SourceReader& source, bool sourceEmpty, int32_t GosubBase, int32
       PREPARESXBLINE(line, index);
       continue;
     }
+    if (!startsWithLoopStatement(line)) {
+      PREPARESXBLINE(line, index);
+      continue;
+    }
     for (const std::string& part : splitLoopStatements(line)) PREPARESXBLINE(part, index);
   }
   closeOpenBlocks();
@@ -244,6 +274,7 @@ void readSource(SourceReader& source, bool sourceEmpty, int32_t GosubBase, int32
 void removeComments() {
   for (int32_t i = 1; i <= MAXL; ++i) {
     MSGLINE = PRG[i].SourceLine;
+    if (PRG[i].Text.find("//") == std::string::npos) continue;
     size_t at = POSUNQUOTED("//", PRG[i].Text);
     if (at == 0) continue;
     DBG(4, "Remove comment " + copyFrom(PRG[i].Text, at));
@@ -295,6 +326,7 @@ void checkLoopNesting() {
   for (int32_t i = 1; i <= MAXL; ++i) {
     const TLine& line = PRG[i];
     const std::string& text = line.Text;
+    if (!mayBeginLoopWord(text)) continue;
     if (strutil::startsWithNoCase(text, "REPEAT ") || strutil::startsWithNoCase(text, "WHILE ")) {
       open.push_back({strutil::startsWithNoCase(text, "REPEAT ") ? lkRepeat : lkWhile, line.SourceLine});
       continue;
@@ -321,6 +353,7 @@ void rewriteRepeatLoops(int32_t& loopCounter) {
   for (int32_t i = 1; i <= MAXL; ++i) {
     TLine& line = PRG[i];
     MSGLINE = line.SourceLine;
+    if (!mayBeginLoopWord(line.Text)) continue;
     if (strutil::startsWithNoCase(line.Text, "REPEAT ")) {
       line.Text = trim(copyFrom(line.Text, 8)) + " ";
       ++loopCounter;
@@ -355,6 +388,7 @@ void rewriteWhileLoops(int32_t& loopCounter) {
   for (int32_t i = 1; i <= MAXL; ++i) {
     TLine& line = PRG[i];
     MSGLINE = line.SourceLine;
+    if (!mayBeginLoopWord(line.Text)) continue;
     if (strutil::startsWithNoCase(line.Text, "WHILE ")) {
       ++loopCounter;
       const LoopText loop = withoutRemark(line.Text);
@@ -408,6 +442,8 @@ void checkSubSections() {
     DBGAT(line, 0, "ERROR: SUB without SUBEND, opened in " + whereIs(line) + ".");
   };
   for (int32_t i = 1; i <= MAXL; ++i) {
+    const std::string_view head = strutil::trimmedView(PRG[i].Text);
+    if (head.empty() || ctype::TOUPPER(head[0]) != 'S') continue;  // neither SUB nor SUBEND
     std::string word = firstWordOf(PRG[i].Text);
     if (word == "SUB") {
       if (open) unclosed(open);
@@ -423,7 +459,7 @@ void checkSubSections() {
 
 // Phase F: one record's number; `running` is the number the next line gets.
 void numberLine(TLine& line, int64_t& running, int32_t Increment) {
-  bool empty = trim(line.Text).empty();
+  const bool empty = strutil::trimmedView(line.Text).empty();
   if (line.LineNr == 0) {
     if (empty) {
       line.LineNr = -1;
@@ -528,7 +564,16 @@ bool isLabelChar(unsigned char c) {
 // with the text, not with the number of labels; an inserted number is never
 // taken for a label again.
 bool replaceLabelReferences(std::string& text, const std::unordered_map<std::string, int32_t>& labels) {
-  const std::string masked = searchableText(text);
+  // A reference follows a blank or a comma that the line itself holds:
+  // most lines hold none and need no masked text.
+  bool mayRefer = false;
+  for (size_t i = 0; i + 1 < text.size() && !mayRefer; ++i)
+    mayRefer = (text[i] == ' ' || text[i] == ',') && isLabelChar(text[i + 1]);
+  if (!mayRefer) return false;
+  // A view until the first label is found; a copy from then on, as the log
+  // may search other lines.
+  std::string_view masked = searchableView(text);
+  std::string maskedCopy;
   std::string result;
   size_t copied = 0;
   for (size_t i = 0; i + 1 < masked.size(); ++i) {
@@ -537,9 +582,11 @@ bool replaceLabelReferences(std::string& text, const std::unordered_map<std::str
     while (end < masked.size() && isLabelChar(masked[end])) ++end;
     if (end == i + 1 || end > text.size()) continue;
     if (end < text.size() && (text[end] == '@' || text[end] == '$')) continue;
-    auto found = labels.find(masked.substr(i + 1, end - i - 1));
+    auto found = labels.find(std::string(masked.substr(i + 1, end - i - 1)));
     if (found == labels.end()) continue;
     if (copied == 0 && result.empty()) {
+      maskedCopy = masked;
+      masked = maskedCopy;
       DBG(4, "Label replace");
       DBG(4, "     " + text);
     }
@@ -608,14 +655,19 @@ void writeLines(std::vector<std::string>& xbLines) {
     if (PRG[i].LineNr <= 0) continue;
     MSGLINE = PRG[i].SourceLine;
     if (logShows(4)) DBG(4, str(PRG[i].LineNr) + " " + PRG[i].Text);
-    xbLines.push_back(str(PRG[i].LineNr) + " " + trim(PRG[i].Text));
+    std::string xbLine = str(PRG[i].LineNr);
+    const std::string_view statement = strutil::trimmedView(PRG[i].Text);
+    xbLine.reserve(xbLine.size() + 1 + statement.size());
+    xbLine += ' ';
+    xbLine += statement;
+    xbLines.push_back(std::move(xbLine));
     LINEMAP.push_back({PRG[i].LineNr, PRG[i].SourceLine});
   }
 }
 
 }  // namespace
 
-void BUILDLIST(const std::vector<std::string>& source, bool sourceEmpty, std::vector<std::string>& xbLines,
+void BUILDLIST(const std::vector<std::string_view>& source, bool sourceEmpty, std::vector<std::string>& xbLines,
                int32_t StartLine, int32_t Increment, int32_t GosubBase, int32_t SubBase,
                const std::string& UserLib, const std::string& PkgFile) {
   int32_t index = 1;

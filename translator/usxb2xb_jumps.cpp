@@ -13,6 +13,28 @@ bool isNameChar(char c) {
   return ctype::ISALNUM(static_cast<unsigned char>(c)) || c == '_';
 }
 
+// Whether `word` can be one the scanner acts on: they all have two
+// characters or more and begin with one of these letters.
+bool mayBeKeyword(std::string_view word) {
+  return word.size() >= 2 && std::string_view("BDEGIRTU").find(ctype::TOUPPER(word[0])) != std::string_view::npos;
+}
+
+// The masked text holds the words of the line outside strings and comments,
+// each whole: a line without a possible keyword holds no reference.
+bool mayHoldKeyword(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size()) {
+    if (!isNameChar(text[i])) {
+      ++i;
+      continue;
+    }
+    const size_t start = i;
+    while (i < text.size() && isNameChar(text[i])) ++i;
+    if (mayBeKeyword(text.substr(start, i - start))) return true;
+  }
+  return false;
+}
+
 bool oneOf(std::string_view word, std::initializer_list<std::string_view> words) {
   for (std::string_view w : words)
     if (w == word) return true;
@@ -30,7 +52,7 @@ bool isStatementWord(std::string_view word) {
 
 class Scanner {
  public:
-  explicit Scanner(std::string text) : text_(std::move(text)) {}
+  explicit Scanner(std::string_view text) : text_(text) {}
 
   std::vector<JumpTarget> run() {
     while (pos_ < text_.size()) {
@@ -39,6 +61,7 @@ class Scanner {
         continue;
       }
       std::string_view word = readWord();
+      if (!mayBeKeyword(word)) continue;
       if (word == "REM" || word == "DATA" || word == "IMAGE") skipStatement();
       std::string joined;
       if (word == "GO") {
@@ -70,7 +93,7 @@ class Scanner {
   std::string_view readWord() {
     size_t start = pos_;
     while (pos_ < text_.size() && isNameChar(text_[pos_])) ++pos_;
-    return std::string_view(text_).substr(start, pos_ - start);
+    return text_.substr(start, pos_ - start);
   }
   void skipBlanks() {
     while (pos_ < text_.size() && text_[pos_] == ' ') ++pos_;
@@ -113,7 +136,7 @@ class Scanner {
     }
   }
 
-  std::string text_;
+  std::string_view text_;
   size_t pos_ = 0;
   std::vector<JumpTarget> found_;
 };
@@ -121,7 +144,9 @@ class Scanner {
 }  // namespace
 
 std::vector<JumpTarget> jumpTargets(const std::string& text) {
-  return Scanner(searchableText(text)).run();
+  if (!mayHoldKeyword(text)) return {};
+  // The scanner searches no other text, so the view stays valid.
+  return Scanner(searchableView(text)).run();
 }
 
 }  // namespace usxb2xb

@@ -206,7 +206,10 @@ void PKGREPLACE(std::string& statement) {
 }
 
 void CHECKCALL(const std::string& statement) {
-  std::string text = upper(trim(statement));
+  // Most statements name no routine: neither a SUB header nor a CALL.
+  const std::string_view trimmed = strutil::trimmedView(statement);
+  if (!strutil::startsWithNoCase(trimmed, "SUB ") && strutil::posNoCase("CALL", trimmed) == 0) return;
+  std::string text = upper(trimmed);
   if (strutil::startsWith(text, "SUB ")) {
     std::string name = registryName(readName(trim(copyFrom(text, 5))));
     if (!name.empty()) {

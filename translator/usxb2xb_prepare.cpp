@@ -24,16 +24,11 @@ using strutil::upper;
 // Position of a whole word (e.g. "BEGIN") in data, as a position of data
 // itself; 0 when absent. The word is searched enclosed in blanks. The items
 // of a DATA statement are data: no word is ever found there.
-size_t wordPos(const std::string& word, const std::string& data) {
-  if (isDataStatement(data)) return 0;
-  // Asked many times a line: the blank-framed copies reuse their buffers.
-  thread_local std::string framedWord, framedData;
-  framedWord.assign(" ").append(word).append(" ");
-  framedData.assign(" ").append(data).append(" ");
-  return POSUNQUOTED(framedWord, framedData);
+size_t wordPos(std::string_view word, const std::string& data) {
+  return wordPosUnquoted(word, data);
 }
 
-bool hasWord(const std::string& word, const std::string& data) {
+bool hasWord(std::string_view word, const std::string& data) {
   return wordPos(word, data) > 0;
 }
 
@@ -62,7 +57,7 @@ void caseError(const std::string& data) {
 
 // Replaces the first occurrence of `word` (letter case ignored) by `with`.
 void replaceFirstNoCase(std::string& data, const std::string& word, const std::string& with) {
-  size_t at = strutil::pos(upper(word), upper(data));
+  size_t at = strutil::posNoCase(word, data);
   if (at > 0) data.replace(at - 1, word.size(), with);
 }
 
@@ -78,11 +73,12 @@ void reportCharacters(std::string& data) {
 }
 
 void replaceConstants(std::string& data) {
-  if (isDataStatement(data)) return;
+  if (CONSTS.empty() || isDataStatementSearched(data)) return;
   for (const std::string& entry : CONSTS) {
-    size_t eq = entry.find('=');
-    std::string name = eq == std::string::npos ? entry : entry.substr(0, eq);
-    std::string value = eq == std::string::npos ? std::string() : entry.substr(eq + 1);
+    const std::string_view definition(entry);
+    const size_t eq = definition.find('=');
+    const std::string_view name = definition.substr(0, eq);
+    const std::string_view value = eq == std::string_view::npos ? std::string_view() : definition.substr(eq + 1);
     REPLACEIDENT(name, value, data, logProc());
   }
 }
@@ -187,7 +183,13 @@ void startCase(std::string& data) {
 // after a "//" or "!" comment or a REM is not code; DATA and IMAGE items may
 // hold parentheses of their own.
 void checkBalance(const std::string& statement) {
-  std::string text = upper(statement);
+  const std::string& text = statement;
+  // A keyword in any letter case, as a word of its own at `i`.
+  auto keywordAt = [&](size_t i, std::string_view word) {
+    return i + word.size() <= text.size() &&
+           strutil::equalsNoCase(std::string_view(text).substr(i, word.size()), word) &&
+           endsWord(text, i + word.size());
+  };
   bool quoted = false, parens = true, unbalanced = false;
   int depth = 0;
   for (size_t i = 0; i < text.size(); ++i) {
@@ -198,12 +200,10 @@ void checkBalance(const std::string& statement) {
     }
     if (quoted) continue;
     if (c == '!' || (c == '/' && i + 1 < text.size() && text[i + 1] == '/')) break;
-    if (startsWord(text, i)) {
-      if (text.compare(i, 3, "REM") == 0 && endsWord(text, i + 3)) break;
-      if ((text.compare(i, 4, "DATA") == 0 && endsWord(text, i + 4)) ||
-          (text.compare(i, 5, "IMAGE") == 0 && endsWord(text, i + 5))) {
-        parens = false;
-      }
+    const char u = ctype::TOUPPER(c);
+    if ((u == 'R' || u == 'D' || u == 'I') && startsWord(text, i)) {
+      if (keywordAt(i, "REM")) break;
+      if (keywordAt(i, "DATA") || keywordAt(i, "IMAGE")) parens = false;
     }
     if (!parens) continue;
     if (c == '(') ++depth;
@@ -313,6 +313,8 @@ void substituteBegin(std::string& data, int32_t index) {
 }
 
 void expandSetTests(std::string& data) {
+  // Both forms of the test hold a "[".
+  if (data.find('[') == std::string::npos) return;
   for (;;) {
     size_t p = POSUNQUOTED(" NOT IN[", data);
     std::string op = "<>";
@@ -354,7 +356,7 @@ void defineConstant(std::string& data) {
 
 void expandCharPlaceholders(std::string& data) {
   for (;;) {
-    size_t at = strutil::pos("#CHAR", upper(data));
+    size_t at = strutil::posNoCase("#CHAR", data);
     if (at == 0) return;
     size_t length = copy(data, at + 9, 1) == ":" ? 11 : 9;
     std::string placeholder = copy(data, at, length);
@@ -363,8 +365,9 @@ void expandCharPlaceholders(std::string& data) {
     std::string key = upper(placeholder);
     size_t from = 0;
     for (;;) {
-      size_t hit = upper(data).find(key, from);
-      if (hit == std::string::npos) break;
+      const size_t at = strutil::posNoCase(key, data, from + 1);
+      if (at == 0) break;
+      const size_t hit = at - 1;
       data.replace(hit, placeholder.size(), replacement);
       from = hit + replacement.size();
     }
@@ -383,14 +386,15 @@ bool takeLineNumber(const std::string& data, TLine& line) {
   }
   DBG(4, "Line-nr: " + number);
   line.LineNr = *value;
-  line.Text = trim(data.substr(digits)) + " ";
+  line.Text.assign(strutil::trimmedView(std::string_view(data).substr(digits)));
+  line.Text += ' ';
   return true;
 }
 
-void takeLabel(const std::string& data, TLine& line) {
+void takeLabel(std::string& data, TLine& line) {
   const size_t length = labelLength(data);
   if (length == 0) {
-    line.Text = data;
+    line.Text = std::move(data);
     return;
   }
   std::string label = upper(data.substr(0, length));
@@ -401,22 +405,27 @@ void takeLabel(const std::string& data, TLine& line) {
     DBG(0, "ERROR: Label longer than 32 characters in " + whereIs(CURLINE) + ": " + label);
   }
   line.LineLabels.push_back(label);
-  line.Text = trim(data.substr(length + 1)) + " ";
+  line.Text.assign(strutil::trimmedView(std::string_view(data).substr(length + 1)));
+  line.Text += ' ';
 }
 
 void claimRecord(int32_t index) {
-  PRG[index] = TLine{};
-  PRG[index].SourceLine = CURLINE;
-  PRG[index].Block = CURBLOCK;
+  TLine& record = PRG[index];
+  record.LineNr = 0;
+  record.LineLabels.clear();
+  record.Text.clear();
+  record.SourceLine = CURLINE;
+  record.Block = CURBLOCK;
 }
 
 // Whether a prepared statement becomes an XB line of its own: what is left
 // once a "//" comment is cut, unless that is a bare REPEAT, which only
 // labels the next line.
 bool becomesXbLine(const std::string& text) {
-  const size_t comment = POSUNQUOTED("//", text);
-  const std::string statement = upper(trim(comment ? text.substr(0, comment - 1) : text));
-  return !statement.empty() && statement != "REPEAT";
+  const size_t comment = text.find("//") == std::string::npos ? 0 : POSUNQUOTED("//", text);
+  const std::string_view statement =
+      strutil::trimmedView(std::string_view(text).substr(0, comment ? comment - 1 : std::string_view::npos));
+  return !statement.empty() && !strutil::equalsNoCase(statement, "REPEAT");
 }
 
 // Every XB line needs a number of its own, ascending from 1: a program of
@@ -425,6 +434,40 @@ bool becomesXbLine(const std::string& text) {
 void countXbLine(const TLine& record) {
   if (becomesXbLine(record.Text) && ++XBLINES > kMaxLineNr)
     stopTranslation("ERROR: Program too large (max 32767 lines).");
+}
+
+// The warnings about colons and semicolons of CHECKXBLINE.
+void checkColons(const std::string& statement) {
+  // The statement in upper case without blanks, string contents and a "//"
+  // comment; the closing quote of a string stays.
+  thread_local std::string compact;
+  compact.clear();
+  bool quoted = false;
+  for (size_t i = 0; i < statement.size(); ++i) {
+    char c = ctype::TOUPPER(statement[i]);
+    if (c == '"') {
+      if (quoted) compact += c;
+      quoted = !quoted;
+      continue;
+    }
+    if (quoted) continue;
+    if (c == '/' && i + 1 < statement.size() && statement[i + 1] == '/') break;
+    if (c != ' ') compact += c;
+  }
+  const bool print = compact.find("PRINT") != std::string::npos;
+  const bool display = compact.find("DISPLAY") != std::string::npos;
+  const bool doubleDouble = compact.find("::::") != std::string::npos;
+  const bool semicolon = strutil::endsWith(compact, ";");
+  const bool doubleColon = strutil::endsWith(compact, "::");
+  if (doubleDouble && !print) {
+    DBG(1, "Warning: Double-Double-Colon: " + statement);
+  }
+  if (semicolon && !print && !display) {
+    DBG(1, "Warning: Trailing semicolon found: " + statement);
+  }
+  if (doubleColon && !print && !display) {
+    DBG(1, "Warning: Trailing double-colon found: " + statement);
+  }
 }
 
 }  // namespace
@@ -447,7 +490,9 @@ void closeOpenBlocks() {
 void PREPARESXBLINE(const std::string& line, int32_t& index) {
   MSGLINE = CURLINE;
   const int32_t first = index;
-  std::string data = trim(line) + " ";
+  const std::string_view trimmed = strutil::trimmedView(line);
+  std::string data(trimmed.size() + 1, ' ');
+  trimmed.copy(data.data(), trimmed.size());
   claimRecord(index);
   reportCharacters(data);
   replaceConstants(data);
@@ -470,9 +515,9 @@ void PREPARESXBLINE(const std::string& line, int32_t& index) {
   }
   if (BEGINLVL > 0) collectBlockLine(data);
   if (hasWord("BEGIN", data) && !strutil::startsWith(data, "//")) substituteBegin(data, index);
-  if (!isDataStatement(data)) {
+  if (!isDataStatementSearched(data)) {
     expandSetTests(data);
-    if (POSUNQUOTED("CONST ", data)) defineConstant(data);
+    if (strutil::posNoCase("CONST", data) && POSUNQUOTED("CONST ", data)) defineConstant(data);
   }
   expandCharPlaceholders(data);
 
@@ -483,7 +528,7 @@ void PREPARESXBLINE(const std::string& line, int32_t& index) {
   if (PKGACTIVE) PKGREPLACE(record->Text);
   if (USRLIBACTIVE || STDLIBACTIVE) CHECKCALL(record->Text);
 
-  if (upper(trim(record->Text)) == "WHILE") {
+  if (strutil::equalsNoCase(strutil::trimmedView(record->Text), "WHILE")) {
     DBG(5, "Create addtional Line for WHILE-Label");
     ++index;
     claimRecord(index);
@@ -504,36 +549,17 @@ void PREPARESXBLINE(const std::string& line, int32_t& index) {
 }
 
 void CHECKXBLINE(const std::string& statement) {
-  std::string text = upper(statement);
-  if (strutil::startsWith(text, "DATA ")) return;
-  std::string compact;
-  bool quoted = false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c == '"') {
-      if (quoted) compact += c;
-      quoted = !quoted;
-      continue;
-    }
-    if (quoted) continue;
-    if (c == '/' && i + 1 < text.size() && text[i + 1] == '/') break;
-    if (c != ' ') compact += c;
-  }
-  bool print = compact.find("PRINT") != std::string::npos;
-  bool display = compact.find("DISPLAY") != std::string::npos;
-  if (compact.find("::::") != std::string::npos && !print) {
-    DBG(1, "Warning: Double-Double-Colon: " + statement);
-  }
-  if (strutil::endsWith(compact, ";") && !print && !display) {
-    DBG(1, "Warning: Trailing semicolon found: " + statement);
-  }
-  if (strutil::endsWith(compact, "::") && !print && !display) {
-    DBG(1, "Warning: Trailing double-colon found: " + statement);
-  }
+  if (strutil::startsWithNoCase(statement, "DATA ")) return;
+  // Every warning but the one about CALL CHAR needs a ":" or ";".
+  if (std::any_of(statement.begin(), statement.end(), [](char c) { return c == ':' || c == ';'; }))
+    checkColons(statement);
+  // A " CHAR(" needs a "(".
+  if (statement.find('(') == std::string::npos) return;
   size_t from = 0;
   for (;;) {
-    size_t at = text.find(" CHAR(", from);
-    if (at == std::string::npos) break;
+    const size_t found = strutil::posNoCase(" CHAR(", statement, from + 1);
+    if (found == 0) break;
+    const size_t at = found - 1;
     size_t close = statement.find(')', at);
     std::string args = statement.substr(at, close == std::string::npos ? std::string::npos : close - at);
     bool inString = false;

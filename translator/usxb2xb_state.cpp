@@ -7,6 +7,13 @@
 namespace usxb2xb {
 
 constinit LineTable PRG;
+
+TLine& LineTable::make(size_t i) {
+  const size_t c = i / kChunk;
+  if (c >= chunks_.size()) chunks_.resize(c + 1);
+  if (!chunks_[c]) chunks_[c] = std::make_unique<Chunk>();
+  return (*chunks_[c])[i % kChunk];
+}
 int32_t MAXL = 0;
 int32_t XBLINES = 0;
 TLOGPROC WRITELOG;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/logproc.h"
@@ -63,9 +64,9 @@ class LineTable {
   constexpr LineTable() = default;
   TLine& operator[](size_t i) {
     const size_t c = i / kChunk;
-    if (c >= chunks_.size()) chunks_.resize(c + 1);
-    if (!chunks_[c]) chunks_[c] = std::make_unique<Chunk>();
-    return (*chunks_[c])[i % kChunk];
+    if (c < chunks_.size() && chunks_[c]) [[likely]]
+      return (*chunks_[c])[i % kChunk];
+    return make(i);
   }
   // Gives the memory of every record back; records made later start fresh.
   void clear() { chunks_.clear(); }
@@ -73,6 +74,8 @@ class LineTable {
  private:
   static constexpr size_t kChunk = 64;
   using Chunk = std::array<TLine, kChunk>;
+  // The record's chunk is made first.
+  TLine& make(size_t i);
   std::vector<std::unique_ptr<Chunk>> chunks_;
 };
 
@@ -145,7 +148,7 @@ void closeOpenBlocks();
 std::string whereIs(int32_t sourceLine);
 
 // Program list: reads the source lines and writes the XB lines.
-void BUILDLIST(const std::vector<std::string>& source, bool sourceEmpty, std::vector<std::string>& xbLines,
+void BUILDLIST(const std::vector<std::string_view>& source, bool sourceEmpty, std::vector<std::string>& xbLines,
                int32_t StartLine, int32_t Increment, int32_t GosubBase, int32_t SubBase,
                const std::string& UserLib, const std::string& PkgFile);
 

@@ -21,9 +21,12 @@ struct SearchableLine {
   std::string text;
   bool data = false;            // a DATA statement: never searched
   size_t slashes = 0, bang = 0;  // where "//" and "!" start in text, or its size
+  // isDataStatement(line), worked out when first asked: -1 not yet.
+  mutable int8_t dataStatement = -1;
 
   void build(std::string_view from) {
     built = true;
+    dataStatement = -1;
     line.assign(from);
     text.assign(from);
     text += ' ';
@@ -42,6 +45,11 @@ struct SearchableLine {
     bang = std::min(text.find('!'), text.size());
   }
 
+  bool isData() const {
+    if (dataStatement < 0) dataStatement = isDataStatement(line) ? 1 : 0;
+    return dataStatement == 1;
+  }
+
   // Where the searchable part ends for a search of `pattern`.
   size_t end(std::string_view pattern) const {
     size_t at = text.size();
@@ -57,11 +65,18 @@ struct SearchableLine {
 const SearchableLine& searchable(std::string_view line) {
   constexpr size_t kKept = 4;
   thread_local SearchableLine kept[kKept];
-  thread_local size_t next = 0;
-  for (const SearchableLine& entry : kept)
-    if (entry.built && entry.line == line)
-      return entry;
+  thread_local size_t next = 0, last = 0;
+  // Questions about one line come in a row: the line asked about last is
+  // looked at first.
+  if (kept[last].built && kept[last].line == line) return kept[last];
+  for (size_t i = 0; i < kKept; ++i) {
+    if (kept[i].built && kept[i].line == line) {
+      last = i;
+      return kept[i];
+    }
+  }
   SearchableLine& entry = kept[next];
+  last = next;
   next = (next + 1) % kKept;
   entry.build(line);
   return entry;
@@ -76,9 +91,17 @@ bool hasLowerCase(std::string_view s) {
 }  // namespace
 
 std::string searchableText(std::string_view line) {
+  return std::string(searchableView(line));
+}
+
+bool isDataStatementSearched(std::string_view line) {
+  return searchable(line).isData();
+}
+
+std::string_view searchableView(std::string_view line) {
   const SearchableLine& s = searchable(line);
   if (s.data) return {};
-  return s.text.substr(0, s.end(""));
+  return std::string_view(s.text).substr(0, s.end(""));
 }
 
 size_t posUnquotedFrom(std::string_view pattern, std::string_view line, size_t from) {
@@ -91,6 +114,20 @@ size_t posUnquotedFrom(std::string_view pattern, std::string_view line, size_t f
 
 size_t POSUNQUOTED(std::string_view pattern, std::string_view line) {
   return posUnquotedFrom(pattern, line, 1);
+}
+
+// The searchable text ends in a blank (or a mask inside an open string), so
+// a word found before the comment cut always has a character after it.
+size_t wordPosUnquoted(std::string_view word, std::string_view line) {
+  const SearchableLine& s = searchable(line);
+  if (word.empty() || s.isData()) return 0;
+  const std::string_view text(s.text);
+  const size_t cut = s.end("");  // a word holds neither "//" nor "!"
+  for (size_t at = text.find(word); at != std::string_view::npos && at + word.size() < cut;
+       at = text.find(word, at + 1)) {
+    if ((at == 0 || text[at - 1] == ' ') && text[at + word.size()] == ' ') return at + 1;
+  }
+  return 0;
 }
 
 size_t CMDEND(std::string_view line) {
@@ -147,6 +184,12 @@ void limitLine(std::string& text, const TLOGPROC* log) {
 void REPLACEIDENT(std::string_view name, std::string_view replacement, std::string& line,
                   const TLOGPROC* log) {
   if (name.empty()) return;
+  // A name without blanks and mask bytes is found in the searchable text
+  // only where the line holds it: a line without it stays as it is.
+  if (name.find(' ') == std::string_view::npos && name.find(kMask) == std::string_view::npos &&
+      strutil::posNoCase(name, line) == 0) {
+    return;
+  }
   std::string work = line;
   bool cut = work.size() > kMaxLineText;
   if (cut) work.resize(kMaxLineText);

@@ -21,10 +21,21 @@ size_t POSUNQUOTED(std::string_view pattern, std::string_view line);
 // The same search, starting at 1-based position `from`.
 size_t posUnquotedFrom(std::string_view pattern, std::string_view line, size_t from);
 
+// Position (1-based) of `word` (upper case, not empty) standing as a word of
+// its own in `line`: after the start or a blank, before a blank or the end
+// of the line; letter case ignored, outside strings and comments. 0 when
+// absent and always 0 for a DATA statement (isDataStatement). The same as
+// POSUNQUOTED(" " + word + " ", " " + line + " ") for a line that is no
+// DATA statement, without building either text.
+size_t wordPosUnquoted(std::string_view word, std::string_view line);
+
 // The line as the searches see it: upper case, string contents masked,
 // cut before a "//" or "!" comment; empty for a DATA statement. Positions
 // are those of the line.
 std::string searchableText(std::string_view line);
+// The same text as a view of the searches' own copy, for a caller that only
+// reads it: it stays valid until the next search of any line.
+std::string_view searchableView(std::string_view line);
 
 // Position of the last character of the line's first statement.
 size_t CMDEND(std::string_view line);
@@ -39,6 +50,10 @@ size_t labelLength(std::string_view line);
 // True when `line`, after an explicit line number or a label, is a DATA
 // statement: its items are data, never words the translator acts on.
 bool isDataStatement(std::string_view line);
+
+// isDataStatement(line), kept with the searches' copy of the line: for a
+// line that is searched too.
+bool isDataStatementSearched(std::string_view line);
 
 // True for characters that continue an XB identifier: a name next to one of
 // these is part of a longer name.

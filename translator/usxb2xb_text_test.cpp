@@ -24,6 +24,48 @@ TEST(PosUnquoted, SkipsStringsCommentsAndData) {
   for (const auto& c : cases) EXPECT_EQ(POSUNQUOTED(c.pattern, c.line), c.expected) << c.line;
 }
 
+// The word search finds what a search for the word framed in blanks finds
+// in the line framed in blanks, and nothing in a DATA statement.
+TEST(PosUnquoted, WordSearchAgreesWithTheFramedSearch) {
+  struct Case {
+    const char* word;
+    const char* line;
+    size_t expected;
+  } cases[] = {
+      {"END", "END", 1},
+      {"END", "END ", 1},
+      {"END", "  end else print 1 ", 3},
+      {"END", "PRINT 1 END", 9},
+      {"END", "ENDCASE END ", 9},
+      {"END", "ENDEND", 0},
+      {"END", "X=END1", 0},
+      {"END", "PRINT \"END\" END ", 13},
+      {"END", "PRINT \"A END", 0},      // an open string runs to the end
+      {"END", "PRINT \" END", 0},
+      {"END", "END\"", 0},              // the opening quote is masked
+      {"END", "X=1 // END", 0},
+      {"END", "X=1 END// C", 0},         // the blank after the word is cut
+      {"END", "X=1 END // C", 5},
+      {"END", "X=1 ! END", 0},
+      {"END", "X=1 END!", 0},
+      {"END", "X=1 END ! C", 5},
+      {"END", "PRINT \"//\" END", 12},  // a comment mark inside a string
+      {"BEGIN", "DATA BEGIN", 0},
+      {"BEGIN", "L: DATA BEGIN", 0},
+      {"BEGIN", "100 data begin", 0},
+      {"BEGIN", "X=1 :: DATA BEGIN", 13},
+      {"CASE", "CASE K OF", 1},
+      {"CASE", "\tCASE K", 0},          // a tab is no blank
+      {"ELSE", "END ELSE ELSE", 5},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(wordPosUnquoted(c.word, c.line), c.expected) << c.line;
+    const std::string framed = " " + std::string(c.word) + " ";
+    const size_t byFraming = isDataStatement(c.line) ? 0 : POSUNQUOTED(framed, " " + std::string(c.line) + " ");
+    EXPECT_EQ(wordPosUnquoted(c.word, c.line), byFraming) << c.line;
+  }
+}
+
 TEST(IsDataStatement, AfterALineNumberOrALabel) {
   for (const char* line : {"DATA 1", "data", "  Data ,", "L: DATA X", "LOOP_1:DATA X", "100 DATA 1,2"})
     EXPECT_TRUE(isDataStatement(line)) << line;
@@ -52,6 +94,8 @@ TEST(ReplaceIdent, ReplacesWholeIdentifiersOnly) {
       {"A", "5", "PRINT A // A", "PRINT 5 // A"},
       {"A", "5", "DATA A", "DATA A"},
       {"a", "5", "PRINT A", "PRINT 5"},
+      {"MAX", "31", "print max", "print 31"},
+      {"A ", "5", "PRINT A", "PRINT 5"},  // the blank the search appends ends the line
       {"N", "N+1", "X=N*N", "X=N+1*N+1"},  // no endless loop when the value holds the name
   };
   for (const auto& c : cases) {
