@@ -133,8 +133,16 @@ void processLine(Assembler& a, const std::string& line) {
     if (a.pass2()) a.listing.statement(a.lineNumber(), std::nullopt, std::nullopt, line);
     return;
   }
-  splitFields(line, takesGeneralOperand, a.st);
-  const Operation* op = findOperation(a.st.mnemonic);
+  // The operation is looked up once: the split asks about it only when the
+  // operand begins with "*".
+  const Operation* op = nullptr;
+  bool opKnown = false;
+  splitFieldsWith(line, a.st, [&](std::string_view mnemonic) {
+    op = findOperation(mnemonic);
+    opKnown = true;
+    return takesGeneralOperand(op);
+  });
+  if (!opKnown) op = findOperation(a.st.mnemonic);
   if (!a.st.label.empty()) defineLabel(a, op);
   if (a.st.mnemonic.empty()) {
     if (a.pass2()) a.listing.statement(a.lineNumber(), std::nullopt, std::nullopt, line);

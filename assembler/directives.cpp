@@ -315,7 +315,7 @@ void opByte(Assembler& a, const Operation&) {
     return;
   }
   bool first = true;
-  for (const std::string& item : splitOperands(a.st.operand)) {
+  forEachOperand(a.st.operand, [&](std::string_view item) {
     if (a.pass2()) {
       ExprResult r;
       evaluate(a, item, r);
@@ -330,7 +330,7 @@ void opByte(Assembler& a, const Operation&) {
     }
     first = false;
     ++a.here.loc;
-  }
+  });
 }
 
 void opData(Assembler& a, const Operation&) {
@@ -342,7 +342,7 @@ void opData(Assembler& a, const Operation&) {
     return;
   }
   bool first = true;
-  for (const std::string& item : splitOperands(a.st.operand)) {
+  forEachOperand(a.st.operand, [&](std::string_view item) {
     if (a.pass2()) {
       ExprResult r;
       evaluate(a, item, r);
@@ -359,7 +359,7 @@ void opData(Assembler& a, const Operation&) {
     }
     first = false;
     a.here.loc = static_cast<uint16_t>(a.here.loc + 2);
-  }
+  });
 }
 
 void opText(Assembler& a, const Operation&) {

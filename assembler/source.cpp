@@ -1,6 +1,7 @@
 #include "source.h"
 
 #include <algorithm>
+#include <array>
 
 #include "paths.h"
 #include "strutil.h"
@@ -74,28 +75,56 @@ SourceFile::Status SourceReader::pushCopy(const std::string& path) {
 }
 
 namespace {
-// Scans one field from pos; returns it and leaves pos after it.
-std::string_view scanField(std::string_view line, size_t& pos, bool doubleQuotes) {
-  size_t start = pos;
-  bool apos = false, dquote = false;
-  while (pos < line.size()) {
-    char c = line[pos];
-    if (!apos && !dquote && isBlank(c)) break;
-    if (c == '\'' && !dquote) apos = !apos;
-    if (c == '"' && doubleQuotes && !apos) dquote = !dquote;
-    ++pos;
+// One table lookup per character tells the field scanner all it asks.
+enum : uint8_t { kBlankChar = 1, kApostrophe = 2, kDoubleQuote = 4 };
+
+constexpr auto kCharClass = [] {
+  std::array<uint8_t, 256> t{};
+  for (int c = 0; c < 256; ++c)
+    if (isBlank(static_cast<char>(c))) t[static_cast<size_t>(c)] = kBlankChar;
+  t['\''] = kApostrophe;
+  t['"'] = kDoubleQuote;
+  return t;
+}();
+
+constexpr auto kUpperChar = [] {
+  std::array<char, 256> t{};
+  for (int c = 0; c < 256; ++c) t[static_cast<size_t>(c)] = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+  return t;
+}();
+
+// The end of the field that starts at pos: the first blank outside
+// apostrophes (and, with doubleQuotes, outside double quotes). hasQuote
+// tells whether the field holds either kind of quote.
+size_t fieldEnd(std::string_view line, size_t pos, bool doubleQuotes, bool& hasQuote) {
+  bool apos = false, dquote = false, quote = false;
+  for (; pos < line.size(); ++pos) {
+    uint8_t k = kCharClass[static_cast<unsigned char>(line[pos])];
+    if (k == 0) continue;
+    if (k == kBlankChar) {
+      if (!apos && !dquote) break;
+      continue;
+    }
+    quote = true;
+    if (k == kApostrophe) {
+      if (!dquote) apos = !apos;
+    } else if (doubleQuotes && !apos) {
+      dquote = !dquote;
+    }
   }
-  return line.substr(start, pos - start);
+  hasQuote = quote;
+  return pos;
 }
 
-void skipBlanks(std::string_view line, size_t& pos) {
-  while (pos < line.size() && isBlank(line[pos])) ++pos;
+size_t skipBlanks(std::string_view line, size_t pos) {
+  while (pos < line.size() && kCharClass[static_cast<unsigned char>(line[pos])] == kBlankChar) ++pos;
+  return pos;
 }
 
 void assignUpper(std::string& out, std::string_view s) {
-  out.assign(s);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  out.resize(s.size());
+  char* d = out.data();
+  for (size_t i = 0; i < s.size(); ++i) d[i] = kUpperChar[static_cast<unsigned char>(s[i])];
 }
 
 void assignUpperOutsideQuotes(std::string& out, std::string_view s) {
@@ -114,19 +143,41 @@ void assignUpperOutsideQuotes(std::string& out, std::string_view s) {
 
 // The fields are assigned, not rebuilt, so their storage serves every line.
 void splitFields(std::string_view line, bool (*starOperand)(std::string_view), Fields& f) {
-  f.label.clear();
-  f.mnemonic.clear();
-  f.operand.clear();
-  size_t pos = 0;
-  if (!line.empty() && !isBlank(line[0])) assignUpper(f.label, scanField(line, pos, false));
-  skipBlanks(line, pos);
-  if (pos >= line.size() || line[pos] == '*') return;
-  assignUpper(f.mnemonic, scanField(line, pos, false));
-  skipBlanks(line, pos);
-  if (pos >= line.size()) return;
-  if (line[pos] == '*' && !(starOperand && starOperand(f.mnemonic))) return;
-  assignUpperOutsideQuotes(f.operand, scanField(line, pos, f.mnemonic == "COPY"));
+  splitFieldsWith(line, f, [starOperand](std::string_view m) { return starOperand && starOperand(m); });
 }
+
+namespace detail {
+void splitLabelAndMnemonic(std::string_view line, Fields& f, size_t& pos) {
+  bool quote = false;
+  pos = 0;
+  if (!line.empty() && kCharClass[static_cast<unsigned char>(line[0])] != kBlankChar) {
+    pos = fieldEnd(line, 0, false, quote);
+    assignUpper(f.label, line.substr(0, pos));
+  } else {
+    f.label.clear();
+  }
+  pos = skipBlanks(line, pos);
+  f.operand.clear();
+  if (pos >= line.size() || line[pos] == '*') {
+    f.mnemonic.clear();
+    pos = line.size();
+    return;
+  }
+  size_t start = pos;
+  pos = fieldEnd(line, pos, false, quote);
+  assignUpper(f.mnemonic, line.substr(start, pos - start));
+  pos = skipBlanks(line, pos);
+}
+
+void splitOperand(std::string_view line, Fields& f, size_t pos) {
+  bool quote = false;
+  size_t end = fieldEnd(line, pos, f.mnemonic == "COPY", quote);
+  if (quote)
+    assignUpperOutsideQuotes(f.operand, line.substr(pos, end - pos));
+  else
+    assignUpper(f.operand, line.substr(pos, end - pos));
+}
+}  // namespace detail
 
 int Conditionals::push(bool condition) {
   if (levels_.size() >= kMaxDepth) return 23;

@@ -63,6 +63,21 @@ struct Fields {
 // says the operation takes general operands. Label and mnemonic are made
 // upper case, the operand outside quotes.
 void splitFields(std::string_view line, bool (*starOperand)(std::string_view), Fields& out);
+namespace detail {
+// The parts of splitFields; pos is where the next field may begin.
+void splitLabelAndMnemonic(std::string_view line, Fields& f, size_t& pos);
+void splitOperand(std::string_view line, Fields& f, size_t pos);
+}  // namespace detail
+// splitFields with any callable as starOperand (the assembler asks its
+// operation table once per statement and keeps the answer).
+template <typename StarOperand>
+void splitFieldsWith(std::string_view line, Fields& f, StarOperand&& starOperand) {
+  size_t pos;
+  detail::splitLabelAndMnemonic(line, f, pos);
+  if (pos >= line.size()) return;
+  if (line[pos] == '*' && !starOperand(std::string_view(f.mnemonic))) return;
+  detail::splitOperand(line, f, pos);
+}
 inline Fields splitFields(std::string_view line, bool (*starOperand)(std::string_view)) {
   Fields f;
   splitFields(line, starOperand, f);

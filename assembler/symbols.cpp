@@ -47,14 +47,14 @@ bool isNameChar(char c) {
   return isLetter(c) || isDigit(c) || c == '#' || c == '$' || c == '_';
 }
 
-int checkName(const std::string& text, std::string& name, size_t* length) {
+int checkName(std::string_view text, std::string& name, size_t* length) {
   name.clear();
   if (length) *length = 0;
   if (text.empty() || !isLetter(text[0])) return 5;
   size_t n = 1;
   while (n < text.size() && isNameChar(text[n])) ++n;
   if (length) *length = n;
-  name = upper(text.substr(0, std::min(n, kSignificant)));
+  name = upper(std::string(text.substr(0, std::min(n, kSignificant))));
   if (n > kSignificant) return 14;
   if (n < text.size()) return 5;
   return 0;

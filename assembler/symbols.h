@@ -64,7 +64,7 @@ class SymbolTable {
 
 // Checks the name at the start of text. Returns 0, 5 (syntax) or 14 (more than
 // six characters); name receives the significant part, length the characters used.
-int checkName(const std::string& text, std::string& name, size_t* length = nullptr);
+int checkName(std::string_view text, std::string& name, size_t* length = nullptr);
 
 bool isNameChar(char c);
 
