@@ -104,7 +104,7 @@ void defineLabel(Assembler& a, const Operation* op) {
 void unknownMnemonic(Assembler& a) {
   a.errors.queue(kErrMnemonic);
   if (!a.pass2()) {
-    a.enterSymbol(a.st.mnemonic.substr(0, kSignificant));
+    a.enterSymbol(std::string(a.st.mnemonic.substr(0, kSignificant)));
   } else {
     a.listing.statement(a.lineNumber(), a.here.loc, 0x1000, a.st.text);
   }
@@ -114,9 +114,9 @@ void unknownMnemonic(Assembler& a) {
 }  // namespace
 
 void processLine(Assembler& a, const std::string& line) {
-  a.st.label.clear();
-  a.st.mnemonic.clear();
-  a.st.operand.clear();
+  a.st.label = {};
+  a.st.mnemonic = {};
+  a.st.operand = {};
   a.st.labelSymbol = nullptr;
   a.st.labelExternal = false;
   a.st.text = line;

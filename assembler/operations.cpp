@@ -477,7 +477,7 @@ void assembleInstruction(Assembler& a, const Operation& op) {
 }
 
 void assembleDxop(Assembler& a, uint16_t xopNumber) {
-  encode(a, 0x2C00, Format::kXop, a.st.operand + "," + std::to_string(xopNumber));
+  encode(a, 0x2C00, Format::kXop, std::string(a.st.operand) + "," + std::to_string(xopNumber));
 }
 
 }  // namespace ovra

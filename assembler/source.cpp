@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 
 #include "paths.h"
 #include "strutil.h"
@@ -117,65 +119,110 @@ size_t fieldEnd(std::string_view line, size_t pos, bool doubleQuotes, bool& hasQ
 }
 
 size_t skipBlanks(std::string_view line, size_t pos) {
+  if constexpr (std::endian::native == std::endian::little) {
+    // Eight characters at a time: a statement mostly begins with a run of spaces.
+    constexpr uint64_t kSpaces = 0x2020202020202020ull;
+    while (pos + 8 <= line.size()) {
+      uint64_t word;
+      std::memcpy(&word, line.data() + pos, 8);
+      uint64_t differs = word ^ kSpaces;
+      if (differs == 0) {
+        pos += 8;
+        continue;
+      }
+      pos += static_cast<size_t>(std::countr_zero(differs)) / 8;
+      if (kCharClass[static_cast<unsigned char>(line[pos])] != kBlankChar) return pos;
+      ++pos;  // another blank, such as a tab
+    }
+  }
   while (pos < line.size() && kCharClass[static_cast<unsigned char>(line[pos])] == kBlankChar) ++pos;
   return pos;
 }
 
-void assignUpper(std::string& out, std::string_view s) {
-  out.resize(s.size());
-  char* d = out.data();
-  for (size_t i = 0; i < s.size(); ++i) d[i] = kUpperChar[static_cast<unsigned char>(s[i])];
+void upperInPlace(char* s, size_t n) {
+  size_t i = 0;
+  // Eight characters at a time: the bytes 'a' to 'z' lose their 0x20 bit.
+  constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, s + i, 8);
+    uint64_t low7 = w & ~kHigh;
+    uint64_t fromA = low7 + kOnes * (0x80 - 'a');      // high bit: byte >= 'a'
+    uint64_t pastZ = low7 + kOnes * (0x80 - 'z' - 1);  // high bit: byte > 'z'
+    uint64_t lower = (fromA ^ pastZ) & ~w & kHigh;
+    w ^= lower >> 2;
+    std::memcpy(s + i, &w, 8);
+  }
+  for (; i < n; ++i) s[i] = kUpperChar[static_cast<unsigned char>(s[i])];
 }
 
-void assignUpperOutsideQuotes(std::string& out, std::string_view s) {
-  out.assign(s);
+void upperOutsideQuotes(char* s, size_t n) {
   bool apos = false, dquote = false;
-  for (char& c : out) {
+  for (size_t i = 0; i < n; ++i) {
+    char c = s[i];
     if (c == '\'' && !dquote)
       apos = !apos;
     else if (c == '"' && !apos)
       dquote = !dquote;
-    else if (!apos && !dquote && c >= 'a' && c <= 'z')
-      c = static_cast<char>(c - 'a' + 'A');
+    else if (!apos && !dquote)
+      s[i] = kUpperChar[static_cast<unsigned char>(c)];
   }
+}
+
+// Where a view into one copy of the line lies in another.
+std::string_view rebase(std::string_view v, const std::string& from, const std::string& to) {
+  if (v.empty()) return {};
+  return {to.data() + (v.data() - from.data()), v.size()};
 }
 }  // namespace
 
-// The fields are assigned, not rebuilt, so their storage serves every line.
+Fields& Fields::operator=(const Fields& other) {
+  if (this == &other) return *this;
+  text_ = other.text_;
+  label = rebase(other.label, other.text_, text_);
+  mnemonic = rebase(other.mnemonic, other.text_, text_);
+  operand = rebase(other.operand, other.text_, text_);
+  return *this;
+}
+
 void splitFields(std::string_view line, bool (*starOperand)(std::string_view), Fields& f) {
   splitFieldsWith(line, f, [starOperand](std::string_view m) { return starOperand && starOperand(m); });
 }
 
 namespace detail {
 void splitLabelAndMnemonic(std::string_view line, Fields& f, size_t& pos) {
+  f.text_.assign(line);
+  char* text = f.text_.data();
   bool quote = false;
-  pos = 0;
-  if (!line.empty() && kCharClass[static_cast<unsigned char>(line[0])] != kBlankChar) {
-    pos = fieldEnd(line, 0, false, quote);
-    assignUpper(f.label, line.substr(0, pos));
-  } else {
-    f.label.clear();
-  }
-  pos = skipBlanks(line, pos);
-  f.operand.clear();
+  size_t labelEnd = 0;
+  if (!line.empty() && kCharClass[static_cast<unsigned char>(line[0])] != kBlankChar)
+    labelEnd = fieldEnd(line, 0, false, quote);
+  f.label = labelEnd ? std::string_view(text, labelEnd) : std::string_view();
+  f.operand = {};
+  pos = skipBlanks(line, labelEnd);
   if (pos >= line.size() || line[pos] == '*') {
-    f.mnemonic.clear();
+    upperInPlace(text, labelEnd);
+    f.mnemonic = {};
     pos = line.size();
     return;
   }
   size_t start = pos;
   pos = fieldEnd(line, pos, false, quote);
-  assignUpper(f.mnemonic, line.substr(start, pos - start));
+  // The blanks between label and mnemonic do not change.
+  upperInPlace(text, pos);
+  f.mnemonic = std::string_view(text + start, pos - start);
   pos = skipBlanks(line, pos);
 }
 
 void splitOperand(std::string_view line, Fields& f, size_t pos) {
   bool quote = false;
   size_t end = fieldEnd(line, pos, f.mnemonic == "COPY", quote);
+  char* text = f.text_.data() + pos;
   if (quote)
-    assignUpperOutsideQuotes(f.operand, line.substr(pos, end - pos));
+    upperOutsideQuotes(text, end - pos);
   else
-    assignUpper(f.operand, line.substr(pos, end - pos));
+    upperInPlace(text, end - pos);
+  f.operand = std::string_view(text, end - pos);
 }
 }  // namespace detail
 

@@ -13,6 +13,13 @@
 namespace ovra {
 
 constexpr size_t kMaxLine = 255;
+
+struct Fields;
+namespace detail {
+// The parts of splitFields; pos is where the next field may begin.
+void splitLabelAndMnemonic(std::string_view line, Fields& f, size_t& pos);
+void splitOperand(std::string_view line, Fields& f, size_t pos);
+}  // namespace detail
 constexpr size_t kMaxCopyDepth = 8;  // COPY files open inside each other
 constexpr size_t kMaxCopyName = 259;
 
@@ -53,8 +60,19 @@ class SourceReader {
   uint32_t lineNumber_ = 0;
 };
 
+// The fields view one upper-cased copy of the line, which keeps its storage
+// from line to line: a statement costs no string of its own per field.
 struct Fields {
-  std::string label, mnemonic, operand;
+  std::string_view label, mnemonic, operand;
+
+  Fields() = default;
+  Fields(const Fields& other) { *this = other; }
+  Fields& operator=(const Fields& other);
+
+ private:
+  friend void detail::splitLabelAndMnemonic(std::string_view, Fields&, size_t&);
+  friend void detail::splitOperand(std::string_view, Fields&, size_t);
+  std::string text_;
 };
 
 // Splits a statement into label, mnemonic and operand. Blanks between
@@ -63,11 +81,6 @@ struct Fields {
 // says the operation takes general operands. Label and mnemonic are made
 // upper case, the operand outside quotes.
 void splitFields(std::string_view line, bool (*starOperand)(std::string_view), Fields& out);
-namespace detail {
-// The parts of splitFields; pos is where the next field may begin.
-void splitLabelAndMnemonic(std::string_view line, Fields& f, size_t& pos);
-void splitOperand(std::string_view line, Fields& f, size_t pos);
-}  // namespace detail
 // splitFields with any callable as starOperand (the assembler asks its
 // operation table once per statement and keeps the answer).
 template <typename StarOperand>
