@@ -18,10 +18,10 @@ namespace ovra {
 
 namespace {
 
-void preprocessorLine(Assembler& a, const std::string& line) {
+void preprocessorLine(Assembler& a, std::string_view line) {
   size_t pos = 0;
   while (pos < line.size() && !isBlank(line[pos])) ++pos;
-  std::string directive = upper(line.substr(0, pos));
+  std::string directive = upper(std::string(line.substr(0, pos)));
   while (pos < line.size() && isBlank(line[pos])) ++pos;
   size_t start = pos;
   bool quoted = false;
@@ -113,7 +113,7 @@ void unknownMnemonic(Assembler& a) {
 
 }  // namespace
 
-void processLine(Assembler& a, const std::string& line) {
+void processLine(Assembler& a, std::string_view line) {
   a.st.label = {};
   a.st.mnemonic = {};
   a.st.operand = {};
@@ -165,7 +165,7 @@ void runPass(Assembler& a, int pass) {
   a.here = Location{};
   a.segments.enter(a.here, kSegProgram);
   a.source.rewind();
-  std::string line;
+  std::string_view line;
   while (!a.endSeen) {
     SourceReader::Read r = a.source.next(line);
     a.errors.setLine(a.lineNumber());

@@ -34,7 +34,7 @@ void SourceReader::rewind() {
   lineNumber_ = 0;
 }
 
-SourceReader::Read SourceReader::next(std::string& line) {
+SourceReader::Read SourceReader::next(std::string_view& line) {
   if (restPos_ >= rest_.size()) {
     for (;;) {
       OpenFile& f = copies_.empty() ? input_ : copies_.back();
@@ -47,7 +47,7 @@ SourceReader::Read SourceReader::next(std::string& line) {
         f.pos = last ? end : end + 1;
         if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
         if (raw.size() <= kMaxLine) {
-          line.assign(raw);
+          line = raw;
           ++lineNumber_;
           return Read::kLine;
         }
@@ -61,7 +61,7 @@ SourceReader::Read SourceReader::next(std::string& line) {
     }
   }
   size_t n = std::min(kMaxLine, rest_.size() - restPos_);
-  line.assign(rest_, restPos_, n);
+  line = std::string_view(rest_).substr(restPos_, n);
   restPos_ += n;
   ++lineNumber_;
   return Read::kLine;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,7 +37,14 @@ class SourceReader {
   // The next line: from the innermost COPY file, else the input file. A
   // finished COPY file hands back to the file that named it. A line longer
   // than 255 characters comes in pieces, each a line of its own.
-  Read next(std::string& line);
+  // The line views the reader's memory until the next call.
+  Read next(std::string_view& line);
+  Read next(std::string& line) {
+    std::string_view view;
+    Read r = next(view);
+    if (r == Read::kLine) line.assign(view);
+    return r;
+  }
   SourceFile::Status pushCopy(const std::string& path);
   size_t copyDepth() const { return copies_.size(); }
   void closeCopies() { copies_.clear(); }
@@ -53,7 +61,9 @@ class SourceReader {
   };
   std::string inputPath_;
   OpenFile input_;
-  std::vector<OpenFile> copies_;
+  // A deque: a COPY file opened while a line of the file that names it is
+  // still in use must not move that file's text.
+  std::deque<OpenFile> copies_;
   std::vector<std::string> copyPaths_;
   std::string rest_;  // the pieces of a long line not yet handed out
   size_t restPos_ = 0;

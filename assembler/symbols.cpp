@@ -7,12 +7,11 @@
 
 namespace ovra {
 
-namespace {
-auto lowerBound(const std::vector<std::unique_ptr<Symbol>>& t, const std::string& name) {
-  return std::lower_bound(t.begin(), t.end(), name,
-                          [](const std::unique_ptr<Symbol>& s, const std::string& n) { return s->name < n; });
+void SymbolTable::sortTable() const {
+  std::sort(table_.begin(), table_.end(),
+            [](const std::unique_ptr<Symbol>& x, const std::unique_ptr<Symbol>& y) { return x->name < y->name; });
+  sorted_ = true;
 }
-}  // namespace
 
 Symbol* SymbolTable::find(std::string_view name) const {
   auto it = index_.find(name);
@@ -27,13 +26,12 @@ SymbolTable::Enter SymbolTable::enter(const std::string& name, Symbol** out) {
   if (out) *out = nullptr;
   if (table_.size() >= static_cast<size_t>(kMaxSymbols)) return Enter::kFull;
   try {
-    auto it = lowerBound(table_, name);
-    size_t index = static_cast<size_t>(it - table_.begin());
     std::unique_ptr<Symbol> record = makeRecord();
     if (!record) return Enter::kNoMemory;
     record->name = name;
     Symbol* raw = record.get();
-    table_.insert(table_.begin() + static_cast<std::ptrdiff_t>(index), std::move(record));
+    if (sorted_ && !table_.empty() && name < table_.back()->name) sorted_ = false;
+    table_.push_back(std::move(record));
     // The key views the record's own name, which lives as long as the record.
     index_.emplace(raw->name, raw);
     if (out) *out = raw;

@@ -48,16 +48,25 @@ class SymbolTable {
   void clear() {
     table_.clear();
     index_.clear();
+    sorted_ = true;
   }
   bool empty() const { return table_.empty(); }
   size_t size() const { return table_.size(); }
-  const std::vector<std::unique_ptr<Symbol>>& all() const { return table_; }
+  // Every symbol in byte order of the names.
+  const std::vector<std::unique_ptr<Symbol>>& all() const {
+    if (!sorted_) sortTable();
+    return table_;
+  }
 
   // Makes the record of a new symbol; replaceable so the out-of-memory path can be exercised.
   std::function<std::unique_ptr<Symbol>()> makeRecord = [] { return std::make_unique<Symbol>(); };
 
  private:
-  std::vector<std::unique_ptr<Symbol>> table_;
+  void sortTable() const;
+  // New names go to the end; the table is sorted when it is next read in
+  // order, not at every insertion (a source defines its labels mostly unsorted).
+  mutable std::vector<std::unique_ptr<Symbol>> table_;
+  mutable bool sorted_ = true;
   // Finds a name without the bisection over the sorted table; names never change.
   std::unordered_map<std::string_view, Symbol*> index_;
 };
