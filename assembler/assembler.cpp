@@ -136,13 +136,17 @@ void processLine(Assembler& a, std::string_view line) {
   // The operation is looked up once: the split asks about it only when the
   // operand begins with "*".
   const Operation* op = nullptr;
-  bool opKnown = false;
-  splitFieldsWith(line, a.st, [&](std::string_view mnemonic) {
-    op = findOperation(mnemonic);
-    opKnown = true;
-    return takesGeneralOperand(op);
-  });
-  if (!opKnown) op = findOperation(a.st.mnemonic);
+  size_t inputLine = a.source.inputLine();
+  if (!a.pass2() || !a.splitMemo.recall(inputLine, line, a.st, op)) {
+    bool opKnown = false;
+    splitFieldsWith(line, a.st, [&](std::string_view mnemonic) {
+      op = findOperation(mnemonic);
+      opKnown = true;
+      return takesGeneralOperand(op);
+    });
+    if (!opKnown) op = findOperation(a.st.mnemonic);
+    if (!a.pass2()) a.splitMemo.store(inputLine, line, a.st, op);
+  }
   if (!a.st.label.empty()) defineLabel(a, op);
   if (a.st.mnemonic.empty()) {
     if (a.pass2()) a.listing.statement(a.lineNumber(), std::nullopt, std::nullopt, line);

@@ -32,12 +32,16 @@ void SourceReader::rewind() {
   restPos_ = 0;
   input_.pos = 0;
   lineNumber_ = 0;
+  inputLines_ = 0;
+  inputLine_ = kNotInput;
 }
 
 SourceReader::Read SourceReader::next(std::string_view& line) {
+  inputLine_ = kNotInput;
   if (restPos_ >= rest_.size()) {
     for (;;) {
-      OpenFile& f = copies_.empty() ? input_ : copies_.back();
+      bool fromInput = copies_.empty();
+      OpenFile& f = fromInput ? input_ : copies_.back();
       if (f.pos < f.bytes.size()) {
         std::string_view all(f.bytes);
         size_t end = all.find('\n', f.pos);
@@ -46,7 +50,9 @@ SourceReader::Read SourceReader::next(std::string_view& line) {
         std::string_view raw = all.substr(f.pos, end - f.pos);
         f.pos = last ? end : end + 1;
         if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+        size_t index = fromInput ? inputLines_++ : kNotInput;
         if (raw.size() <= kMaxLine) {
+          inputLine_ = index;
           line = raw;
           ++lineNumber_;
           return Read::kLine;

@@ -49,6 +49,10 @@ class SourceReader {
   size_t copyDepth() const { return copies_.size(); }
   void closeCopies() { copies_.clear(); }
   uint32_t lineNumber() const { return lineNumber_; }
+  // Which line of the input file the last line read was, counting from 0;
+  // kNotInput for a line of a COPY file or a piece of a long line.
+  static constexpr size_t kNotInput = SIZE_MAX;
+  size_t inputLine() const { return inputLine_; }
   void countLine() { ++lineNumber_; }
   // Every COPY file opened so far (outputs must not replace them).
   const std::vector<std::string>& copyPaths() const { return copyPaths_; }
@@ -68,6 +72,8 @@ class SourceReader {
   std::string rest_;  // the pieces of a long line not yet handed out
   size_t restPos_ = 0;
   uint32_t lineNumber_ = 0;
+  size_t inputLines_ = 0;  // lines of the input file read so far in this pass
+  size_t inputLine_ = kNotInput;
 };
 
 // The fields view one upper-cased copy of the line, which keeps its storage
@@ -78,6 +84,8 @@ struct Fields {
   Fields() = default;
   Fields(const Fields& other) { *this = other; }
   Fields& operator=(const Fields& other);
+  // The upper-cased copy of the line that the fields view after a split.
+  std::string_view upperText() const { return text_; }
 
  private:
   friend void detail::splitLabelAndMnemonic(std::string_view, Fields&, size_t&);
