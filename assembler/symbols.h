@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -68,7 +69,24 @@ class SymbolTable {
   mutable std::vector<std::unique_ptr<Symbol>> table_;
   mutable bool sorted_ = true;
   // Finds a name without the bisection over the sorted table; names never change.
-  std::unordered_map<std::string_view, Symbol*> index_;
+  // Names are short: their first eight bytes and length make a hash that costs
+  // a few instructions instead of a pass of the general string hash.
+  struct NameHash {
+    size_t operator()(std::string_view s) const {
+      uint64_t h = s.size();
+      size_t i = 0;
+      for (; i + 8 <= s.size(); i += 8) {
+        uint64_t w;
+        std::memcpy(&w, s.data() + i, 8);
+        h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+      }
+      uint64_t tail = 0;
+      if (i < s.size()) std::memcpy(&tail, s.data() + i, s.size() - i);
+      h = (h ^ tail) * 0x9E3779B97F4A7C15ull;
+      return static_cast<size_t>(h ^ (h >> 29));
+    }
+  };
+  std::unordered_map<std::string_view, Symbol*, NameHash> index_;
 };
 
 // Checks the name at the start of text. Returns 0, 5 (syntax) or 14 (more than
