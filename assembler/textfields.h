@@ -23,6 +23,18 @@ inline constexpr auto kHexPairs = [] {
   return t;
 }();
 
+// "%02u" of 0 to 99, two characters each.
+inline constexpr auto kDecimalPairs = [] {
+  struct Table {
+    char pair[100][2];
+  } t{};
+  for (int v = 0; v < 100; ++v) {
+    t.pair[v][0] = static_cast<char>('0' + v / 10);
+    t.pair[v][1] = static_cast<char>('0' + v % 10);
+  }
+  return t;
+}();
+
 // Writes "%04X" of v at out (four characters, no NUL).
 inline void putHex4(char* out, uint16_t v) {
   std::memcpy(out, kHexPairs.pair[v >> 8], 2);
@@ -69,6 +81,12 @@ class LineBuilder {
   }
   // "%04u"
   LineBuilder& dec4(uint32_t v) {
+    if (v < 10000 && sizeof buffer_ - size_ >= 4) {
+      std::memcpy(buffer_ + size_, kDecimalPairs.pair[v / 100], 2);
+      std::memcpy(buffer_ + size_ + 2, kDecimalPairs.pair[v % 100], 2);
+      size_ += 4;
+      return *this;
+    }
     char digits[10];
     int n = 0;
     do {
