@@ -1,6 +1,7 @@
 #include "symbols.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 #include "strutil.h"
@@ -13,9 +14,26 @@ void SymbolTable::sortTable() const {
   sorted_ = true;
 }
 
+size_t SymbolTable::slotOf(std::string_view name) {
+  uint64_t h = name.size();
+  size_t i = 0;
+  for (; i + 8 <= name.size(); i += 8) {
+    uint64_t w;
+    std::memcpy(&w, name.data() + i, 8);
+    h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+  }
+  uint64_t tail = 0;
+  if (i < name.size()) std::memcpy(&tail, name.data() + i, name.size() - i);
+  h = (h ^ tail) * 0x9E3779B97F4A7C15ull;
+  return static_cast<size_t>(h >> (64 - kSlotBits));
+}
+
 Symbol* SymbolTable::find(std::string_view name) const {
-  auto it = index_.find(name);
-  return it == index_.end() ? nullptr : it->second;
+  if (slots_.empty()) return nullptr;
+  constexpr size_t kMask = (size_t{1} << kSlotBits) - 1;
+  for (size_t i = slotOf(name); slots_[i] != nullptr; i = (i + 1) & kMask)
+    if (slots_[i]->name == name) return slots_[i];
+  return nullptr;
 }
 
 SymbolTable::Enter SymbolTable::enter(const std::string& name, Symbol** out) {
@@ -26,14 +44,18 @@ SymbolTable::Enter SymbolTable::enter(const std::string& name, Symbol** out) {
   if (out) *out = nullptr;
   if (table_.size() >= static_cast<size_t>(kMaxSymbols)) return Enter::kFull;
   try {
+    if (slots_.empty()) slots_.resize(size_t{1} << kSlotBits);
     std::unique_ptr<Symbol> record = makeRecord();
     if (!record) return Enter::kNoMemory;
     record->name = name;
     Symbol* raw = record.get();
     if (sorted_ && !table_.empty() && name < table_.back()->name) sorted_ = false;
     table_.push_back(std::move(record));
-    // The key views the record's own name, which lives as long as the record.
-    index_.emplace(raw->name, raw);
+    // The slot points at the record, which lives as long as the table.
+    constexpr size_t kMask = (size_t{1} << kSlotBits) - 1;
+    size_t i = slotOf(raw->name);
+    while (slots_[i] != nullptr) i = (i + 1) & kMask;
+    slots_[i] = raw;
     if (out) *out = raw;
     return Enter::kCreated;
   } catch (const std::bad_alloc&) {
@@ -41,9 +63,6 @@ SymbolTable::Enter SymbolTable::enter(const std::string& name, Symbol** out) {
   }
 }
 
-bool isNameChar(char c) {
-  return isLetter(c) || isDigit(c) || c == '#' || c == '$' || c == '_';
-}
 
 int checkName(std::string_view text, std::string& name, size_t* length) {
   name.clear();

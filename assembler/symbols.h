@@ -1,5 +1,5 @@
-// The symbol table: at most 2000 names of six significant characters, kept
-// sorted in byte order and searched by bisection.
+// The symbol table: at most 2000 names of six significant characters, read
+// in byte order of the names and found through a hash of them.
 #pragma once
 
 #include <cstdint>
@@ -8,8 +8,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
+
+#include "strutil.h"
 
 namespace ovra {
 
@@ -48,7 +49,7 @@ class SymbolTable {
   Enter enter(const std::string& name, Symbol** out = nullptr);
   void clear() {
     table_.clear();
-    index_.clear();
+    slots_.clear();
     sorted_ = true;
   }
   bool empty() const { return table_.empty(); }
@@ -68,31 +69,23 @@ class SymbolTable {
   // order, not at every insertion (a source defines its labels mostly unsorted).
   mutable std::vector<std::unique_ptr<Symbol>> table_;
   mutable bool sorted_ = true;
-  // Finds a name without the bisection over the sorted table; names never change.
-  // Names are short: their first eight bytes and length make a hash that costs
-  // a few instructions instead of a pass of the general string hash.
-  struct NameHash {
-    size_t operator()(std::string_view s) const {
-      uint64_t h = s.size();
-      size_t i = 0;
-      for (; i + 8 <= s.size(); i += 8) {
-        uint64_t w;
-        std::memcpy(&w, s.data() + i, 8);
-        h = (h ^ w) * 0x9E3779B97F4A7C15ull;
-      }
-      uint64_t tail = 0;
-      if (i < s.size()) std::memcpy(&tail, s.data() + i, s.size() - i);
-      h = (h ^ tail) * 0x9E3779B97F4A7C15ull;
-      return static_cast<size_t>(h ^ (h >> 29));
-    }
-  };
-  std::unordered_map<std::string_view, Symbol*, NameHash> index_;
+  // Finds a name without going through the table; names never change.
+  // Open addressing over twice as many slots as the table may hold
+  // symbols, hashed from the first eight bytes of the name: a look-up costs
+  // a few instructions and mostly one comparison.
+  static constexpr size_t kSlotBits = 12;
+  static_assert((size_t{1} << kSlotBits) >= 2 * kMaxSymbols);
+  static size_t slotOf(std::string_view name);
+  std::vector<Symbol*> slots_;
 };
 
 // Checks the name at the start of text. Returns 0, 5 (syntax) or 14 (more than
 // six characters); name receives the significant part, length the characters used.
 int checkName(std::string_view text, std::string& name, size_t* length = nullptr);
 
-bool isNameChar(char c);
+// Inline: the expression reader asks it for every character of a name.
+constexpr bool isNameChar(char c) {
+  return isLetter(c) || isDigit(c) || c == '#' || c == '$' || c == '_';
+}
 
 }  // namespace ovra
