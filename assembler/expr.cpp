@@ -1,5 +1,7 @@
 #include "expr.h"
 
+#include <algorithm>
+
 #include "context.h"
 #include "strutil.h"
 
@@ -255,6 +257,15 @@ int Evaluator::run(ExprResult& out) {
 }  // namespace
 
 int evaluate(Assembler& a, std::string_view text, ExprResult& out, ExprOptions opts) {
+  // The commonest operand, a decimal number alone, needs none of the reader's
+  // bookkeeping: an absolute value of no segment.
+  if (!text.empty() && std::all_of(text.begin(), text.end(), isDigit)) {
+    uint32_t v = 0;
+    for (char c : text) v = (v * 10 + static_cast<uint32_t>(c - '0')) & 0xFFFF;
+    out = ExprResult{};
+    out.value = static_cast<uint16_t>(v);
+    return 0;
+  }
   Evaluator e(a, text, opts);
   int rc = e.run(out);
   if (rc == kErrSyntax || rc == kErrRange || rc == kErrInvalidRef) out = ExprResult{};  // worth 0
