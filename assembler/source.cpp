@@ -53,6 +53,11 @@ SourceReader::Read SourceReader::next(std::string_view& line) {
       return Read::kLine;
     }
   }
+  return nextOtherLine(line);
+}
+
+// Kept apart from next() so that the common path stays small.
+[[gnu::noinline]] SourceReader::Read SourceReader::nextOtherLine(std::string_view& line) {
   inputLine_ = kNotInput;
   if (restPos_ >= rest_.size()) {
     for (;;) {

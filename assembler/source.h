@@ -63,6 +63,8 @@ class SourceReader {
     size_t pos = 0;
     bool readFailed = false;  // reading stopped with an error after `bytes`
   };
+  Read nextOtherLine(std::string_view& line);
+
   std::string inputPath_;
   OpenFile input_;
   // A deque: a COPY file opened while a line of the file that names it is
