@@ -18,10 +18,10 @@ namespace ovra {
 
 namespace {
 
-void preprocessorLine(Assembler& a, const std::string& line) {
+void preprocessorLine(Assembler& a, std::string_view line) {
   size_t pos = 0;
   while (pos < line.size() && !isBlank(line[pos])) ++pos;
-  std::string directive = upper(line.substr(0, pos));
+  std::string directive = upper(std::string(line.substr(0, pos)));
   while (pos < line.size() && isBlank(line[pos])) ++pos;
   size_t start = pos;
   bool quoted = false;
@@ -104,7 +104,7 @@ void defineLabel(Assembler& a, const Operation* op) {
 void unknownMnemonic(Assembler& a) {
   a.errors.queue(kErrMnemonic);
   if (!a.pass2()) {
-    a.enterSymbol(a.st.mnemonic.substr(0, kSignificant));
+    a.enterSymbol(std::string(a.st.mnemonic.substr(0, kSignificant)));
   } else {
     a.listing.statement(a.lineNumber(), a.here.loc, 0x1000, a.st.text);
   }
@@ -113,10 +113,10 @@ void unknownMnemonic(Assembler& a) {
 
 }  // namespace
 
-void processLine(Assembler& a, const std::string& line) {
-  a.st.label.clear();
-  a.st.mnemonic.clear();
-  a.st.operand.clear();
+void processLine(Assembler& a, std::string_view line) {
+  a.st.label = {};
+  a.st.mnemonic = {};
+  a.st.operand = {};
   a.st.labelSymbol = nullptr;
   a.st.labelExternal = false;
   a.st.text = line;
@@ -133,8 +133,20 @@ void processLine(Assembler& a, const std::string& line) {
     if (a.pass2()) a.listing.statement(a.lineNumber(), std::nullopt, std::nullopt, line);
     return;
   }
-  splitFields(line, takesGeneralOperand, a.st);
-  const Operation* op = findOperation(a.st.mnemonic);
+  // The operation is looked up once: the split asks about it only when the
+  // operand begins with "*".
+  const Operation* op = nullptr;
+  size_t inputLine = a.source.inputLine();
+  if (!a.pass2() || !a.splitMemo.recall(inputLine, line, a.st, op)) {
+    bool opKnown = false;
+    splitFieldsWith(line, a.st, [&](std::string_view mnemonic) {
+      op = findOperation(mnemonic);
+      opKnown = true;
+      return takesGeneralOperand(op);
+    });
+    if (!opKnown) op = findOperation(a.st.mnemonic);
+    if (!a.pass2()) a.splitMemo.store(inputLine, line, a.st, op);
+  }
   if (!a.st.label.empty()) defineLabel(a, op);
   if (a.st.mnemonic.empty()) {
     if (a.pass2()) a.listing.statement(a.lineNumber(), std::nullopt, std::nullopt, line);
@@ -157,7 +169,7 @@ void runPass(Assembler& a, int pass) {
   a.here = Location{};
   a.segments.enter(a.here, kSegProgram);
   a.source.rewind();
-  std::string line;
+  std::string_view line;
   while (!a.endSeen) {
     SourceReader::Read r = a.source.next(line);
     a.errors.setLine(a.lineNumber());

@@ -6,6 +6,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "symbols.h"
@@ -36,6 +37,6 @@ int runOvra(const std::vector<std::string>& args, const std::string& executable,
 // Runs one pass over the source (used by the tests of single statements too).
 void runPass(Assembler& a, int pass);
 // Handles one source line of the current pass.
-void processLine(Assembler& a, const std::string& line);
+void processLine(Assembler& a, std::string_view line);
 
 }  // namespace ovra

@@ -86,7 +86,7 @@ uint16_t reserveSize(Assembler& a) {
 
 }  // namespace
 
-int readString(const std::string& operand, std::string& text) {
+int readString(std::string_view operand, std::string& text) {
   text.clear();
   if (operand.empty() || operand[0] != '\'') return kErrSyntax;
   size_t i = 1;
@@ -315,7 +315,7 @@ void opByte(Assembler& a, const Operation&) {
     return;
   }
   bool first = true;
-  for (const std::string& item : splitOperands(a.st.operand)) {
+  forEachOperand(a.st.operand, [&](std::string_view item) {
     if (a.pass2()) {
       ExprResult r;
       evaluate(a, item, r);
@@ -330,7 +330,7 @@ void opByte(Assembler& a, const Operation&) {
     }
     first = false;
     ++a.here.loc;
-  }
+  });
 }
 
 void opData(Assembler& a, const Operation&) {
@@ -342,7 +342,7 @@ void opData(Assembler& a, const Operation&) {
     return;
   }
   bool first = true;
-  for (const std::string& item : splitOperands(a.st.operand)) {
+  forEachOperand(a.st.operand, [&](std::string_view item) {
     if (a.pass2()) {
       ExprResult r;
       evaluate(a, item, r);
@@ -359,11 +359,11 @@ void opData(Assembler& a, const Operation&) {
     }
     first = false;
     a.here.loc = static_cast<uint16_t>(a.here.loc + 2);
-  }
+  });
 }
 
 void opText(Assembler& a, const Operation&) {
-  std::string operand = a.st.operand;
+  std::string operand(a.st.operand);
   bool negate = !operand.empty() && operand[0] == '-';
   if (negate) operand.erase(0, 1);
   std::string bytes;
@@ -398,7 +398,7 @@ void opText(Assembler& a, const Operation&) {
 
 void opDef(Assembler& a, const Operation&) {
   if (a.st.operand.empty()) a.errors.queue(kErrSyntax);
-  for (const std::string& item : splitOperands(a.st.operand)) {
+  for (const std::string& item : splitOperands(std::string(a.st.operand))) {
     if (a.st.operand.empty()) break;
     std::string name;
     int rc = checkName(item, name);
@@ -419,7 +419,7 @@ void opDef(Assembler& a, const Operation&) {
 
 void opRef(Assembler& a, const Operation&) {
   if (a.st.operand.empty()) a.errors.queue(kErrSyntax);
-  for (const std::string& item : splitOperands(a.st.operand)) {
+  for (const std::string& item : splitOperands(std::string(a.st.operand))) {
     if (a.st.operand.empty()) break;
     std::string name;
     int rc = checkName(item, name);
@@ -441,13 +441,13 @@ void opRef(Assembler& a, const Operation&) {
 
 void opCopy(Assembler& a, const Operation&) {
   listPlain(a);
-  const std::string& operand = a.st.operand;
+  std::string_view operand = a.st.operand;
   size_t close = operand.size() > 1 ? operand.find('"', 1) : std::string::npos;
   if (operand.empty() || operand[0] != '"' || close == std::string::npos || close - 1 > kMaxCopyName) {
     a.errors.queue(kErrSyntax);
     return;
   }
-  std::string name = operand.substr(1, close - 1);
+  std::string name(operand.substr(1, close - 1));
   if (a.source.copyDepth() >= kMaxCopyDepth) {
     a.errors.queue(kErrCopy);
     return;

@@ -36,6 +36,6 @@ void opEnd(Assembler& a, const Operation& op);
 
 // Reads a text between apostrophes (a doubled apostrophe is one); returns 0
 // or 5. text receives what was read, also on an error.
-int readString(const std::string& operand, std::string& text);
+int readString(std::string_view operand, std::string& text);
 
 }  // namespace ovra

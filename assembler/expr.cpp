@@ -1,5 +1,7 @@
 #include "expr.h"
 
+#include <algorithm>
+
 #include "context.h"
 #include "strutil.h"
 
@@ -17,7 +19,7 @@ struct Term {
 
 class Evaluator {
  public:
-  Evaluator(Assembler& a, const std::string& text, ExprOptions opts) : a_(a), s_(text), opts_(opts) {}
+  Evaluator(Assembler& a, std::string_view text, ExprOptions opts) : a_(a), s_(text), opts_(opts) {}
 
   int run(ExprResult& out);
   bool forward() const { return forward_; }
@@ -31,7 +33,7 @@ class Evaluator {
   }
 
   Assembler& a_;
-  const std::string& s_;
+  std::string_view s_;
   ExprOptions opts_;
   size_t pos_ = 0;
   int error_ = 0;
@@ -41,10 +43,10 @@ class Evaluator {
 int Evaluator::symbolTerm(Term& t) {
   size_t start = pos_;
   while (pos_ < s_.size() && isNameChar(s_[pos_])) ++pos_;
-  std::string name = s_.substr(start, pos_ - start);
+  std::string_view name = s_.substr(start, pos_ - start);
   if (name.size() > kSignificant) {
     a_.errors.queue(kErrTruncation);
-    name.resize(kSignificant);
+    name = name.substr(0, kSignificant);
   }
   Symbol* sym = a_.symbols.find(name);
   if (!sym) {
@@ -254,7 +256,16 @@ int Evaluator::run(ExprResult& out) {
 
 }  // namespace
 
-int evaluate(Assembler& a, const std::string& text, ExprResult& out, ExprOptions opts) {
+int evaluate(Assembler& a, std::string_view text, ExprResult& out, ExprOptions opts) {
+  // The commonest operand, a decimal number alone, needs none of the reader's
+  // bookkeeping: an absolute value of no segment.
+  if (!text.empty() && std::all_of(text.begin(), text.end(), isDigit)) {
+    uint32_t v = 0;
+    for (char c : text) v = (v * 10 + static_cast<uint32_t>(c - '0')) & 0xFFFF;
+    out = ExprResult{};
+    out.value = static_cast<uint16_t>(v);
+    return 0;
+  }
   Evaluator e(a, text, opts);
   int rc = e.run(out);
   if (rc == kErrSyntax || rc == kErrRange || rc == kErrInvalidRef) out = ExprResult{};  // worth 0

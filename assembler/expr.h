@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "symbols.h"
 
@@ -26,6 +27,6 @@ struct ExprOptions {
 
 // Evaluates text and queues the errors it finds. Returns 0 or the first error
 // number (a truncated name only queues its error, the value stays good).
-int evaluate(Assembler& a, const std::string& text, ExprResult& out, ExprOptions opts = {});
+int evaluate(Assembler& a, std::string_view text, ExprResult& out, ExprOptions opts = {});
 
 }  // namespace ovra

@@ -1,5 +1,8 @@
 #include "objwriter.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "memimage.h"
 #include "textfields.h"
 
@@ -13,11 +16,39 @@ int loaderSegment(int seg) {
   return seg == kSegPseg ? kSegProgram : seg;
 }
 
-// A tag with its four hexadecimal digits, the start of every item.
-LineBuilder tagged(char tag, uint16_t value) {
-  LineBuilder b;
-  b.ch(tag).hex4(value);
-  return b;
+// One item of a record: a tag with its four hexadecimal digits, then perhaps
+// a name and a common number. Small enough to build on the stack per word.
+class Item {
+ public:
+  Item(char tag, uint16_t value) {
+    text_[0] = tag;
+    putHex4(text_ + 1, value);
+    size_ = 5;
+  }
+  Item& hex4(uint16_t v) {
+    putHex4(text_ + size_, v);
+    size_ += 4;
+    return *this;
+  }
+  // "%-*.*s": exactly width characters (at most 8), cut at a NUL byte as C text is.
+  Item& padded(std::string_view s, size_t width) {
+    s = s.substr(0, width);
+    s = s.substr(0, std::min(s.size(), s.find('\0')));
+    std::memcpy(text_ + size_, s.data(), s.size());
+    std::memset(text_ + size_ + s.size(), ' ', width - s.size());
+    size_ += width;
+    return *this;
+  }
+  size_t size() const { return size_; }
+  std::string_view view() const { return {text_, size_}; }
+
+ private:
+  char text_[24];
+  size_t size_;
+};
+
+Item tagged(char tag, uint16_t value) {
+  return Item(tag, value);
 }
 }  // namespace
 
@@ -60,7 +91,8 @@ void ObjectWriter::writeLine(std::string_view text) {
 
 void ObjectWriter::closeRecord() {
   sum_ = static_cast<uint16_t>(sum_ + '7');
-  record_ += tagged('7', static_cast<uint16_t>(-sum_)).ch('F').view();
+  record_ += tagged('7', static_cast<uint16_t>(-sum_)).view();
+  record_ += 'F';
   writeLine(record_);
   ++sequence_;
   record_.clear();
@@ -78,14 +110,14 @@ void ObjectWriter::endLine() {
 }
 
 void ObjectWriter::header(uint16_t length, const std::string& module) {
-  LineBuilder item = tagged('0', length);
+  Item item = tagged('0', length);
   item.padded(module, 8);
   makeRoom(item.size(), Limit::kData);
   emit(item.view());
 }
 
 void ObjectWriter::common(uint16_t size, const std::string& segName, uint16_t number) {
-  LineBuilder item = tagged('M', size);
+  Item item = tagged('M', size);
   item.padded(segName, 6).hex4(number);
   makeRoom(item.size(), Limit::kData);
   emit(item.view());
@@ -99,15 +131,7 @@ void ObjectWriter::loadAddress(int seg, uint16_t addr, bool reloc) {
 }
 
 void ObjectWriter::emitLoad(int seg, uint16_t addr, bool reloc) {
-  LineBuilder item;
-  if (!reloc)
-    item = tagged('9', addr);
-  else if (seg == kSegData)
-    item = tagged('S', addr);
-  else if (isCommon(seg))
-    item = tagged('P', addr).hex4(segments_.commonNumber(seg));
-  else
-    item = tagged('A', addr);
+  Item item = !reloc ? tagged('9', addr) : seg == kSegData ? tagged('S', addr) : isCommon(seg) ? tagged('P', addr).hex4(segments_.commonNumber(seg)) : tagged('A', addr);
   makeRoom(item.size(), Limit::kLoad);
   emit(item.view());
   laValid_ = true;
@@ -129,15 +153,10 @@ void ObjectWriter::dataWord(int seg, uint16_t addr, bool reloc, uint16_t word, b
   // as DEND, has moved it elsewhere.
   if (recorder_) recorder_->word(seg, reloc, addr, word, wordReloc, wordSeg);
   if (!(posValid_ && posSeg_ == seg && posAddr_ == addr && posReloc_ == reloc)) emitLoad(seg, addr, reloc);
-  LineBuilder item;
-  if (!wordReloc)
-    item = tagged('B', word);
-  else if (wordSeg == kSegData)
-    item = tagged('T', word);
-  else if (isCommon(wordSeg))
-    item = tagged('N', word).hex4(segments_.commonNumber(wordSeg));
-  else
-    item = tagged('C', word);
+  Item item = !wordReloc           ? tagged('B', word)
+              : wordSeg == kSegData ? tagged('T', word)
+              : isCommon(wordSeg)   ? tagged('N', word).hex4(segments_.commonNumber(wordSeg))
+                                    : tagged('C', word);
   // A word that opens a new record tells the loader its address again.
   if (makeRoom(item.size(), Limit::kData)) emitLoad(seg, addr, reloc);
   emit(item.view());
@@ -175,31 +194,24 @@ void ObjectWriter::flushByte() {
 }
 
 void ObjectWriter::entry(uint16_t addr, bool reloc) {
-  LineBuilder item = tagged(reloc ? '2' : '1', addr);
+  Item item = tagged(reloc ? '2' : '1', addr);
   makeRoom(item.size(), Limit::kData);
   emit(item.view());
 }
 
 void ObjectWriter::def(const std::string& symbol, uint16_t value, bool reloc, int seg) {
-  LineBuilder item;
-  if (!reloc)
-    item = tagged('6', value).padded(symbol, 6);
-  else if (seg == kSegData || isCommon(seg))
-    item = tagged('W', value).padded(symbol, 6).hex4(segments_.commonNumber(seg));
-  else
-    item = tagged('5', value).padded(symbol, 6);
+  Item item = !reloc                           ? tagged('6', value).padded(symbol, 6)
+              : seg == kSegData || isCommon(seg) ? tagged('W', value).padded(symbol, 6).hex4(segments_.commonNumber(seg))
+                                                 : tagged('5', value).padded(symbol, 6);
   makeRoom(item.size(), Limit::kLink);
   emit(item.view());
 }
 
 void ObjectWriter::ref(const std::string& symbol, uint16_t head, bool reloc, int seg) {
-  LineBuilder item;
-  if (!reloc)  // also a REF never used: its head is still the absolute 0
-    item = tagged('4', head).padded(symbol, 6);
-  else if (seg == kSegData || isCommon(seg))
-    item = tagged('X', head).padded(symbol, 6).hex4(segments_.commonNumber(seg));
-  else
-    item = tagged('3', head).padded(symbol, 6);
+  // An unused REF is absolute too: its head is still 0.
+  Item item = !reloc                           ? tagged('4', head).padded(symbol, 6)
+              : seg == kSegData || isCommon(seg) ? tagged('X', head).padded(symbol, 6).hex4(segments_.commonNumber(seg))
+                                                 : tagged('3', head).padded(symbol, 6);
   makeRoom(item.size(), Limit::kLink);
   emit(item.view());
 }

@@ -2,7 +2,9 @@
 // by a checksum, an end tag and a sequence number in columns 77 to 80.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -54,7 +56,26 @@ class ObjectWriter {
   OutputFile* out_;
   ImageRecorder* recorder_ = nullptr;
   const SegmentTable& segments_;
-  std::string record_;
+  // The record being filled; makeRoom closes it long before it is full.
+  class RecordText {
+   public:
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    void clear() { size_ = 0; }
+    RecordText& operator+=(std::string_view s) {
+      size_t n = std::min(s.size(), sizeof text_ - size_);
+      std::memcpy(text_ + size_, s.data(), n);
+      size_ += n;
+      return *this;
+    }
+    RecordText& operator+=(char c) { return *this += std::string_view(&c, 1); }
+    operator std::string_view() const { return {text_, size_}; }
+
+   private:
+    char text_[128];
+    size_t size_ = 0;
+  };
+  RecordText record_;
   int items_ = 0;
   uint16_t sum_ = 0;
   int sequence_ = 1;

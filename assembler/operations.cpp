@@ -145,12 +145,12 @@ struct General {
   Extra extra;
 };
 
-bool plain(const std::string& s) {
+bool plain(std::string_view s) {
   return s.empty() || (s[0] != '*' && s[0] != '@');
 }
 
 // A register, count or XOP number: absolute, 0 to 15.
-uint16_t smallValue(Assembler& a, const std::string& text) {
+uint16_t smallValue(Assembler& a, std::string_view text) {
   ExprResult r;
   if (evaluate(a, text, r)) return 0;
   if (r.external) {
@@ -164,7 +164,7 @@ uint16_t smallValue(Assembler& a, const std::string& text) {
   return r.value;
 }
 
-Extra wordValue(Assembler& a, const std::string& text) {
+Extra wordValue(Assembler& a, std::string_view text) {
   ExprResult r;
   Extra e;
   evaluate(a, text, r);
@@ -176,14 +176,14 @@ Extra wordValue(Assembler& a, const std::string& text) {
 }
 
 // Parses a general operand; pass 1 only needs to know whether it has an extra word.
-General general(Assembler& a, const std::string& text, bool evaluateIt) {
+General general(Assembler& a, std::string_view text, bool evaluateIt) {
   General g;
   if (!text.empty() && text[0] == '@') {
     g.mode = 2;
     g.hasExtra = true;
     if (!evaluateIt) return g;
-    std::string rest = text.substr(1);
-    size_t open = std::string::npos;
+    std::string_view rest = text.substr(1);
+    size_t open = std::string_view::npos;
     bool quoted = false;
     for (size_t i = 0; i < rest.size(); ++i) {
       if (rest[i] == '\'') quoted = !quoted;
@@ -192,13 +192,13 @@ General general(Assembler& a, const std::string& text, bool evaluateIt) {
         break;
       }
     }
-    if (open == std::string::npos) {
+    if (open == std::string_view::npos) {
       g.extra = wordValue(a, rest);
       return g;
     }
     g.extra = wordValue(a, rest.substr(0, open));
     if (rest.back() == ')') {
-      std::string index = rest.substr(open + 1, rest.size() - open - 2);
+      std::string_view index = rest.substr(open + 1, rest.size() - open - 2);
       ExprResult r;
       if (evaluate(a, index, r) == 0) {
         if (r.external) {
@@ -225,11 +225,11 @@ General general(Assembler& a, const std::string& text, bool evaluateIt) {
 }
 
 // Splits at the first comma; false when there is none.
-bool splitPair(const std::string& operand, std::string& first, std::string& second) {
+bool splitPair(std::string_view operand, std::string_view& first, std::string_view& second) {
   size_t comma = findComma(operand);
-  if (comma == std::string::npos) {
+  if (comma == std::string_view::npos) {
     first = operand;
-    second.clear();
+    second = {};
     return false;
   }
   first = operand.substr(0, comma);
@@ -237,7 +237,7 @@ bool splitPair(const std::string& operand, std::string& first, std::string& seco
   return true;
 }
 
-void encode(Assembler& a, uint16_t opcode, Format format, const std::string& operand) {
+void encode(Assembler& a, uint16_t opcode, Format format, std::string_view operand) {
   a.alignWord();
   bool pass2 = a.pass2();
   if (pass2) a.object.flushByte();
@@ -252,7 +252,7 @@ void encode(Assembler& a, uint16_t opcode, Format format, const std::string& ope
     Extra* begin() { return words; }
     Extra* end() { return words + count; }
   } extras;
-  std::string first, second;
+  std::string_view first, second;
 
   auto addGeneral = [&](const General& g) {
     if (g.hasExtra) extras.push_back(g.extra);
@@ -450,7 +450,10 @@ const Operation* findOperation(std::string_view mnemonic) {
 }
 
 bool takesGeneralOperand(std::string_view mnemonic) {
-  const Operation* op = findOperation(mnemonic);
+  return takesGeneralOperand(findOperation(mnemonic));
+}
+
+bool takesGeneralOperand(const Operation* op) {
   if (!op) return true;  // perhaps a DXOP name
   switch (op->format) {
     case Format::kTwoGeneral:
@@ -474,7 +477,7 @@ void assembleInstruction(Assembler& a, const Operation& op) {
 }
 
 void assembleDxop(Assembler& a, uint16_t xopNumber) {
-  encode(a, 0x2C00, Format::kXop, a.st.operand + "," + std::to_string(xopNumber));
+  encode(a, 0x2C00, Format::kXop, std::string(a.st.operand) + "," + std::to_string(xopNumber));
 }
 
 }  // namespace ovra

@@ -40,6 +40,8 @@ const Operation* findOperation(std::string_view mnemonic);
 
 // Whether the first operand of the operation may begin with "*" (register indirect).
 bool takesGeneralOperand(std::string_view mnemonic);
+// The same for an operation already looked up (nullptr: not in the table).
+bool takesGeneralOperand(const Operation* op);
 
 // Whether the operation itself gives the statement's label its value.
 bool setsLabel(const Operation& op);

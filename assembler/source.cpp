@@ -1,6 +1,9 @@
 #include "source.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
 
 #include "paths.h"
 #include "strutil.h"
@@ -29,12 +32,37 @@ void SourceReader::rewind() {
   restPos_ = 0;
   input_.pos = 0;
   lineNumber_ = 0;
+  inputLines_ = 0;
+  inputLine_ = kNotInput;
 }
 
-SourceReader::Read SourceReader::next(std::string& line) {
+SourceReader::Read SourceReader::next(std::string_view& line) {
+  // Most lines are short lines of the input file itself.
+  if (copies_.empty() && restPos_ >= rest_.size() && input_.pos < input_.bytes.size()) {
+    const char* all = input_.bytes.data();
+    size_t size = input_.bytes.size(), pos = input_.pos;
+    const void* newline = std::memchr(all + pos, '\n', size - pos);
+    size_t end = newline ? static_cast<size_t>(static_cast<const char*>(newline) - all) : size;
+    size_t length = end - pos;
+    if (length > 0 && all[end - 1] == '\r') --length;
+    if (length <= kMaxLine) {
+      input_.pos = newline ? end + 1 : end;
+      inputLine_ = inputLines_++;
+      line = std::string_view(all + pos, length);
+      ++lineNumber_;
+      return Read::kLine;
+    }
+  }
+  return nextOtherLine(line);
+}
+
+// Kept apart from next() so that the common path stays small.
+[[gnu::noinline]] SourceReader::Read SourceReader::nextOtherLine(std::string_view& line) {
+  inputLine_ = kNotInput;
   if (restPos_ >= rest_.size()) {
     for (;;) {
-      OpenFile& f = copies_.empty() ? input_ : copies_.back();
+      bool fromInput = copies_.empty();
+      OpenFile& f = fromInput ? input_ : copies_.back();
       if (f.pos < f.bytes.size()) {
         std::string_view all(f.bytes);
         size_t end = all.find('\n', f.pos);
@@ -43,8 +71,10 @@ SourceReader::Read SourceReader::next(std::string& line) {
         std::string_view raw = all.substr(f.pos, end - f.pos);
         f.pos = last ? end : end + 1;
         if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+        size_t index = fromInput ? inputLines_++ : kNotInput;
         if (raw.size() <= kMaxLine) {
-          line.assign(raw);
+          inputLine_ = index;
+          line = raw;
           ++lineNumber_;
           return Read::kLine;
         }
@@ -58,7 +88,7 @@ SourceReader::Read SourceReader::next(std::string& line) {
     }
   }
   size_t n = std::min(kMaxLine, rest_.size() - restPos_);
-  line.assign(rest_, restPos_, n);
+  line = std::string_view(rest_).substr(restPos_, n);
   restPos_ += n;
   ++lineNumber_;
   return Read::kLine;
@@ -74,59 +104,154 @@ SourceFile::Status SourceReader::pushCopy(const std::string& path) {
 }
 
 namespace {
-// Scans one field from pos; returns it and leaves pos after it.
-std::string_view scanField(std::string_view line, size_t& pos, bool doubleQuotes) {
-  size_t start = pos;
-  bool apos = false, dquote = false;
-  while (pos < line.size()) {
-    char c = line[pos];
-    if (!apos && !dquote && isBlank(c)) break;
-    if (c == '\'' && !dquote) apos = !apos;
-    if (c == '"' && doubleQuotes && !apos) dquote = !dquote;
-    ++pos;
+// One table lookup per character tells the field scanner all it asks.
+enum : uint8_t { kBlankChar = 1, kApostrophe = 2, kDoubleQuote = 4 };
+
+constexpr auto kCharClass = [] {
+  std::array<uint8_t, 256> t{};
+  for (int c = 0; c < 256; ++c)
+    if (isBlank(static_cast<char>(c))) t[static_cast<size_t>(c)] = kBlankChar;
+  t['\''] = kApostrophe;
+  t['"'] = kDoubleQuote;
+  return t;
+}();
+
+constexpr auto kUpperChar = [] {
+  std::array<char, 256> t{};
+  for (int c = 0; c < 256; ++c) t[static_cast<size_t>(c)] = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+  return t;
+}();
+
+// The end of the field that starts at pos: the first blank outside
+// apostrophes (and, with doubleQuotes, outside double quotes). hasQuote
+// tells whether the field holds either kind of quote.
+size_t fieldEnd(std::string_view line, size_t pos, bool doubleQuotes, bool& hasQuote) {
+  bool apos = false, dquote = false, quote = false;
+  for (; pos < line.size(); ++pos) {
+    uint8_t k = kCharClass[static_cast<unsigned char>(line[pos])];
+    if (k == 0) continue;
+    if (k == kBlankChar) {
+      if (!apos && !dquote) break;
+      continue;
+    }
+    quote = true;
+    if (k == kApostrophe) {
+      if (!dquote) apos = !apos;
+    } else if (doubleQuotes && !apos) {
+      dquote = !dquote;
+    }
   }
-  return line.substr(start, pos - start);
+  hasQuote = quote;
+  return pos;
 }
 
-void skipBlanks(std::string_view line, size_t& pos) {
-  while (pos < line.size() && isBlank(line[pos])) ++pos;
+size_t skipBlanks(std::string_view line, size_t pos) {
+  if constexpr (std::endian::native == std::endian::little) {
+    // Eight characters at a time: a statement mostly begins with a run of spaces.
+    constexpr uint64_t kSpaces = 0x2020202020202020ull;
+    while (pos + 8 <= line.size()) {
+      uint64_t word;
+      std::memcpy(&word, line.data() + pos, 8);
+      uint64_t differs = word ^ kSpaces;
+      if (differs == 0) {
+        pos += 8;
+        continue;
+      }
+      pos += static_cast<size_t>(std::countr_zero(differs)) / 8;
+      if (kCharClass[static_cast<unsigned char>(line[pos])] != kBlankChar) return pos;
+      ++pos;  // another blank, such as a tab
+    }
+  }
+  while (pos < line.size() && kCharClass[static_cast<unsigned char>(line[pos])] == kBlankChar) ++pos;
+  return pos;
 }
 
-void assignUpper(std::string& out, std::string_view s) {
-  out.assign(s);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+void upperInPlace(char* s, size_t n) {
+  size_t i = 0;
+  // Eight characters at a time: the bytes 'a' to 'z' lose their 0x20 bit.
+  constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, s + i, 8);
+    uint64_t low7 = w & ~kHigh;
+    uint64_t fromA = low7 + kOnes * (0x80 - 'a');      // high bit: byte >= 'a'
+    uint64_t pastZ = low7 + kOnes * (0x80 - 'z' - 1);  // high bit: byte > 'z'
+    uint64_t lower = (fromA ^ pastZ) & ~w & kHigh;
+    w ^= lower >> 2;
+    std::memcpy(s + i, &w, 8);
+  }
+  for (; i < n; ++i) s[i] = kUpperChar[static_cast<unsigned char>(s[i])];
 }
 
-void assignUpperOutsideQuotes(std::string& out, std::string_view s) {
-  out.assign(s);
+void upperOutsideQuotes(char* s, size_t n) {
   bool apos = false, dquote = false;
-  for (char& c : out) {
+  for (size_t i = 0; i < n; ++i) {
+    char c = s[i];
     if (c == '\'' && !dquote)
       apos = !apos;
     else if (c == '"' && !apos)
       dquote = !dquote;
-    else if (!apos && !dquote && c >= 'a' && c <= 'z')
-      c = static_cast<char>(c - 'a' + 'A');
+    else if (!apos && !dquote)
+      s[i] = kUpperChar[static_cast<unsigned char>(c)];
   }
+}
+
+// Where a view into one copy of the line lies in another.
+std::string_view rebase(std::string_view v, const std::string& from, const std::string& to) {
+  if (v.empty()) return {};
+  return {to.data() + (v.data() - from.data()), v.size()};
 }
 }  // namespace
 
-// The fields are assigned, not rebuilt, so their storage serves every line.
-void splitFields(std::string_view line, bool (*starOperand)(std::string_view), Fields& f) {
-  f.label.clear();
-  f.mnemonic.clear();
-  f.operand.clear();
-  size_t pos = 0;
-  if (!line.empty() && !isBlank(line[0])) assignUpper(f.label, scanField(line, pos, false));
-  skipBlanks(line, pos);
-  if (pos >= line.size() || line[pos] == '*') return;
-  assignUpper(f.mnemonic, scanField(line, pos, false));
-  skipBlanks(line, pos);
-  if (pos >= line.size()) return;
-  if (line[pos] == '*' && !(starOperand && starOperand(f.mnemonic))) return;
-  assignUpperOutsideQuotes(f.operand, scanField(line, pos, f.mnemonic == "COPY"));
+Fields& Fields::operator=(const Fields& other) {
+  if (this == &other) return *this;
+  text_ = other.text_;
+  label = rebase(other.label, other.text_, text_);
+  mnemonic = rebase(other.mnemonic, other.text_, text_);
+  operand = rebase(other.operand, other.text_, text_);
+  return *this;
 }
+
+void splitFields(std::string_view line, bool (*starOperand)(std::string_view), Fields& f) {
+  splitFieldsWith(line, f, [starOperand](std::string_view m) { return starOperand && starOperand(m); });
+}
+
+namespace detail {
+void splitLabelAndMnemonic(std::string_view line, Fields& f, size_t& pos) {
+  f.text_.assign(line);
+  char* text = f.text_.data();
+  bool quote = false;
+  size_t labelEnd = 0;
+  if (!line.empty() && kCharClass[static_cast<unsigned char>(line[0])] != kBlankChar)
+    labelEnd = fieldEnd(line, 0, false, quote);
+  f.label = labelEnd ? std::string_view(text, labelEnd) : std::string_view();
+  f.operand = {};
+  pos = skipBlanks(line, labelEnd);
+  if (pos >= line.size() || line[pos] == '*') {
+    upperInPlace(text, labelEnd);
+    f.mnemonic = {};
+    pos = line.size();
+    return;
+  }
+  size_t start = pos;
+  pos = fieldEnd(line, pos, false, quote);
+  // The blanks between label and mnemonic do not change.
+  upperInPlace(text, pos);
+  f.mnemonic = std::string_view(text + start, pos - start);
+  pos = skipBlanks(line, pos);
+}
+
+void splitOperand(std::string_view line, Fields& f, size_t pos) {
+  bool quote = false;
+  size_t end = fieldEnd(line, pos, f.mnemonic == "COPY", quote);
+  char* text = f.text_.data() + pos;
+  if (quote)
+    upperOutsideQuotes(text, end - pos);
+  else
+    upperInPlace(text, end - pos);
+  f.operand = std::string_view(text, end - pos);
+}
+}  // namespace detail
 
 int Conditionals::push(bool condition) {
   if (levels_.size() >= kMaxDepth) return 23;

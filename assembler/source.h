@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,13 @@
 namespace ovra {
 
 constexpr size_t kMaxLine = 255;
+
+struct Fields;
+namespace detail {
+// The parts of splitFields; pos is where the next field may begin.
+void splitLabelAndMnemonic(std::string_view line, Fields& f, size_t& pos);
+void splitOperand(std::string_view line, Fields& f, size_t pos);
+}  // namespace detail
 constexpr size_t kMaxCopyDepth = 8;  // COPY files open inside each other
 constexpr size_t kMaxCopyName = 259;
 
@@ -29,11 +37,22 @@ class SourceReader {
   // The next line: from the innermost COPY file, else the input file. A
   // finished COPY file hands back to the file that named it. A line longer
   // than 255 characters comes in pieces, each a line of its own.
-  Read next(std::string& line);
+  // The line views the reader's memory until the next call.
+  Read next(std::string_view& line);
+  Read next(std::string& line) {
+    std::string_view view;
+    Read r = next(view);
+    if (r == Read::kLine) line.assign(view);
+    return r;
+  }
   SourceFile::Status pushCopy(const std::string& path);
   size_t copyDepth() const { return copies_.size(); }
   void closeCopies() { copies_.clear(); }
   uint32_t lineNumber() const { return lineNumber_; }
+  // Which line of the input file the last line read was, counting from 0;
+  // kNotInput for a line of a COPY file or a piece of a long line.
+  static constexpr size_t kNotInput = SIZE_MAX;
+  size_t inputLine() const { return inputLine_; }
   void countLine() { ++lineNumber_; }
   // Every COPY file opened so far (outputs must not replace them).
   const std::vector<std::string>& copyPaths() const { return copyPaths_; }
@@ -44,17 +63,36 @@ class SourceReader {
     size_t pos = 0;
     bool readFailed = false;  // reading stopped with an error after `bytes`
   };
+  Read nextOtherLine(std::string_view& line);
+
   std::string inputPath_;
   OpenFile input_;
-  std::vector<OpenFile> copies_;
+  // A deque: a COPY file opened while a line of the file that names it is
+  // still in use must not move that file's text.
+  std::deque<OpenFile> copies_;
   std::vector<std::string> copyPaths_;
   std::string rest_;  // the pieces of a long line not yet handed out
   size_t restPos_ = 0;
   uint32_t lineNumber_ = 0;
+  size_t inputLines_ = 0;  // lines of the input file read so far in this pass
+  size_t inputLine_ = kNotInput;
 };
 
+// The fields view one upper-cased copy of the line, which keeps its storage
+// from line to line: a statement costs no string of its own per field.
 struct Fields {
-  std::string label, mnemonic, operand;
+  std::string_view label, mnemonic, operand;
+
+  Fields() = default;
+  Fields(const Fields& other) { *this = other; }
+  Fields& operator=(const Fields& other);
+  // The upper-cased copy of the line that the fields view after a split.
+  std::string_view upperText() const { return text_; }
+
+ private:
+  friend void detail::splitLabelAndMnemonic(std::string_view, Fields&, size_t&);
+  friend void detail::splitOperand(std::string_view, Fields&, size_t);
+  std::string text_;
 };
 
 // Splits a statement into label, mnemonic and operand. Blanks between
@@ -63,6 +101,16 @@ struct Fields {
 // says the operation takes general operands. Label and mnemonic are made
 // upper case, the operand outside quotes.
 void splitFields(std::string_view line, bool (*starOperand)(std::string_view), Fields& out);
+// splitFields with any callable as starOperand (the assembler asks its
+// operation table once per statement and keeps the answer).
+template <typename StarOperand>
+void splitFieldsWith(std::string_view line, Fields& f, StarOperand&& starOperand) {
+  size_t pos;
+  detail::splitLabelAndMnemonic(line, f, pos);
+  if (pos >= line.size()) return;
+  if (line[pos] == '*' && !starOperand(std::string_view(f.mnemonic))) return;
+  detail::splitOperand(line, f, pos);
+}
 inline Fields splitFields(std::string_view line, bool (*starOperand)(std::string_view)) {
   Fields f;
   splitFields(line, starOperand, f);

@@ -24,6 +24,13 @@ TEST(OvraSplitFields, Fields) {
       {"       byte 'a',b", "", "BYTE", "'a',B"},
       {"       copy \"my file.a99\" x", "", "COPY", "\"my file.a99\""},
       {"\tdata\t1,2\tnote", "", "DATA", "1,2"},
+      // Runs of blanks longer than a machine word, with tabs among spaces.
+      {"                 mov   r1,r2", "", "MOV", "R1,R2"},
+      {"  \t      \t jmp $+2", "", "JMP", "$+2"},
+      {"lab'x y'z mov r1", "LAB'X Y'Z", "MOV", "R1"},
+      {"       data abcdefghijklmnopqrstuvwxyz,q", "", "DATA", "ABCDEFGHIJKLMNOPQRSTUVWXYZ,Q"},
+      {"       data \xe1\xfa{z`@[", "", "DATA", "\xe1\xfa{Z`@["},
+      {"       text 'abcdefghij'x,y", "", "TEXT", "'abcdefghij'X,Y"},
   };
   for (const Case& c : cases) {
     Fields f = splitFields(c.line, star);
@@ -31,6 +38,21 @@ TEST(OvraSplitFields, Fields) {
     EXPECT_EQ(f.mnemonic, c.mnemonic) << c.line;
     EXPECT_EQ(f.operand, c.operand) << c.line;
   }
+}
+
+// A copy views its own text: the original may go on to the next line.
+TEST(OvraSplitFields, CopyKeepsItsOwnText) {
+  Fields first = splitFields("lab  mov r1,r2", nullptr);
+  Fields copy = first;
+  Fields assigned;
+  assigned = first;
+  splitFields("other  data 1", nullptr, first);
+  for (const Fields* f : {&copy, &assigned}) {
+    EXPECT_EQ(f->label, "LAB");
+    EXPECT_EQ(f->mnemonic, "MOV");
+    EXPECT_EQ(f->operand, "R1,R2");
+  }
+  EXPECT_EQ(first.label, "OTHER");
 }
 
 TEST(OvraConditionals, Levels) {
@@ -63,18 +85,25 @@ TEST(OvraSourceReader, PiecesCopyFilesAndLineCount) {
   std::string line;
   ASSERT_EQ(r.next(line), SourceReader::Read::kLine);
   EXPECT_EQ(line, std::string(255, 'x'));
+  EXPECT_EQ(r.inputLine(), SourceReader::kNotInput);  // a piece of a long line
   ASSERT_EQ(r.pushCopy((s / "inc.a99").string()), SourceFile::Status::kOk);
   ASSERT_EQ(r.next(line), SourceReader::Read::kLine);
   EXPECT_EQ(line, std::string(45, 'x'));  // the rest of the long line comes first
   ASSERT_EQ(r.next(line), SourceReader::Read::kLine);
   EXPECT_EQ(line, "inner");
+  EXPECT_EQ(r.inputLine(), SourceReader::kNotInput);  // a line of a COPY file
   ASSERT_EQ(r.next(line), SourceReader::Read::kLine);
   EXPECT_EQ(line, "second");
+  EXPECT_EQ(r.inputLine(), 1u);  // the second line of the input file
   EXPECT_EQ(r.lineNumber(), 4u);
   EXPECT_EQ(r.next(line), SourceReader::Read::kEnd);
   r.rewind();
   ASSERT_EQ(r.next(line), SourceReader::Read::kLine);
   EXPECT_EQ(r.lineNumber(), 1u);
+  ASSERT_EQ(r.next(line), SourceReader::Read::kLine);
+  ASSERT_EQ(r.next(line), SourceReader::Read::kLine);
+  EXPECT_EQ(line, "second");
+  EXPECT_EQ(r.inputLine(), 1u);  // the same index in every pass
 }
 
 TEST(OvraSourceReader, PiecesOf255AtTheEdges) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ovra {
@@ -22,20 +23,35 @@ std::vector<std::string> splitList(const std::string& s, const std::string& sepa
 // Splits at commas that stand outside apostrophe pairs; pieces keep their text.
 std::vector<std::string> splitOperands(const std::string& s);
 
+// Calls f with each piece splitOperands would give, as views into s.
+template <typename F>
+void forEachOperand(std::string_view s, F&& f) {
+  size_t start = 0;
+  bool quoted = false;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '\'') quoted = !quoted;
+    if (s[i] == ',' && !quoted) {
+      f(s.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  f(s.substr(start));
+}
+
 // Position of the first comma outside apostrophe pairs, or npos.
-size_t findComma(const std::string& s);
+size_t findComma(std::string_view s);
 
 // Character classes, inline as the field scanner asks them for every character.
-inline bool isBlank(char c) {
+constexpr bool isBlank(char c) {
   return static_cast<unsigned char>(c) <= 32 || c == 127;
 }  // ends a source field
-inline bool isLetter(char c) {
+constexpr bool isLetter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
-inline bool isDigit(char c) {
+constexpr bool isDigit(char c) {
   return c >= '0' && c <= '9';
 }
-inline bool isHexDigit(char c) {
+constexpr bool isHexDigit(char c) {
   return isDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
 

@@ -1,22 +1,39 @@
 #include "symbols.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 #include "strutil.h"
 
 namespace ovra {
 
-namespace {
-auto lowerBound(const std::vector<std::unique_ptr<Symbol>>& t, const std::string& name) {
-  return std::lower_bound(t.begin(), t.end(), name,
-                          [](const std::unique_ptr<Symbol>& s, const std::string& n) { return s->name < n; });
+void SymbolTable::sortTable() const {
+  std::sort(table_.begin(), table_.end(),
+            [](const std::unique_ptr<Symbol>& x, const std::unique_ptr<Symbol>& y) { return x->name < y->name; });
+  sorted_ = true;
 }
-}  // namespace
+
+size_t SymbolTable::slotOf(std::string_view name) {
+  uint64_t h = name.size();
+  size_t i = 0;
+  for (; i + 8 <= name.size(); i += 8) {
+    uint64_t w;
+    std::memcpy(&w, name.data() + i, 8);
+    h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+  }
+  uint64_t tail = 0;
+  if (i < name.size()) std::memcpy(&tail, name.data() + i, name.size() - i);
+  h = (h ^ tail) * 0x9E3779B97F4A7C15ull;
+  return static_cast<size_t>(h >> (64 - kSlotBits));
+}
 
 Symbol* SymbolTable::find(std::string_view name) const {
-  auto it = index_.find(name);
-  return it == index_.end() ? nullptr : it->second;
+  if (slots_.empty()) return nullptr;
+  constexpr size_t kMask = (size_t{1} << kSlotBits) - 1;
+  for (size_t i = slotOf(name); slots_[i] != nullptr; i = (i + 1) & kMask)
+    if (slots_[i]->name == name) return slots_[i];
+  return nullptr;
 }
 
 SymbolTable::Enter SymbolTable::enter(const std::string& name, Symbol** out) {
@@ -27,15 +44,18 @@ SymbolTable::Enter SymbolTable::enter(const std::string& name, Symbol** out) {
   if (out) *out = nullptr;
   if (table_.size() >= static_cast<size_t>(kMaxSymbols)) return Enter::kFull;
   try {
-    auto it = lowerBound(table_, name);
-    size_t index = static_cast<size_t>(it - table_.begin());
+    if (slots_.empty()) slots_.resize(size_t{1} << kSlotBits);
     std::unique_ptr<Symbol> record = makeRecord();
     if (!record) return Enter::kNoMemory;
     record->name = name;
     Symbol* raw = record.get();
-    table_.insert(table_.begin() + static_cast<std::ptrdiff_t>(index), std::move(record));
-    // The key views the record's own name, which lives as long as the record.
-    index_.emplace(raw->name, raw);
+    if (sorted_ && !table_.empty() && name < table_.back()->name) sorted_ = false;
+    table_.push_back(std::move(record));
+    // The slot points at the record, which lives as long as the table.
+    constexpr size_t kMask = (size_t{1} << kSlotBits) - 1;
+    size_t i = slotOf(raw->name);
+    while (slots_[i] != nullptr) i = (i + 1) & kMask;
+    slots_[i] = raw;
     if (out) *out = raw;
     return Enter::kCreated;
   } catch (const std::bad_alloc&) {
@@ -43,18 +63,15 @@ SymbolTable::Enter SymbolTable::enter(const std::string& name, Symbol** out) {
   }
 }
 
-bool isNameChar(char c) {
-  return isLetter(c) || isDigit(c) || c == '#' || c == '$' || c == '_';
-}
 
-int checkName(const std::string& text, std::string& name, size_t* length) {
+int checkName(std::string_view text, std::string& name, size_t* length) {
   name.clear();
   if (length) *length = 0;
   if (text.empty() || !isLetter(text[0])) return 5;
   size_t n = 1;
   while (n < text.size() && isNameChar(text[n])) ++n;
   if (length) *length = n;
-  name = upper(text.substr(0, std::min(n, kSignificant)));
+  name = upper(std::string(text.substr(0, std::min(n, kSignificant))));
   if (n > kSignificant) return 14;
   if (n < text.size()) return 5;
   return 0;

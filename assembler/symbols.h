@@ -1,14 +1,16 @@
-// The symbol table: at most 2000 names of six significant characters, kept
-// sorted in byte order and searched by bisection.
+// The symbol table: at most 2000 names of six significant characters, read
+// in byte order of the names and found through a hash of them.
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
+
+#include "strutil.h"
 
 namespace ovra {
 
@@ -47,25 +49,43 @@ class SymbolTable {
   Enter enter(const std::string& name, Symbol** out = nullptr);
   void clear() {
     table_.clear();
-    index_.clear();
+    slots_.clear();
+    sorted_ = true;
   }
   bool empty() const { return table_.empty(); }
   size_t size() const { return table_.size(); }
-  const std::vector<std::unique_ptr<Symbol>>& all() const { return table_; }
+  // Every symbol in byte order of the names.
+  const std::vector<std::unique_ptr<Symbol>>& all() const {
+    if (!sorted_) sortTable();
+    return table_;
+  }
 
   // Makes the record of a new symbol; replaceable so the out-of-memory path can be exercised.
   std::function<std::unique_ptr<Symbol>()> makeRecord = [] { return std::make_unique<Symbol>(); };
 
  private:
-  std::vector<std::unique_ptr<Symbol>> table_;
-  // Finds a name without the bisection over the sorted table; names never change.
-  std::unordered_map<std::string_view, Symbol*> index_;
+  void sortTable() const;
+  // New names go to the end; the table is sorted when it is next read in
+  // order, not at every insertion (a source defines its labels mostly unsorted).
+  mutable std::vector<std::unique_ptr<Symbol>> table_;
+  mutable bool sorted_ = true;
+  // Finds a name without going through the table; names never change.
+  // Open addressing over twice as many slots as the table may hold
+  // symbols, hashed from the first eight bytes of the name: a look-up costs
+  // a few instructions and mostly one comparison.
+  static constexpr size_t kSlotBits = 12;
+  static_assert((size_t{1} << kSlotBits) >= 2 * kMaxSymbols);
+  static size_t slotOf(std::string_view name);
+  std::vector<Symbol*> slots_;
 };
 
 // Checks the name at the start of text. Returns 0, 5 (syntax) or 14 (more than
 // six characters); name receives the significant part, length the characters used.
-int checkName(const std::string& text, std::string& name, size_t* length = nullptr);
+int checkName(std::string_view text, std::string& name, size_t* length = nullptr);
 
-bool isNameChar(char c);
+// Inline: the expression reader asks it for every character of a name.
+constexpr bool isNameChar(char c) {
+  return isLetter(c) || isDigit(c) || c == '#' || c == '$' || c == '_';
+}
 
 }  // namespace ovra

@@ -10,6 +10,37 @@
 
 namespace ovra {
 
+// "%02X" of every byte, two characters each: a word takes two lookups.
+inline constexpr auto kHexPairs = [] {
+  struct Table {
+    char pair[256][2];
+  } t{};
+  constexpr char kDigits[] = "0123456789ABCDEF";
+  for (int b = 0; b < 256; ++b) {
+    t.pair[b][0] = kDigits[b >> 4];
+    t.pair[b][1] = kDigits[b & 0xF];
+  }
+  return t;
+}();
+
+// "%02u" of 0 to 99, two characters each.
+inline constexpr auto kDecimalPairs = [] {
+  struct Table {
+    char pair[100][2];
+  } t{};
+  for (int v = 0; v < 100; ++v) {
+    t.pair[v][0] = static_cast<char>('0' + v / 10);
+    t.pair[v][1] = static_cast<char>('0' + v % 10);
+  }
+  return t;
+}();
+
+// Writes "%04X" of v at out (four characters, no NUL).
+inline void putHex4(char* out, uint16_t v) {
+  std::memcpy(out, kHexPairs.pair[v >> 8], 2);
+  std::memcpy(out + 2, kHexPairs.pair[v & 0xFF], 2);
+}
+
 // A line being put together in a fixed buffer; every line Ovra writes per
 // source line is far shorter than its capacity.
 class LineBuilder {
@@ -32,8 +63,13 @@ class LineBuilder {
   }
   // "%04X"
   LineBuilder& hex4(uint16_t v) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    for (int shift = 12; shift >= 0; shift -= 4) push(kDigits[(v >> shift) & 0xF]);
+    if (sizeof buffer_ - size_ < 4) {
+      static constexpr char kDigits[] = "0123456789ABCDEF";
+      for (int shift = 12; shift >= 0; shift -= 4) push(kDigits[(v >> shift) & 0xF]);
+      return *this;
+    }
+    putHex4(buffer_ + size_, v);
+    size_ += 4;
     return *this;
   }
   // "%02X"
@@ -45,6 +81,12 @@ class LineBuilder {
   }
   // "%04u"
   LineBuilder& dec4(uint32_t v) {
+    if (v < 10000 && sizeof buffer_ - size_ >= 4) {
+      std::memcpy(buffer_ + size_, kDecimalPairs.pair[v / 100], 2);
+      std::memcpy(buffer_ + size_ + 2, kDecimalPairs.pair[v % 100], 2);
+      size_ += 4;
+      return *this;
+    }
     char digits[10];
     int n = 0;
     do {
