@@ -649,7 +649,9 @@ void convertLine(TLine& line) {
       convertStatement(atoms, n, remark, line.LineNr, tokens, trace);
       break;
   }
-  line.Tokens = tokens;
+  // clear and append: cheaper than the general assignment for short texts.
+  line.Tokens.clear();
+  line.Tokens.append(tokens);
 
   checkUnresolved(line);
 
@@ -721,7 +723,8 @@ void loadLines(std::string_view text) {
     }
     TLine& l = PRG[i];
     l.LineNr = static_cast<int32_t>(number);
-    l.Text.assign(statement);
+    l.Text.clear();
+    l.Text.append(statement);
     l.Tokens.clear();
     previous = number;
     ++i;
