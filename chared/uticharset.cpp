@@ -101,7 +101,6 @@ std::optional<std::string> readLine(const std::string& line) {
 
 void INITCSET() {
   ++generation;
-  CSPREV = PreviewBitmap{};
   for (int s = 0; s < kSetCount; ++s)
     for (int c = 0; c < kCodeCount; ++c) {
       CharEntry& e = CSET[s][c];
@@ -120,6 +119,11 @@ void INITCSET() {
 void CALLCHARUPDATE(int set, int code) {
   if (!validSet(set) || !validCode(code)) return;
   ++patternChanges;
+  CSPREV.invalidate(set, code);
+}
+
+void PreviewBitmap::draw(int set, int code) const {
+  stale_[static_cast<size_t>(set) * kCodeCount + code] = false;
   // Row j is drawn from hex digits 2j and 2j+1, the high bit first; a digit
   // that is missing or no hex digit draws white (as hex2bin reads it).
   const std::string& pattern = CSET[set][code].Pattern;
@@ -128,7 +132,7 @@ void CALLCHARUPDATE(int set, int code) {
       const size_t digit = static_cast<size_t>(2 * j + i / 4);
       const int value = digit < pattern.size() ? ctype::XDIGITVALUE(pattern[digit]) : -1;
       const bool black = value > 0 && (value >> (3 - i % 4)) & 1;
-      CSPREV.at(8 * set + i, 8 * code + j) = black ? PreviewBitmap::kBlack : PreviewBitmap::kWhite;
+      pixels_[static_cast<size_t>(8 * code + j) * kWidth + 8 * set + i] = black ? kBlack : kWhite;
     }
 }
 

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -53,15 +54,32 @@ extern const std::array<const char*, kTICharLast - kTICharFirst + 1> TICHAR;
 
 // Black-on-white 8 x 8 rendering of every character of every set: set s in
 // pixel columns 8s..8s+7, code c in pixel rows 8c..8c+7.
-struct PreviewBitmap {
+//
+// An entry is drawn from its pattern when a pixel of it is first asked for
+// after the pattern changed: a build from the command line loads a character
+// set but never shows it, and drawing all of them would touch 48 KB.
+class PreviewBitmap {
+ public:
   static constexpr int kWidth = 8 * kSetCount;    // 24
   static constexpr int kHeight = 8 * kCodeCount;  // 2048
   static constexpr uint8_t kBlack = 0;
   static constexpr uint8_t kWhite = 255;
-  std::array<uint8_t, kWidth * kHeight> pixels{};  // grey values, row by row
 
-  uint8_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * kWidth + x]; }
-  uint8_t& at(int x, int y) { return pixels[static_cast<size_t>(y) * kWidth + x]; }
+  // The grey value of a pixel; (x, y) must lie in the bitmap.
+  uint8_t at(int x, int y) const {
+    const size_t entry = static_cast<size_t>(x / 8) * kCodeCount + static_cast<size_t>(y / 8);
+    if (stale_[entry]) draw(x / 8, y / 8);
+    return pixels_[static_cast<size_t>(y) * kWidth + x];
+  }
+  // The entry is drawn again from its pattern before it is next read.
+  void invalidate(int set, int code) { stale_[static_cast<size_t>(set) * kCodeCount + code] = true; }
+  void invalidateAll() { stale_.set(); }
+
+ private:
+  void draw(int set, int code) const;
+
+  mutable std::array<uint8_t, kWidth * kHeight> pixels_{};  // grey values, row by row
+  mutable std::bitset<kSetCount * kCodeCount> stale_;
 };
 extern PreviewBitmap CSPREV;
 
@@ -92,7 +110,8 @@ uint32_t modelGeneration();
 // replaced), so a view drawn from the patterns knows when to draw again.
 uint32_t patternGeneration();
 
-// Renders one entry into CSPREV; out-of-range arguments do nothing.
+// Renders one entry into CSPREV (when it is next read); out-of-range
+// arguments do nothing.
 void CALLCHARUPDATE(int set, int code);
 
 // Stores a pattern (cut to 16 characters) and renders the entry.

@@ -94,7 +94,8 @@ TEST_F(CharsetTest, PreviewShowsSetBitsBlack) {
   for (int i = 0; i < 8; ++i)
     EXPECT_EQ(CSPREV.at(8 + i, row), (i == 0 || i == 2) ? PreviewBitmap::kBlack : PreviewBitmap::kWhite) << i;
 
-  // Rendering follows a direct edit of CSET only when asked to.
+  // Once drawn, an entry follows a direct edit of CSET only when asked to.
+  EXPECT_EQ(CSPREV.at(23, 8 * 255 + 7), PreviewBitmap::kWhite);
   CSET[2][255].Pattern = "000000000000000F";
   EXPECT_EQ(CSPREV.at(23, 8 * 255 + 7), PreviewBitmap::kWhite);
   CALLCHARUPDATE(2, 255);

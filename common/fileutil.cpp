@@ -46,7 +46,7 @@ namespace {
 
 // Opens an input without blocking (a FIFO without a writer would block the
 // open) and refuses what is not a regular file within the limit.
-int openInput(const std::string& path, std::string* why) {
+int openInput(const std::string& path, std::string* why, size_t* size = nullptr) {
   Descriptor in{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
   struct stat info {};
   if (in.fd < 0 || ::fstat(in.fd, &info) != 0) {
@@ -61,6 +61,7 @@ int openInput(const std::string& path, std::string* why) {
     fail(why, "is larger than 16 MB");
     return -1;
   }
+  if (size) *size = static_cast<size_t>(info.st_size);
   int fd = in.fd;
   in.fd = -1;
   return fd;
@@ -76,19 +77,26 @@ std::optional<std::string> inputProblem(const std::string& path) {
 }
 
 std::optional<std::string> readFile(const std::string& path, std::string* why) {
-  Descriptor in{openInput(path, why)};
+  size_t size = 0;
+  Descriptor in{openInput(path, why, &size)};
   if (in.fd < 0) return std::nullopt;
-  std::string bytes;
-  char buffer[65536];
+  // Read straight into the result, sized by the file (one byte more, so
+  // that the read finding the end needs no second block): a buffer on the
+  // side would be more memory touched for the first time, each page of it
+  // a fault that costs more than reading the page.
+  std::string bytes(size + 1, '\0');
+  size_t used = 0;
   for (;;) {
-    ssize_t n = ::read(in.fd, buffer, sizeof buffer);
+    if (used == bytes.size()) bytes.resize(2 * used);  // the file grew while it was read
+    ssize_t n = ::read(in.fd, bytes.data() + used, bytes.size() - used);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return fail(why, kReadFailed);
     if (n == 0) break;
-    bytes.append(buffer, static_cast<size_t>(n));
+    used += static_cast<size_t>(n);
     // A file that grows while it is read is still held to the limit.
-    if (bytes.size() > kMaxInputBytes) return fail(why, "is larger than 16 MB");
+    if (used > kMaxInputBytes) return fail(why, "is larger than 16 MB");
   }
+  bytes.resize(used);
   return bytes;
 }
 

@@ -54,6 +54,18 @@ TEST_F(FileUtilTest, ReadKeepsEveryByte) {
   const std::string bytes("A\0\xA0\xFF\r\n", 6);
   ASSERT_TRUE(fileutil::writeFile(path("bytes"), bytes));
   EXPECT_EQ(fileutil::readFile(path("bytes")), bytes);
+  // Larger than a read block, and empty.
+  std::string big(200000, 'x');
+  for (size_t i = 0; i < big.size(); i += 7) big[i] = static_cast<char>(i);
+  ASSERT_TRUE(fileutil::writeFile(path("big"), big));
+  EXPECT_EQ(fileutil::readFile(path("big")), big);
+  ASSERT_TRUE(fileutil::writeFile(path("empty"), ""));
+  EXPECT_EQ(fileutil::readFile(path("empty")), "");
+  // A file whose size says nothing of its length (the kernel's own files say 0).
+  const std::optional<std::string> status = fileutil::readFile("/proc/self/status");
+  ASSERT_TRUE(status);
+  EXPECT_EQ(status->rfind("Name:", 0), 0u);
+  EXPECT_NE(status->find("VmRSS"), std::string::npos);
 }
 
 TEST_F(FileUtilTest, WriteReplacesTheFileWholeAndKeepsItsPermissions) {
