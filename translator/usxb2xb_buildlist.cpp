@@ -63,6 +63,14 @@ class Continuation {
     if (masked_.size() > line.size()) masked_.resize(line.size());
   }
   bool joinable(const std::string& line) {
+    // Every ending that joins ends in one of these.
+    if (line.empty()) return false;
+    switch (line.back()) {
+      case ':': case '.': case 'N': case 'n': case 'E': case 'e':
+        break;
+      default:
+        return false;
+    }
     const bool joins = strutil::endsWith(line, "::") || strutil::endsWith(line, "..");
     if (!joins && !strutil::endsWithNoCase(line, "THEN") && !strutil::endsWithNoCase(line, "ELSE")) return false;
     // First asked while the line is still its first physical line, which

@@ -8,6 +8,7 @@
 
 #include "common/ctype.h"
 #include "common/strutil.h"
+#include "translator/usxb2xb_charsheld.h"
 #include "translator/usxb2xb_state.h"
 #include "translator/usxb2xb_text.h"
 
@@ -72,14 +73,25 @@ void reportCharacters(std::string& data) {
   }
 }
 
-void replaceConstants(std::string& data) {
-  if (CONSTS.empty() || isDataStatementSearched(data)) return;
+// `held` describes data before and after.
+void replaceConstants(std::string& data, CharsHeld& held) {
+  bool dataChecked = false;
   for (const std::string& entry : CONSTS) {
     const std::string_view definition(entry);
     const size_t eq = definition.find('=');
     const std::string_view name = definition.substr(0, eq);
     const std::string_view value = eq == std::string_view::npos ? std::string_view() : definition.substr(eq + 1);
+    // The search masks strings with byte 255 and appends a blank: a name
+    // that holds neither is found only where the line holds it.
+    const bool plain = name.find(' ') == std::string_view::npos && name.find('\xff') == std::string_view::npos;
+    if (plain && !held.mayHold(name)) continue;
+    // A DATA statement keeps its items as written.
+    if (!dataChecked) {
+      if (isDataStatement(data)) return;
+      dataChecked = true;
+    }
     REPLACEIDENT(name, value, data, logProc());
+    held = CharsHeld(data);
   }
 }
 
@@ -495,38 +507,60 @@ void PREPARESXBLINE(const std::string& line, int32_t& index) {
   trimmed.copy(data.data(), trimmed.size());
   claimRecord(index);
   reportCharacters(data);
-  replaceConstants(data);
+  // What data holds, renewed whenever data changes: a keyword it cannot
+  // hold is not searched for.
+  CharsHeld held(data);
+  replaceConstants(data, held);
 
   bool caseWasOpen = CASEOPEN;
   if (CASEOPEN && BEGINLVL == 0) {
-    if (hasWord("ENDCASE", data)) {
+    if (held.mayHold("ENDCASE") && hasWord("ENDCASE", data)) {
       closeCase(data);
     } else {
       caseBranch(data);
     }
+    held = CharsHeld(data);
   }
-  if (!caseWasOpen && BEGINLVL == 0 && hasWord("ENDCASE", data) && !strutil::startsWith(data, "//")) {
+  if (!caseWasOpen && BEGINLVL == 0 && held.mayHold("ENDCASE") && hasWord("ENDCASE", data) &&
+      !strutil::startsWith(data, "//")) {
     DBG(0, "ERROR: ENDCASE without CASE in " + whereIs(CURLINE) + ": <" + trim(data) + ">");
   }
-  if (BEGINLVL == 0 && hasWord("CASE", data)) startCase(data);
+  if (BEGINLVL == 0 && held.mayHold("CASE") && hasWord("CASE", data)) {
+    startCase(data);
+    held = CharsHeld(data);
+  }
   if (BEGINLVL == 0 && strutil::startsWithNoCase(data, "END ") && hasWord("ELSE", data) &&
       wordPos("ELSE", data) == 5) {
     DBG(0, "ERROR: END ELSE without BEGIN in " + whereIs(CURLINE) + ": <" + trim(data) + ">");
   }
-  if (BEGINLVL > 0) collectBlockLine(data);
-  if (hasWord("BEGIN", data) && !strutil::startsWith(data, "//")) substituteBegin(data, index);
-  if (!isDataStatementSearched(data)) {
+  if (BEGINLVL > 0) {
+    collectBlockLine(data);
+    held = CharsHeld(data);
+  }
+  if (held.mayHold("BEGIN") && hasWord("BEGIN", data) && !strutil::startsWith(data, "//")) {
+    substituteBegin(data, index);
+    held = CharsHeld(data);
+  }
+  // Set tests hold a "[".
+  if ((held.mayHold("[") || held.mayHold("CONST")) && !isDataStatementSearched(data)) {
     expandSetTests(data);
     if (strutil::posNoCase("CONST", data) && POSUNQUOTED("CONST ", data)) defineConstant(data);
+    held = CharsHeld(data);
   }
-  expandCharPlaceholders(data);
+  if (held.mayHold("#CHAR")) {
+    expandCharPlaceholders(data);
+    held = CharsHeld(data);
+  }
 
   TLine* record = &PRG[index];
   if (!takeLineNumber(data, *record)) takeLabel(data, *record);
   if (logShows(4)) DBG(4, "Statement: " + record->Text);
 
   if (PKGACTIVE) PKGREPLACE(record->Text);
-  if (USRLIBACTIVE || STDLIBACTIVE) CHECKCALL(record->Text);
+  // The statement is data without its line number or label; only a package
+  // rule could have put more into it.
+  if ((USRLIBACTIVE || STDLIBACTIVE) && (PKGACTIVE || held.mayHold("CALL") || held.mayHold("SUB")))
+    CHECKCALL(record->Text);
 
   if (strutil::equalsNoCase(strutil::trimmedView(record->Text), "WHILE")) {
     DBG(5, "Create addtional Line for WHILE-Label");
@@ -542,8 +576,12 @@ void PREPARESXBLINE(const std::string& line, int32_t& index) {
       record->Text = "// " + record->Text;
     }
   }
-  CHECKXBLINE(record->Text);
-  checkBalance(record->Text);
+  // Both checks look for colons, semicolons, parentheses and quotes.
+  if (std::any_of(record->Text.begin(), record->Text.end(),
+                  [](char c) { return c == ':' || c == ';' || c == '(' || c == ')' || c == '"'; })) {
+    CHECKXBLINE(record->Text);
+    checkBalance(record->Text);
+  }
   for (int32_t i = first; i <= index; ++i) countXbLine(PRG[i]);
   ++index;
 }

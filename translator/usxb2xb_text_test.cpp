@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "translator/usxb2xb_charsheld.h"
+
 using namespace usxb2xb;
 
 TEST(PosUnquoted, SkipsStringsCommentsAndData) {
@@ -63,6 +65,25 @@ TEST(PosUnquoted, WordSearchAgreesWithTheFramedSearch) {
     const std::string framed = " " + std::string(c.word) + " ";
     const size_t byFraming = isDataStatement(c.line) ? 0 : POSUNQUOTED(framed, " " + std::string(c.line) + " ");
     EXPECT_EQ(wordPosUnquoted(c.word, c.line), byFraming) << c.line;
+  }
+}
+
+// The quick test never says no where the word occurs, in any letter case.
+TEST(CharsHeld, NeverMissesAWordTheTextHolds) {
+  struct Case {
+    const char* text;
+    const char* word;
+    bool held;
+  } cases[] = {
+      {"Y=Y+0 ", "CASE", false},     {"case k of", "CASE", true},   {"X=1", "", true},
+      {"PRINT \"#char1\"", "#CHAR", true}, {"A[1]", "[", true},       {"A(1)", "[", false},
+      {"IF X THEN 10", "BEGIN", false}, {"begin", "BEGIN", true},    {"\xff\x80", "\xff", true},
+      {"LIMIT2=1", "LIMIT2", true},   {"LIMIT", "LIMIT2", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CharsHeld(c.text).mayHold(c.word), c.held) << c.word << " in " << c.text;
+    // Whatever a text holds, it may hold.
+    EXPECT_TRUE(CharsHeld(c.text).mayHold(c.text)) << c.text;
   }
 }
 
