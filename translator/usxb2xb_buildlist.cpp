@@ -2,6 +2,7 @@
 // the SUB section, then works on the whole line table: comments, loops, line
 // numbers, labels and the XB lines written out.
 #include <algorithm>
+#include <charconv>
 #include <unordered_map>
 
 #include <string_view>
@@ -281,12 +282,13 @@ void readSource(SourceReader& source, bool sourceEmpty, int32_t GosubBase, int32
 // Phase C: "//" comments are cut off; lines that were only comments empty.
 void removeComments() {
   for (int32_t i = 1; i <= MAXL; ++i) {
-    MSGLINE = PRG[i].SourceLine;
-    if (PRG[i].Text.find("//") == std::string::npos) continue;
-    size_t at = POSUNQUOTED("//", PRG[i].Text);
+    TLine& line = PRG[i];
+    MSGLINE = line.SourceLine;
+    if (line.Text.find("//") == std::string::npos) continue;
+    size_t at = POSUNQUOTED("//", line.Text);
     if (at == 0) continue;
-    DBG(4, "Remove comment " + copyFrom(PRG[i].Text, at));
-    PRG[i].Text = copy(PRG[i].Text, 1, at - 1);
+    DBG(4, "Remove comment " + copyFrom(line.Text, at));
+    line.Text = copy(line.Text, 1, at - 1);
   }
 }
 
@@ -499,12 +501,12 @@ void numberLines(int32_t StartLine, int32_t Increment) {
   int64_t running = StartLine;
   bool tooHigh = false;
   for (int32_t i = 1; i <= MAXL; ++i) {
-    MSGLINE = PRG[i].SourceLine;
-    numberLine(PRG[i], running, Increment);
+    TLine& line = PRG[i];
+    MSGLINE = line.SourceLine;
+    numberLine(line, running, Increment);
     // The TI numbers lines 1 to 32767; the first line beyond is reported.
-    if (PRG[i].LineNr > kMaxLineNr && !tooHigh) {
-      DBG(0,
-          "ERROR: Line number " + str(PRG[i].LineNr) + " above 32767 in " + whereIs(PRG[i].SourceLine) + ".");
+    if (line.LineNr > kMaxLineNr && !tooHigh) {
+      DBG(0, "ERROR: Line number " + str(line.LineNr) + " above 32767 in " + whereIs(line.SourceLine) + ".");
       tooHigh = true;
     }
   }
@@ -646,11 +648,12 @@ void replaceLabels() {
   }
   MSGLINE = 0;
   for (int32_t i = 1; i <= MAXL; ++i) {
-    if (PRG[i].LineNr <= 0) continue;
-    MSGLINE = PRG[i].SourceLine;
-    std::vector<JumpTarget> targets = jumpTargets(PRG[i].Text);
-    if (replaceLabelReferences(PRG[i].Text, labels)) limitLine(PRG[i].Text, logProc());
-    checkReferences(PRG[i], targets, entries);
+    TLine& line = PRG[i];
+    if (line.LineNr <= 0) continue;
+    MSGLINE = line.SourceLine;
+    std::vector<JumpTarget> targets = jumpTargets(line.Text);
+    if (replaceLabelReferences(line.Text, labels)) limitLine(line.Text, logProc());
+    checkReferences(line, targets, entries);
   }
 }
 
@@ -659,17 +662,23 @@ void writeLines(std::vector<std::string>& xbLines) {
   DBG(4, "");
   DBG(4, "Standard Extended Basic:");
   DBG(4, "");
+  xbLines.reserve(xbLines.size() + static_cast<size_t>(std::max(MAXL, 0)));
+  LINEMAP.reserve(LINEMAP.size() + static_cast<size_t>(std::max(MAXL, 0)));
   for (int32_t i = 1; i <= MAXL; ++i) {
-    if (PRG[i].LineNr <= 0) continue;
-    MSGLINE = PRG[i].SourceLine;
-    if (logShows(4)) DBG(4, str(PRG[i].LineNr) + " " + PRG[i].Text);
-    std::string xbLine = str(PRG[i].LineNr);
-    const std::string_view statement = strutil::trimmedView(PRG[i].Text);
-    xbLine.reserve(xbLine.size() + 1 + statement.size());
+    const TLine& line = PRG[i];
+    if (line.LineNr <= 0) continue;
+    MSGLINE = line.SourceLine;
+    if (logShows(4)) DBG(4, str(line.LineNr) + " " + line.Text);
+    char number[16];
+    const char* const numberEnd = std::to_chars(number, number + sizeof number, line.LineNr).ptr;
+    const std::string_view statement = strutil::trimmedView(line.Text);
+    std::string xbLine;
+    xbLine.reserve(static_cast<size_t>(numberEnd - number) + 1 + statement.size());
+    xbLine.append(number, static_cast<size_t>(numberEnd - number));
     xbLine += ' ';
     xbLine += statement;
     xbLines.push_back(std::move(xbLine));
-    LINEMAP.push_back({PRG[i].LineNr, PRG[i].SourceLine});
+    LINEMAP.push_back({line.LineNr, line.SourceLine});
   }
 }
 

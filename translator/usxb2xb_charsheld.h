@@ -15,14 +15,20 @@ class CharsHeld {
   constexpr CharsHeld() = default;
   constexpr explicit CharsHeld(std::string_view text) : bits_(maskOf(text)) {}
 
+  // The text holds `c` too.
+  constexpr void add(char c) { bits_ |= bitOf(c); }
+
   // False only when `word` occurs nowhere in the text, in any letter case.
   // Characters share bits, so true does not mean that it occurs.
   constexpr bool mayHold(std::string_view word) const { return (maskOf(word) & ~bits_) == 0; }
 
  private:
+  static constexpr uint64_t bitOf(char c) {
+    return uint64_t{1} << (static_cast<unsigned char>(ctype::TOUPPER(c)) & 63);
+  }
   static constexpr uint64_t maskOf(std::string_view text) {
     uint64_t bits = 0;
-    for (const char c : text) bits |= uint64_t{1} << (static_cast<unsigned char>(ctype::TOUPPER(c)) & 63);
+    for (const char c : text) bits |= bitOf(c);
     return bits;
   }
 

@@ -62,7 +62,10 @@ void replaceFirstNoCase(std::string& data, const std::string& word, const std::s
   if (at > 0) data.replace(at - 1, word.size(), with);
 }
 
-void reportCharacters(std::string& data) {
+// Reports the bytes the TI has no character for and turns tabs into blanks;
+// gives what data holds then.
+CharsHeld reportCharacters(std::string& data) {
+  CharsHeld held;
   for (size_t i = 0; i < data.size(); ++i) {
     unsigned char c = data[i];
     if (c >= 128) {
@@ -70,7 +73,9 @@ void reportCharacters(std::string& data) {
     } else if (c == '\t') {
       data[i] = ' ';
     }
+    held.add(data[i]);
   }
+  return held;
 }
 
 // `held` describes data before and after.
@@ -506,10 +511,9 @@ void PREPARESXBLINE(const std::string& line, int32_t& index) {
   std::string data(trimmed.size() + 1, ' ');
   trimmed.copy(data.data(), trimmed.size());
   claimRecord(index);
-  reportCharacters(data);
   // What data holds, renewed whenever data changes: a keyword it cannot
   // hold is not searched for.
-  CharsHeld held(data);
+  CharsHeld held = reportCharacters(data);
   replaceConstants(data, held);
 
   bool caseWasOpen = CASEOPEN;
