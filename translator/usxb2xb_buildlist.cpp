@@ -161,6 +161,10 @@ size_t statementStart(const std::string& line) {
 // statement: its keyword as the loop rewriting takes it, followed by a blank
 // or the end.
 bool startsWithLoopStatement(const std::string& line) {
+  // A line without a ":" has no label; one that begins with a letter has
+  // no line number either, and its statement begins with that letter.
+  if (!line.empty() && ctype::ISALPHA(line[0]) && !mayBeginLoopWord(line) && line.find(':') == std::string::npos)
+    return false;
   const std::string_view statement = std::string_view(line).substr(statementStart(line));
   size_t word = 0;
   while (word < statement.size() && ctype::ISALPHA(statement[word])) ++word;
@@ -568,18 +572,21 @@ bool isLabelChar(unsigned char c) {
   return ctype::ISALNUM(c) || c == '_';
 }
 
+// Whether `text` can refer to a line by name: a label replaced and every
+// name a jump scan finds follow a blank or a comma that the line itself
+// holds outside strings. Most lines hold none and need no masked text.
+bool mayHoldReference(const std::string& text) {
+  for (size_t i = 0; i + 1 < text.size(); ++i)
+    if ((text[i] == ' ' || text[i] == ',') && isLabelChar(text[i + 1])) return true;
+  return false;
+}
+
 // Replaces every reference to a label in `text`: a whole name after a blank
 // or a comma, outside strings, comments and DATA, not followed by more of a
 // name. Each run of name characters is looked up once, so the work grows
 // with the text, not with the number of labels; an inserted number is never
 // taken for a label again.
 bool replaceLabelReferences(std::string& text, const std::unordered_map<std::string, int32_t>& labels) {
-  // A reference follows a blank or a comma that the line itself holds:
-  // most lines hold none and need no masked text.
-  bool mayRefer = false;
-  for (size_t i = 0; i + 1 < text.size() && !mayRefer; ++i)
-    mayRefer = (text[i] == ' ' || text[i] == ',') && isLabelChar(text[i + 1]);
-  if (!mayRefer) return false;
   // A view until the first label is found; a copy from then on, as the log
   // may search other lines.
   std::string_view masked = searchableView(text);
@@ -651,6 +658,7 @@ void replaceLabels() {
     TLine& line = PRG[i];
     if (line.LineNr <= 0) continue;
     MSGLINE = line.SourceLine;
+    if (!mayHoldReference(line.Text)) continue;
     std::vector<JumpTarget> targets = jumpTargets(line.Text);
     if (replaceLabelReferences(line.Text, labels)) limitLine(line.Text, logProc());
     checkReferences(line, targets, entries);

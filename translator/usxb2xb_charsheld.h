@@ -20,7 +20,10 @@ class CharsHeld {
 
   // False only when `word` occurs nowhere in the text, in any letter case.
   // Characters share bits, so true does not mean that it occurs.
-  constexpr bool mayHold(std::string_view word) const { return (maskOf(word) & ~bits_) == 0; }
+  constexpr bool mayHold(std::string_view word) const { return mayHold(CharsHeld(word)); }
+  // The same for a word whose characters are known already (a keyword
+  // worked out at compile time).
+  constexpr bool mayHold(const CharsHeld& word) const { return (word.bits_ & ~bits_) == 0; }
 
  private:
   static constexpr uint64_t bitOf(char c) {

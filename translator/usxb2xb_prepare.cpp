@@ -22,6 +22,10 @@ using strutil::str;
 using strutil::trim;
 using strutil::upper;
 
+// The keywords the line preparation looks for, as the quick test takes them.
+constexpr CharsHeld kEndcase("ENDCASE"), kCase("CASE"), kBegin("BEGIN"), kBracket("["), kConst("CONST"),
+    kCharPlaceholder("#CHAR"), kCall("CALL"), kSub("SUB");
+
 // Position of a whole word (e.g. "BEGIN") in data, as a position of data
 // itself; 0 when absent. The word is searched enclosed in blanks. The items
 // of a DATA statement are data: no word is ever found there.
@@ -518,18 +522,18 @@ void PREPARESXBLINE(const std::string& line, int32_t& index) {
 
   bool caseWasOpen = CASEOPEN;
   if (CASEOPEN && BEGINLVL == 0) {
-    if (held.mayHold("ENDCASE") && hasWord("ENDCASE", data)) {
+    if (held.mayHold(kEndcase) && hasWord("ENDCASE", data)) {
       closeCase(data);
     } else {
       caseBranch(data);
     }
     held = CharsHeld(data);
   }
-  if (!caseWasOpen && BEGINLVL == 0 && held.mayHold("ENDCASE") && hasWord("ENDCASE", data) &&
+  if (!caseWasOpen && BEGINLVL == 0 && held.mayHold(kEndcase) && hasWord("ENDCASE", data) &&
       !strutil::startsWith(data, "//")) {
     DBG(0, "ERROR: ENDCASE without CASE in " + whereIs(CURLINE) + ": <" + trim(data) + ">");
   }
-  if (BEGINLVL == 0 && held.mayHold("CASE") && hasWord("CASE", data)) {
+  if (BEGINLVL == 0 && held.mayHold(kCase) && hasWord("CASE", data)) {
     startCase(data);
     held = CharsHeld(data);
   }
@@ -541,17 +545,17 @@ void PREPARESXBLINE(const std::string& line, int32_t& index) {
     collectBlockLine(data);
     held = CharsHeld(data);
   }
-  if (held.mayHold("BEGIN") && hasWord("BEGIN", data) && !strutil::startsWith(data, "//")) {
+  if (held.mayHold(kBegin) && hasWord("BEGIN", data) && !strutil::startsWith(data, "//")) {
     substituteBegin(data, index);
     held = CharsHeld(data);
   }
   // Set tests hold a "[".
-  if ((held.mayHold("[") || held.mayHold("CONST")) && !isDataStatementSearched(data)) {
+  if ((held.mayHold(kBracket) || held.mayHold(kConst)) && !isDataStatementSearched(data)) {
     expandSetTests(data);
     if (strutil::posNoCase("CONST", data) && POSUNQUOTED("CONST ", data)) defineConstant(data);
     held = CharsHeld(data);
   }
-  if (held.mayHold("#CHAR")) {
+  if (held.mayHold(kCharPlaceholder)) {
     expandCharPlaceholders(data);
     held = CharsHeld(data);
   }
@@ -563,7 +567,7 @@ void PREPARESXBLINE(const std::string& line, int32_t& index) {
   if (PKGACTIVE) PKGREPLACE(record->Text);
   // The statement is data without its line number or label; only a package
   // rule could have put more into it.
-  if ((USRLIBACTIVE || STDLIBACTIVE) && (PKGACTIVE || held.mayHold("CALL") || held.mayHold("SUB")))
+  if ((USRLIBACTIVE || STDLIBACTIVE) && (PKGACTIVE || held.mayHold(kCall) || held.mayHold(kSub)))
     CHECKCALL(record->Text);
 
   if (strutil::equalsNoCase(strutil::trimmedView(record->Text), "WHILE")) {
