@@ -105,12 +105,15 @@ class Continuation {
 };
 
 struct SourceReader {
-  const std::vector<std::string_view>& lines;
-  size_t next = 0;
-  bool atEnd() const { return next >= lines.size(); }
-  std::string_view read() { return lines[next++]; }
+  strutil::LineReader lines;
+  size_t read_ = 0;
+  bool atEnd() const { return lines.atEnd(); }
+  std::string_view read() {
+    ++read_;
+    return lines.read();
+  }
   // Number of the physical line read last, from 1.
-  int32_t lineNr() const { return static_cast<int32_t>(next); }
+  int32_t lineNr() const { return static_cast<int32_t>(read_); }
 };
 
 // The next logical line: continuation lines joined, runs of empty lines
@@ -692,7 +695,7 @@ void writeLines(std::vector<std::string>& xbLines) {
 
 }  // namespace
 
-void BUILDLIST(const std::vector<std::string_view>& source, bool sourceEmpty, std::vector<std::string>& xbLines,
+void BUILDLIST(std::string_view source, bool sourceEmpty, std::vector<std::string>& xbLines,
                int32_t StartLine, int32_t Increment, int32_t GosubBase, int32_t SubBase,
                const std::string& UserLib, const std::string& PkgFile) {
   int32_t index = 1;
@@ -710,7 +713,7 @@ void BUILDLIST(const std::vector<std::string_view>& source, bool sourceEmpty, st
   MAXL = 0;
   XBLINES = 0;
 
-  SourceReader reader{source};
+  SourceReader reader{strutil::LineReader(source)};
   readSource(reader, sourceEmpty, GosubBase, SubBase, index);
 
   CURLINE = CURBLOCK = MSGLINE = 0;
