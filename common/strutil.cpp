@@ -219,7 +219,8 @@ std::string_view LineReader::read() {
   const char* const data = text_.data();
   const size_t start = next_;
   const void* newline = std::memchr(data + start, '\n', text_.size() - start);
-  const size_t lineEnd = newline ? static_cast<size_t>(static_cast<const char*>(newline) - data) : text_.size();
+  const size_t lineEnd =
+      newline ? static_cast<size_t>(static_cast<const char*>(newline) - data) : text_.size();
   const void* cr = std::memchr(data + start, '\r', lineEnd - start);
   const size_t end = cr ? static_cast<size_t>(static_cast<const char*>(cr) - data) : lineEnd;
   if (end == text_.size()) {

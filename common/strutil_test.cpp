@@ -18,10 +18,10 @@ TEST(StrUtil, PositionsCountFromOne) {
     const char* s;
     size_t from, expected;
   } noCase[] = {
-      {"b", "aBcB", 1, 2}, {"B", "abcb", 3, 4},  {"#char", "X=\"#CHAR1\"", 1, 4},
-      {"x", "ABC", 1, 0},  {"", "ABC", 1, 0},    {"C", "ABC", 9, 0},
+      {"b", "aBcB", 1, 2},   {"B", "abcb", 3, 4}, {"#char", "X=\"#CHAR1\"", 1, 4},
+      {"x", "ABC", 1, 0},    {"", "ABC", 1, 0},   {"C", "ABC", 9, 0},
       {"ABCD", "ABC", 1, 0}, {"bc", "ABC", 0, 2}, {"\xe9", "\xc9\xe9", 1, 2},  // only ASCII letters fold
-      {"[", "A[", 1, 2},   {"AB", "aab", 1, 2},
+      {"[", "A[", 1, 2},     {"AB", "aab", 1, 2},
   };
   for (const auto& c : noCase) EXPECT_EQ(posNoCase(c.sub, c.s, c.from), c.expected) << c.sub << " in " << c.s;
 }

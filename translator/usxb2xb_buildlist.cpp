@@ -66,14 +66,11 @@ class Continuation {
   bool joinable(const std::string& line) {
     // Every ending that joins ends in one of these.
     if (line.empty()) return false;
-    switch (line.back()) {
-      case ':': case '.': case 'N': case 'n': case 'E': case 'e':
-        break;
-      default:
-        return false;
-    }
+    const char last = ctype::TOUPPER(line.back());
+    if (last != ':' && last != '.' && last != 'N' && last != 'E') return false;
     const bool joins = strutil::endsWith(line, "::") || strutil::endsWith(line, "..");
-    if (!joins && !strutil::endsWithNoCase(line, "THEN") && !strutil::endsWithNoCase(line, "ELSE")) return false;
+    if (!joins && !strutil::endsWithNoCase(line, "THEN") && !strutil::endsWithNoCase(line, "ELSE"))
+      return false;
     // First asked while the line is still its first physical line, which
     // decides whether it is DATA.
     if (data_ < 0) data_ = isDataStatement(line) ? 1 : 0;
@@ -166,7 +163,8 @@ size_t statementStart(const std::string& line) {
 bool startsWithLoopStatement(const std::string& line) {
   // A line without a ":" has no label; one that begins with a letter has
   // no line number either, and its statement begins with that letter.
-  if (!line.empty() && ctype::ISALPHA(line[0]) && !mayBeginLoopWord(line) && line.find(':') == std::string::npos)
+  if (!line.empty() && ctype::ISALPHA(line[0]) && !mayBeginLoopWord(line) &&
+      line.find(':') == std::string::npos)
     return false;
   const std::string_view statement = std::string_view(line).substr(statementStart(line));
   size_t word = 0;

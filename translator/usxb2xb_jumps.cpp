@@ -17,12 +17,8 @@ bool isNameChar(char c) {
 // characters or more and begin with one of these letters.
 bool mayBeKeyword(std::string_view word) {
   if (word.size() < 2) return false;
-  switch (ctype::TOUPPER(word[0])) {
-    case 'B': case 'D': case 'E': case 'G': case 'I': case 'R': case 'T': case 'U':
-      return true;
-    default:
-      return false;
-  }
+  const char c = ctype::TOUPPER(word[0]);
+  return c == 'B' || c == 'D' || c == 'E' || c == 'G' || c == 'I' || c == 'R' || c == 'T' || c == 'U';
 }
 
 // The masked text holds the words of the line outside strings and comments,

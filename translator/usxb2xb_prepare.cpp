@@ -24,7 +24,7 @@ using strutil::upper;
 
 // The keywords the line preparation looks for, as the quick test takes them.
 constexpr CharsHeld kEndcase("ENDCASE"), kCase("CASE"), kBegin("BEGIN"), kBracket("["), kConst("CONST"),
-    kCharPlaceholder("#CHAR"), kCall("CALL"), kSub("SUB");
+    kCharPlaceholder("#CHAR"), kCall("CALL"), kSub("SUB"), kWhile("WHILE");
 
 // Position of a whole word (e.g. "BEGIN") in data, as a position of data
 // itself; 0 when absent. The word is searched enclosed in blanks. The items
@@ -89,10 +89,12 @@ void replaceConstants(std::string& data, CharsHeld& held) {
     const std::string_view definition(entry);
     const size_t eq = definition.find('=');
     const std::string_view name = definition.substr(0, eq);
-    const std::string_view value = eq == std::string_view::npos ? std::string_view() : definition.substr(eq + 1);
+    const std::string_view value =
+        eq == std::string_view::npos ? std::string_view() : definition.substr(eq + 1);
     // The search masks strings with byte 255 and appends a blank: a name
     // that holds neither is found only where the line holds it.
-    const bool plain = name.find(' ') == std::string_view::npos && name.find('\xff') == std::string_view::npos;
+    const bool plain =
+        name.find(' ') == std::string_view::npos && name.find('\xff') == std::string_view::npos;
     if (plain && !held.mayHold(name)) continue;
     // A DATA statement keeps its items as written.
     if (!dataChecked) {
@@ -566,11 +568,12 @@ void PREPARESXBLINE(const std::string& line, int32_t& index) {
 
   if (PKGACTIVE) PKGREPLACE(record->Text);
   // The statement is data without its line number or label; only a package
-  // rule could have put more into it.
+  // rule could have put more into it. So `held` still rules words out.
   if ((USRLIBACTIVE || STDLIBACTIVE) && (PKGACTIVE || held.mayHold(kCall) || held.mayHold(kSub)))
     CHECKCALL(record->Text);
 
-  if (strutil::equalsNoCase(strutil::trimmedView(record->Text), "WHILE")) {
+  if ((PKGACTIVE || held.mayHold(kWhile)) &&
+      strutil::equalsNoCase(strutil::trimmedView(record->Text), "WHILE")) {
     DBG(5, "Create addtional Line for WHILE-Label");
     ++index;
     claimRecord(index);
