@@ -215,6 +215,23 @@ std::vector<std::string_view> lineViews(std::string_view text) {
   return lines;
 }
 
+std::string_view LineReader::read() {
+  const char* const data = text_.data();
+  const size_t start = next_;
+  const void* newline = std::memchr(data + start, '\n', text_.size() - start);
+  const size_t lineEnd =
+      newline ? static_cast<size_t>(static_cast<const char*>(newline) - data) : text_.size();
+  const void* cr = std::memchr(data + start, '\r', lineEnd - start);
+  const size_t end = cr ? static_cast<size_t>(static_cast<const char*>(cr) - data) : lineEnd;
+  if (end == text_.size()) {
+    next_ = text_.size() + 1;
+  } else {
+    next_ = end + 1;
+    if (text_[end] == '\r' && next_ < text_.size() && text_[next_] == '\n') ++next_;
+  }
+  return text_.substr(start, end - start);
+}
+
 std::vector<std::string> splitLines(std::string_view text) {
   const std::vector<std::string_view> views = lineViews(text);
   return {views.begin(), views.end()};

@@ -59,6 +59,19 @@ size_t utf8At(std::string_view s, size_t at, uint32_t& codePoint);
 std::vector<std::string> splitLines(std::string_view text);
 // The same lines as parts of `text` itself.
 std::vector<std::string_view> lineViews(std::string_view text);
+// The same lines one at a time, for a reader that goes through them once
+// and needs no list of them.
+class LineReader {
+ public:
+  explicit LineReader(std::string_view text) : text_(text) {}
+  bool atEnd() const { return next_ >= text_.size(); }
+  // The next line; only when not atEnd().
+  std::string_view read();
+
+ private:
+  std::string_view text_;
+  size_t next_ = 0;  // where the next line starts; past the end after the last
+};
 std::string join(const std::vector<std::string>& parts, std::string_view sep);
 
 // A name read from a file, fit to be printed on a terminal: every control

@@ -18,10 +18,10 @@ TEST(StrUtil, PositionsCountFromOne) {
     const char* s;
     size_t from, expected;
   } noCase[] = {
-      {"b", "aBcB", 1, 2}, {"B", "abcb", 3, 4},  {"#char", "X=\"#CHAR1\"", 1, 4},
-      {"x", "ABC", 1, 0},  {"", "ABC", 1, 0},    {"C", "ABC", 9, 0},
+      {"b", "aBcB", 1, 2},   {"B", "abcb", 3, 4}, {"#char", "X=\"#CHAR1\"", 1, 4},
+      {"x", "ABC", 1, 0},    {"", "ABC", 1, 0},   {"C", "ABC", 9, 0},
       {"ABCD", "ABC", 1, 0}, {"bc", "ABC", 0, 2}, {"\xe9", "\xc9\xe9", 1, 2},  // only ASCII letters fold
-      {"[", "A[", 1, 2},   {"AB", "aab", 1, 2},
+      {"[", "A[", 1, 2},     {"AB", "aab", 1, 2},
   };
   for (const auto& c : noCase) EXPECT_EQ(posNoCase(c.sub, c.s, c.from), c.expected) << c.sub << " in " << c.s;
 }
@@ -76,6 +76,16 @@ TEST(StrUtil, SplittingAndJoining) {
   EXPECT_EQ(splitLines("\r\n\rx"), (std::vector<std::string>{"", "", "x"}));
   EXPECT_EQ(splitLines("a\rb\r\n"), (std::vector<std::string>{"a", "b"}));
   EXPECT_EQ(lineViews(std::string_view("x\0y\nz", 5)), (std::vector<std::string_view>{std::string_view("x\0y", 3), "z"}));
+  // LineReader gives the lines lineViews gives, one at a time.
+  for (const std::string_view text :
+       {std::string_view(""), std::string_view("a"), std::string_view("a\n"), std::string_view("\n"),
+        std::string_view("\n\n"), std::string_view("a\r\nb\nc\rd"), std::string_view("a\n\nb\n"),
+        std::string_view("\r\n\rx"), std::string_view("a\rb\r\n"), std::string_view("a\r"),
+        std::string_view("\r\r\n\n"), std::string_view("x\0y\nz", 5)}) {
+    std::vector<std::string_view> read;
+    for (LineReader reader(text); !reader.atEnd();) read.push_back(reader.read());
+    EXPECT_EQ(read, lineViews(text)) << text;
+  }
   EXPECT_EQ(join({"a", "b"}, ", "), "a, b");
   EXPECT_EQ(replaceAll("a%X%b%X%", "%X%", "1"), "a1b1");
   EXPECT_EQ(padLeft("7", 3, '0'), "007");

@@ -90,8 +90,7 @@ int32_t SXBTOXB(const std::string& SxbFile, const std::string& XbFile, int32_t S
   std::vector<std::string> xbLines;
   try {
     LOADLIBRARIES(PkgFile, UserLib, Options);
-    BUILDLIST(strutil::lineViews(*source), source->empty(), xbLines, StartLine, Increment, GosubBase,
-              SubBase, UserLib, PkgFile);
+    BUILDLIST(*source, source->empty(), xbLines, StartLine, Increment, GosubBase, SubBase, UserLib, PkgFile);
     writeXbFile(XbFile, xbLines);
   } catch (const TranslationStopped&) {
     // A full table: the translation is incomplete and writes nothing.

@@ -2,6 +2,7 @@
 // the SUB section, then works on the whole line table: comments, loops, line
 // numbers, labels and the XB lines written out.
 #include <algorithm>
+#include <charconv>
 #include <unordered_map>
 
 #include <string_view>
@@ -63,8 +64,13 @@ class Continuation {
     if (masked_.size() > line.size()) masked_.resize(line.size());
   }
   bool joinable(const std::string& line) {
+    // Every ending that joins ends in one of these.
+    if (line.empty()) return false;
+    const char last = ctype::TOUPPER(line.back());
+    if (last != ':' && last != '.' && last != 'N' && last != 'E') return false;
     const bool joins = strutil::endsWith(line, "::") || strutil::endsWith(line, "..");
-    if (!joins && !strutil::endsWithNoCase(line, "THEN") && !strutil::endsWithNoCase(line, "ELSE")) return false;
+    if (!joins && !strutil::endsWithNoCase(line, "THEN") && !strutil::endsWithNoCase(line, "ELSE"))
+      return false;
     // First asked while the line is still its first physical line, which
     // decides whether it is DATA.
     if (data_ < 0) data_ = isDataStatement(line) ? 1 : 0;
@@ -96,12 +102,15 @@ class Continuation {
 };
 
 struct SourceReader {
-  const std::vector<std::string_view>& lines;
-  size_t next = 0;
-  bool atEnd() const { return next >= lines.size(); }
-  std::string_view read() { return lines[next++]; }
+  strutil::LineReader lines;
+  size_t read_ = 0;
+  bool atEnd() const { return lines.atEnd(); }
+  std::string_view read() {
+    ++read_;
+    return lines.read();
+  }
   // Number of the physical line read last, from 1.
-  int32_t lineNr() const { return static_cast<int32_t>(next); }
+  int32_t lineNr() const { return static_cast<int32_t>(read_); }
 };
 
 // The next logical line: continuation lines joined, runs of empty lines
@@ -152,6 +161,11 @@ size_t statementStart(const std::string& line) {
 // statement: its keyword as the loop rewriting takes it, followed by a blank
 // or the end.
 bool startsWithLoopStatement(const std::string& line) {
+  // A line without a ":" has no label; one that begins with a letter has
+  // no line number either, and its statement begins with that letter.
+  if (!line.empty() && ctype::ISALPHA(line[0]) && !mayBeginLoopWord(line) &&
+      line.find(':') == std::string::npos)
+    return false;
   const std::string_view statement = std::string_view(line).substr(statementStart(line));
   size_t word = 0;
   while (word < statement.size() && ctype::ISALPHA(statement[word])) ++word;
@@ -273,12 +287,13 @@ void readSource(SourceReader& source, bool sourceEmpty, int32_t GosubBase, int32
 // Phase C: "//" comments are cut off; lines that were only comments empty.
 void removeComments() {
   for (int32_t i = 1; i <= MAXL; ++i) {
-    MSGLINE = PRG[i].SourceLine;
-    if (PRG[i].Text.find("//") == std::string::npos) continue;
-    size_t at = POSUNQUOTED("//", PRG[i].Text);
+    TLine& line = PRG[i];
+    MSGLINE = line.SourceLine;
+    if (line.Text.find("//") == std::string::npos) continue;
+    size_t at = POSUNQUOTED("//", line.Text);
     if (at == 0) continue;
-    DBG(4, "Remove comment " + copyFrom(PRG[i].Text, at));
-    PRG[i].Text = copy(PRG[i].Text, 1, at - 1);
+    DBG(4, "Remove comment " + copyFrom(line.Text, at));
+    line.Text = copy(line.Text, 1, at - 1);
   }
 }
 
@@ -491,12 +506,12 @@ void numberLines(int32_t StartLine, int32_t Increment) {
   int64_t running = StartLine;
   bool tooHigh = false;
   for (int32_t i = 1; i <= MAXL; ++i) {
-    MSGLINE = PRG[i].SourceLine;
-    numberLine(PRG[i], running, Increment);
+    TLine& line = PRG[i];
+    MSGLINE = line.SourceLine;
+    numberLine(line, running, Increment);
     // The TI numbers lines 1 to 32767; the first line beyond is reported.
-    if (PRG[i].LineNr > kMaxLineNr && !tooHigh) {
-      DBG(0,
-          "ERROR: Line number " + str(PRG[i].LineNr) + " above 32767 in " + whereIs(PRG[i].SourceLine) + ".");
+    if (line.LineNr > kMaxLineNr && !tooHigh) {
+      DBG(0, "ERROR: Line number " + str(line.LineNr) + " above 32767 in " + whereIs(line.SourceLine) + ".");
       tooHigh = true;
     }
   }
@@ -558,18 +573,21 @@ bool isLabelChar(unsigned char c) {
   return ctype::ISALNUM(c) || c == '_';
 }
 
+// Whether `text` can refer to a line by name: a label replaced and every
+// name a jump scan finds follow a blank or a comma that the line itself
+// holds outside strings. Most lines hold none and need no masked text.
+bool mayHoldReference(const std::string& text) {
+  for (size_t i = 0; i + 1 < text.size(); ++i)
+    if ((text[i] == ' ' || text[i] == ',') && isLabelChar(text[i + 1])) return true;
+  return false;
+}
+
 // Replaces every reference to a label in `text`: a whole name after a blank
 // or a comma, outside strings, comments and DATA, not followed by more of a
 // name. Each run of name characters is looked up once, so the work grows
 // with the text, not with the number of labels; an inserted number is never
 // taken for a label again.
 bool replaceLabelReferences(std::string& text, const std::unordered_map<std::string, int32_t>& labels) {
-  // A reference follows a blank or a comma that the line itself holds:
-  // most lines hold none and need no masked text.
-  bool mayRefer = false;
-  for (size_t i = 0; i + 1 < text.size() && !mayRefer; ++i)
-    mayRefer = (text[i] == ' ' || text[i] == ',') && isLabelChar(text[i + 1]);
-  if (!mayRefer) return false;
   // A view until the first label is found; a copy from then on, as the log
   // may search other lines.
   std::string_view masked = searchableView(text);
@@ -638,11 +656,13 @@ void replaceLabels() {
   }
   MSGLINE = 0;
   for (int32_t i = 1; i <= MAXL; ++i) {
-    if (PRG[i].LineNr <= 0) continue;
-    MSGLINE = PRG[i].SourceLine;
-    std::vector<JumpTarget> targets = jumpTargets(PRG[i].Text);
-    if (replaceLabelReferences(PRG[i].Text, labels)) limitLine(PRG[i].Text, logProc());
-    checkReferences(PRG[i], targets, entries);
+    TLine& line = PRG[i];
+    if (line.LineNr <= 0) continue;
+    MSGLINE = line.SourceLine;
+    if (!mayHoldReference(line.Text)) continue;
+    std::vector<JumpTarget> targets = jumpTargets(line.Text);
+    if (replaceLabelReferences(line.Text, labels)) limitLine(line.Text, logProc());
+    checkReferences(line, targets, entries);
   }
 }
 
@@ -651,23 +671,29 @@ void writeLines(std::vector<std::string>& xbLines) {
   DBG(4, "");
   DBG(4, "Standard Extended Basic:");
   DBG(4, "");
+  xbLines.reserve(xbLines.size() + static_cast<size_t>(std::max(MAXL, 0)));
+  LINEMAP.reserve(LINEMAP.size() + static_cast<size_t>(std::max(MAXL, 0)));
   for (int32_t i = 1; i <= MAXL; ++i) {
-    if (PRG[i].LineNr <= 0) continue;
-    MSGLINE = PRG[i].SourceLine;
-    if (logShows(4)) DBG(4, str(PRG[i].LineNr) + " " + PRG[i].Text);
-    std::string xbLine = str(PRG[i].LineNr);
-    const std::string_view statement = strutil::trimmedView(PRG[i].Text);
-    xbLine.reserve(xbLine.size() + 1 + statement.size());
+    const TLine& line = PRG[i];
+    if (line.LineNr <= 0) continue;
+    MSGLINE = line.SourceLine;
+    if (logShows(4)) DBG(4, str(line.LineNr) + " " + line.Text);
+    char number[16];
+    const char* const numberEnd = std::to_chars(number, number + sizeof number, line.LineNr).ptr;
+    const std::string_view statement = strutil::trimmedView(line.Text);
+    std::string xbLine;
+    xbLine.reserve(static_cast<size_t>(numberEnd - number) + 1 + statement.size());
+    xbLine.append(number, static_cast<size_t>(numberEnd - number));
     xbLine += ' ';
     xbLine += statement;
     xbLines.push_back(std::move(xbLine));
-    LINEMAP.push_back({PRG[i].LineNr, PRG[i].SourceLine});
+    LINEMAP.push_back({line.LineNr, line.SourceLine});
   }
 }
 
 }  // namespace
 
-void BUILDLIST(const std::vector<std::string_view>& source, bool sourceEmpty, std::vector<std::string>& xbLines,
+void BUILDLIST(std::string_view source, bool sourceEmpty, std::vector<std::string>& xbLines,
                int32_t StartLine, int32_t Increment, int32_t GosubBase, int32_t SubBase,
                const std::string& UserLib, const std::string& PkgFile) {
   int32_t index = 1;
@@ -685,7 +711,7 @@ void BUILDLIST(const std::vector<std::string_view>& source, bool sourceEmpty, st
   MAXL = 0;
   XBLINES = 0;
 
-  SourceReader reader{source};
+  SourceReader reader{strutil::LineReader(source)};
   readSource(reader, sourceEmpty, GosubBase, SubBase, index);
 
   CURLINE = CURBLOCK = MSGLINE = 0;

@@ -16,7 +16,9 @@ bool isNameChar(char c) {
 // Whether `word` can be one the scanner acts on: they all have two
 // characters or more and begin with one of these letters.
 bool mayBeKeyword(std::string_view word) {
-  return word.size() >= 2 && std::string_view("BDEGIRTU").find(ctype::TOUPPER(word[0])) != std::string_view::npos;
+  if (word.size() < 2) return false;
+  const char c = ctype::TOUPPER(word[0]);
+  return c == 'B' || c == 'D' || c == 'E' || c == 'G' || c == 'I' || c == 'R' || c == 'T' || c == 'U';
 }
 
 // The masked text holds the words of the line outside strings and comments,

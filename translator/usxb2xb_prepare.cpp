@@ -8,6 +8,7 @@
 
 #include "common/ctype.h"
 #include "common/strutil.h"
+#include "translator/usxb2xb_charsheld.h"
 #include "translator/usxb2xb_state.h"
 #include "translator/usxb2xb_text.h"
 
@@ -20,6 +21,10 @@ using strutil::copyFrom;
 using strutil::str;
 using strutil::trim;
 using strutil::upper;
+
+// The keywords the line preparation looks for, as the quick test takes them.
+constexpr CharsHeld kEndcase("ENDCASE"), kCase("CASE"), kBegin("BEGIN"), kBracket("["), kConst("CONST"),
+    kCharPlaceholder("#CHAR"), kCall("CALL"), kSub("SUB"), kWhile("WHILE");
 
 // Position of a whole word (e.g. "BEGIN") in data, as a position of data
 // itself; 0 when absent. The word is searched enclosed in blanks. The items
@@ -61,7 +66,10 @@ void replaceFirstNoCase(std::string& data, const std::string& word, const std::s
   if (at > 0) data.replace(at - 1, word.size(), with);
 }
 
-void reportCharacters(std::string& data) {
+// Reports the bytes the TI has no character for and turns tabs into blanks;
+// gives what data holds then.
+CharsHeld reportCharacters(std::string& data) {
+  CharsHeld held;
   for (size_t i = 0; i < data.size(); ++i) {
     unsigned char c = data[i];
     if (c >= 128) {
@@ -69,17 +77,32 @@ void reportCharacters(std::string& data) {
     } else if (c == '\t') {
       data[i] = ' ';
     }
+    held.add(data[i]);
   }
+  return held;
 }
 
-void replaceConstants(std::string& data) {
-  if (CONSTS.empty() || isDataStatementSearched(data)) return;
+// `held` describes data before and after.
+void replaceConstants(std::string& data, CharsHeld& held) {
+  bool dataChecked = false;
   for (const std::string& entry : CONSTS) {
     const std::string_view definition(entry);
     const size_t eq = definition.find('=');
     const std::string_view name = definition.substr(0, eq);
-    const std::string_view value = eq == std::string_view::npos ? std::string_view() : definition.substr(eq + 1);
+    const std::string_view value =
+        eq == std::string_view::npos ? std::string_view() : definition.substr(eq + 1);
+    // The search masks strings with byte 255 and appends a blank: a name
+    // that holds neither is found only where the line holds it.
+    const bool plain =
+        name.find(' ') == std::string_view::npos && name.find('\xff') == std::string_view::npos;
+    if (plain && !held.mayHold(name)) continue;
+    // A DATA statement keeps its items as written.
+    if (!dataChecked) {
+      if (isDataStatement(data)) return;
+      dataChecked = true;
+    }
     REPLACEIDENT(name, value, data, logProc());
+    held = CharsHeld(data);
   }
 }
 
@@ -494,41 +517,63 @@ void PREPARESXBLINE(const std::string& line, int32_t& index) {
   std::string data(trimmed.size() + 1, ' ');
   trimmed.copy(data.data(), trimmed.size());
   claimRecord(index);
-  reportCharacters(data);
-  replaceConstants(data);
+  // What data holds, renewed whenever data changes: a keyword it cannot
+  // hold is not searched for.
+  CharsHeld held = reportCharacters(data);
+  replaceConstants(data, held);
 
   bool caseWasOpen = CASEOPEN;
   if (CASEOPEN && BEGINLVL == 0) {
-    if (hasWord("ENDCASE", data)) {
+    if (held.mayHold(kEndcase) && hasWord("ENDCASE", data)) {
       closeCase(data);
     } else {
       caseBranch(data);
     }
+    held = CharsHeld(data);
   }
-  if (!caseWasOpen && BEGINLVL == 0 && hasWord("ENDCASE", data) && !strutil::startsWith(data, "//")) {
+  if (!caseWasOpen && BEGINLVL == 0 && held.mayHold(kEndcase) && hasWord("ENDCASE", data) &&
+      !strutil::startsWith(data, "//")) {
     DBG(0, "ERROR: ENDCASE without CASE in " + whereIs(CURLINE) + ": <" + trim(data) + ">");
   }
-  if (BEGINLVL == 0 && hasWord("CASE", data)) startCase(data);
+  if (BEGINLVL == 0 && held.mayHold(kCase) && hasWord("CASE", data)) {
+    startCase(data);
+    held = CharsHeld(data);
+  }
   if (BEGINLVL == 0 && strutil::startsWithNoCase(data, "END ") && hasWord("ELSE", data) &&
       wordPos("ELSE", data) == 5) {
     DBG(0, "ERROR: END ELSE without BEGIN in " + whereIs(CURLINE) + ": <" + trim(data) + ">");
   }
-  if (BEGINLVL > 0) collectBlockLine(data);
-  if (hasWord("BEGIN", data) && !strutil::startsWith(data, "//")) substituteBegin(data, index);
-  if (!isDataStatementSearched(data)) {
+  if (BEGINLVL > 0) {
+    collectBlockLine(data);
+    held = CharsHeld(data);
+  }
+  if (held.mayHold(kBegin) && hasWord("BEGIN", data) && !strutil::startsWith(data, "//")) {
+    substituteBegin(data, index);
+    held = CharsHeld(data);
+  }
+  // Set tests hold a "[".
+  if ((held.mayHold(kBracket) || held.mayHold(kConst)) && !isDataStatementSearched(data)) {
     expandSetTests(data);
     if (strutil::posNoCase("CONST", data) && POSUNQUOTED("CONST ", data)) defineConstant(data);
+    held = CharsHeld(data);
   }
-  expandCharPlaceholders(data);
+  if (held.mayHold(kCharPlaceholder)) {
+    expandCharPlaceholders(data);
+    held = CharsHeld(data);
+  }
 
   TLine* record = &PRG[index];
   if (!takeLineNumber(data, *record)) takeLabel(data, *record);
   if (logShows(4)) DBG(4, "Statement: " + record->Text);
 
   if (PKGACTIVE) PKGREPLACE(record->Text);
-  if (USRLIBACTIVE || STDLIBACTIVE) CHECKCALL(record->Text);
+  // The statement is data without its line number or label; only a package
+  // rule could have put more into it. So `held` still rules words out.
+  if ((USRLIBACTIVE || STDLIBACTIVE) && (PKGACTIVE || held.mayHold(kCall) || held.mayHold(kSub)))
+    CHECKCALL(record->Text);
 
-  if (strutil::equalsNoCase(strutil::trimmedView(record->Text), "WHILE")) {
+  if ((PKGACTIVE || held.mayHold(kWhile)) &&
+      strutil::equalsNoCase(strutil::trimmedView(record->Text), "WHILE")) {
     DBG(5, "Create addtional Line for WHILE-Label");
     ++index;
     claimRecord(index);
@@ -542,8 +587,12 @@ void PREPARESXBLINE(const std::string& line, int32_t& index) {
       record->Text = "// " + record->Text;
     }
   }
-  CHECKXBLINE(record->Text);
-  checkBalance(record->Text);
+  // Both checks look for colons, semicolons, parentheses and quotes.
+  if (std::any_of(record->Text.begin(), record->Text.end(),
+                  [](char c) { return c == ':' || c == ';' || c == '(' || c == ')' || c == '"'; })) {
+    CHECKXBLINE(record->Text);
+    checkBalance(record->Text);
+  }
   for (int32_t i = first; i <= index; ++i) countXbLine(PRG[i]);
   ++index;
 }

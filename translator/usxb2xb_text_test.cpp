@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "translator/usxb2xb_charsheld.h"
+
 using namespace usxb2xb;
 
 TEST(PosUnquoted, SkipsStringsCommentsAndData) {
@@ -40,11 +42,11 @@ TEST(PosUnquoted, WordSearchAgreesWithTheFramedSearch) {
       {"END", "ENDEND", 0},
       {"END", "X=END1", 0},
       {"END", "PRINT \"END\" END ", 13},
-      {"END", "PRINT \"A END", 0},      // an open string runs to the end
+      {"END", "PRINT \"A END", 0},  // an open string runs to the end
       {"END", "PRINT \" END", 0},
-      {"END", "END\"", 0},              // the opening quote is masked
+      {"END", "END\"", 0},  // the opening quote is masked
       {"END", "X=1 // END", 0},
-      {"END", "X=1 END// C", 0},         // the blank after the word is cut
+      {"END", "X=1 END// C", 0},  // the blank after the word is cut
       {"END", "X=1 END // C", 5},
       {"END", "X=1 ! END", 0},
       {"END", "X=1 END!", 0},
@@ -55,14 +57,34 @@ TEST(PosUnquoted, WordSearchAgreesWithTheFramedSearch) {
       {"BEGIN", "100 data begin", 0},
       {"BEGIN", "X=1 :: DATA BEGIN", 13},
       {"CASE", "CASE K OF", 1},
-      {"CASE", "\tCASE K", 0},          // a tab is no blank
+      {"CASE", "\tCASE K", 0},  // a tab is no blank
       {"ELSE", "END ELSE ELSE", 5},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(wordPosUnquoted(c.word, c.line), c.expected) << c.line;
     const std::string framed = " " + std::string(c.word) + " ";
-    const size_t byFraming = isDataStatement(c.line) ? 0 : POSUNQUOTED(framed, " " + std::string(c.line) + " ");
+    const size_t byFraming =
+        isDataStatement(c.line) ? 0 : POSUNQUOTED(framed, " " + std::string(c.line) + " ");
     EXPECT_EQ(wordPosUnquoted(c.word, c.line), byFraming) << c.line;
+  }
+}
+
+// The quick test never says no where the word occurs, in any letter case.
+TEST(CharsHeld, NeverMissesAWordTheTextHolds) {
+  struct Case {
+    const char* text;
+    const char* word;
+    bool held;
+  } cases[] = {
+      {"Y=Y+0 ", "CASE", false},           {"case k of", "CASE", true}, {"X=1", "", true},
+      {"PRINT \"#char1\"", "#CHAR", true}, {"A[1]", "[", true},         {"A(1)", "[", false},
+      {"IF X THEN 10", "BEGIN", false},    {"begin", "BEGIN", true},    {"\xff\x80", "\xff", true},
+      {"LIMIT2=1", "LIMIT2", true},        {"LIMIT", "LIMIT2", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CharsHeld(c.text).mayHold(c.word), c.held) << c.word << " in " << c.text;
+    // Whatever a text holds, it may hold.
+    EXPECT_TRUE(CharsHeld(c.text).mayHold(c.text)) << c.text;
   }
 }
 
@@ -95,7 +117,7 @@ TEST(ReplaceIdent, ReplacesWholeIdentifiersOnly) {
       {"A", "5", "DATA A", "DATA A"},
       {"a", "5", "PRINT A", "PRINT 5"},
       {"MAX", "31", "print max", "print 31"},
-      {"A ", "5", "PRINT A", "PRINT 5"},  // the blank the search appends ends the line
+      {"A ", "5", "PRINT A", "PRINT 5"},   // the blank the search appends ends the line
       {"N", "N+1", "X=N*N", "X=N+1*N+1"},  // no endless loop when the value holds the name
   };
   for (const auto& c : cases) {
