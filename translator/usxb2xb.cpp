@@ -10,15 +10,7 @@ namespace {
 
 using strutil::str;
 
-void writeXbFile(const std::string& XbFile, const std::vector<std::string>& lines) {
-  size_t size = 0;
-  for (const std::string& line : lines) size += line.size() + 1;
-  std::string text;
-  text.reserve(size);
-  for (const std::string& line : lines) {
-    text += line;
-    text += '\n';
-  }
+void writeXbFile(const std::string& XbFile, const std::string& text) {
   std::string why;
   if (!fileutil::writeFile(XbFile, text, &why)) throw IoError("Cannot write XB file " + XbFile + " (" + why + ")");
 }
@@ -87,11 +79,11 @@ int32_t SXBTOXB(const std::string& SxbFile, const std::string& XbFile, int32_t S
   if (DEBUG) DBG(3, "Debug is active: Lines starting # will be included");
   if (!numberingWorks(StartLine, Increment, GosubBase, SubBase)) return 0;
 
-  std::vector<std::string> xbLines;
+  std::string xbText;
   try {
     LOADLIBRARIES(PkgFile, UserLib, Options);
-    BUILDLIST(*source, source->empty(), xbLines, StartLine, Increment, GosubBase, SubBase, UserLib, PkgFile);
-    writeXbFile(XbFile, xbLines);
+    BUILDLIST(*source, source->empty(), xbText, StartLine, Increment, GosubBase, SubBase, UserLib, PkgFile);
+    writeXbFile(XbFile, xbText);
   } catch (const TranslationStopped&) {
     // A full table: the translation is incomplete and writes nothing.
     LINEMAP.clear();

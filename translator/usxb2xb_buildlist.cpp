@@ -667,12 +667,23 @@ void replaceLabels() {
 }
 
 // Phase H: the XB text, one numbered line per record that produces one.
-void writeLines(std::vector<std::string>& xbLines) {
+// The lines go straight into one text, made at its full size first: a
+// string per line and a copy into the file's text would be memory touched
+// twice over.
+void writeLines(std::string& xbText) {
   DBG(4, "");
   DBG(4, "Standard Extended Basic:");
   DBG(4, "");
-  xbLines.reserve(xbLines.size() + static_cast<size_t>(std::max(MAXL, 0)));
-  LINEMAP.reserve(LINEMAP.size() + static_cast<size_t>(std::max(MAXL, 0)));
+  size_t size = xbText.size();
+  size_t count = 0;
+  for (int32_t i = 1; i <= MAXL; ++i) {
+    const TLine& line = PRG[i];
+    if (line.LineNr <= 0) continue;
+    size += 7 + line.Text.size();  // at most five digits, a blank and the newline
+    ++count;
+  }
+  xbText.reserve(size);
+  LINEMAP.reserve(LINEMAP.size() + count);
   for (int32_t i = 1; i <= MAXL; ++i) {
     const TLine& line = PRG[i];
     if (line.LineNr <= 0) continue;
@@ -680,20 +691,17 @@ void writeLines(std::vector<std::string>& xbLines) {
     if (logShows(4)) DBG(4, str(line.LineNr) + " " + line.Text);
     char number[16];
     const char* const numberEnd = std::to_chars(number, number + sizeof number, line.LineNr).ptr;
-    const std::string_view statement = strutil::trimmedView(line.Text);
-    std::string xbLine;
-    xbLine.reserve(static_cast<size_t>(numberEnd - number) + 1 + statement.size());
-    xbLine.append(number, static_cast<size_t>(numberEnd - number));
-    xbLine += ' ';
-    xbLine += statement;
-    xbLines.push_back(std::move(xbLine));
+    xbText.append(number, static_cast<size_t>(numberEnd - number));
+    xbText += ' ';
+    xbText += strutil::trimmedView(line.Text);
+    xbText += '\n';
     LINEMAP.push_back({line.LineNr, line.SourceLine});
   }
 }
 
 }  // namespace
 
-void BUILDLIST(std::string_view source, bool sourceEmpty, std::vector<std::string>& xbLines,
+void BUILDLIST(std::string_view source, bool sourceEmpty, std::string& xbText,
                int32_t StartLine, int32_t Increment, int32_t GosubBase, int32_t SubBase,
                const std::string& UserLib, const std::string& PkgFile) {
   int32_t index = 1;
@@ -729,7 +737,7 @@ void BUILDLIST(std::string_view source, bool sourceEmpty, std::vector<std::strin
   reportOpenLoops();
   numberLines(StartLine, Increment);
   replaceLabels();
-  writeLines(xbLines);
+  writeLines(xbText);
   MSGLINE = 0;
 }
 

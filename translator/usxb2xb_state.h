@@ -147,8 +147,9 @@ void closeOpenBlocks();
 // "line N", or "a library routine" for a line that is not in the source.
 std::string whereIs(int32_t sourceLine);
 
-// Program list: reads the lines of the source text and writes the XB lines.
-void BUILDLIST(std::string_view source, bool sourceEmpty, std::vector<std::string>& xbLines,
+// Program list: reads the lines of the source text and appends the XB lines
+// to `xbText`, each ended by a newline.
+void BUILDLIST(std::string_view source, bool sourceEmpty, std::string& xbText,
                int32_t StartLine, int32_t Increment, int32_t GosubBase, int32_t SubBase,
                const std::string& UserLib, const std::string& PkgFile);
 
