@@ -266,6 +266,19 @@ int evaluate(Assembler& a, std::string_view text, ExprResult& out, ExprOptions o
     out.value = static_cast<uint16_t>(v);
     return 0;
   }
+  // So is a defined label or equate alone (not a REF or DXOP name, which the
+  // reader treats apart, nor a name it has to cut).
+  if (!text.empty() && text.size() <= kSignificant && isLetter(text[0]) &&
+      std::all_of(text.begin(), text.end(), isNameChar)) {
+    const Symbol* s = a.symbols.find(text);
+    if (s && (s->flags & (kDefined | kExternal | kDxop)) == kDefined) {
+      out = ExprResult{};
+      out.value = s->value;
+      out.segment = s->segment;
+      out.reloc = s->has(kRelocatable);
+      return 0;
+    }
+  }
   Evaluator e(a, text, opts);
   int rc = e.run(out);
   if (rc == kErrSyntax || rc == kErrRange || rc == kErrInvalidRef) out = ExprResult{};  // worth 0
