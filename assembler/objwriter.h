@@ -47,7 +47,8 @@ class ObjectWriter {
   enum class Limit { kData, kLoad, kLink };
   // Ends the record first when the item would not fit; returns whether it did.
   bool makeRoom(size_t length, Limit limit);
-  void emit(std::string_view item);
+  // Adds an item and the sum of its character codes to the record.
+  void emit(std::string_view item, uint16_t itemSum);
   void closeRecord();
   void emitLoad(int seg, uint16_t addr, bool reloc);
   // Writes a finished line padded to column 76, then the sequence number.
