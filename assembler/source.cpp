@@ -166,21 +166,35 @@ size_t skipBlanks(std::string_view line, size_t pos) {
   return pos;
 }
 
-void upperInPlace(char* s, size_t n) {
-  size_t i = 0;
-  // Eight characters at a time: the bytes 'a' to 'z' lose their 0x20 bit.
+// Raises the eight characters at s: the bytes 'a' to 'z' lose their 0x20 bit.
+void upperWord(char* s) {
   constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
-  for (; i + 8 <= n; i += 8) {
-    uint64_t w;
-    std::memcpy(&w, s + i, 8);
-    uint64_t low7 = w & ~kHigh;
-    uint64_t fromA = low7 + kOnes * (0x80 - 'a');      // high bit: byte >= 'a'
-    uint64_t pastZ = low7 + kOnes * (0x80 - 'z' - 1);  // high bit: byte > 'z'
-    uint64_t lower = (fromA ^ pastZ) & ~w & kHigh;
-    w ^= lower >> 2;
-    std::memcpy(s + i, &w, 8);
+  uint64_t w;
+  std::memcpy(&w, s, 8);
+  uint64_t low7 = w & ~kHigh;
+  uint64_t fromA = low7 + kOnes * (0x80 - 'a');      // high bit: byte >= 'a'
+  uint64_t pastZ = low7 + kOnes * (0x80 - 'z' - 1);  // high bit: byte > 'z'
+  uint64_t lower = (fromA ^ pastZ) & ~w & kHigh;
+  w ^= lower >> 2;
+  std::memcpy(s, &w, 8);
+}
+
+// Raises the characters from..to of the copy of a line of `size` characters.
+// Raising is idempotent and the fields before `from` are raised already (the
+// blanks between them do not change), so the last word may reach back over
+// them; for the operand (upTo == size) it may also reach past its end, which
+// no field views.
+void upperRange(char* text, size_t from, size_t to, size_t upTo) {
+  size_t i = from;
+  for (; i + 8 <= to; i += 8) upperWord(text + i);
+  if (i >= to) return;
+  if (i + 8 <= upTo) {
+    upperWord(text + i);
+  } else if (to >= 8) {
+    upperWord(text + to - 8);
+  } else {
+    for (; i < to; ++i) text[i] = kUpperChar[static_cast<unsigned char>(text[i])];
   }
-  for (; i < n; ++i) s[i] = kUpperChar[static_cast<unsigned char>(s[i])];
 }
 
 void upperOutsideQuotes(char* s, size_t n) {
@@ -228,7 +242,7 @@ void splitLabelAndMnemonic(std::string_view line, Fields& f, size_t& pos) {
   f.operand = {};
   pos = skipBlanks(line, labelEnd);
   if (pos >= line.size() || line[pos] == '*') {
-    upperInPlace(text, labelEnd);
+    upperRange(text, 0, labelEnd, labelEnd);
     f.mnemonic = {};
     pos = line.size();
     return;
@@ -236,7 +250,7 @@ void splitLabelAndMnemonic(std::string_view line, Fields& f, size_t& pos) {
   size_t start = pos;
   pos = fieldEnd(line, pos, false, quote);
   // The blanks between label and mnemonic do not change.
-  upperInPlace(text, pos);
+  upperRange(text, 0, pos, pos);
   f.mnemonic = std::string_view(text + start, pos - start);
   pos = skipBlanks(line, pos);
 }
@@ -248,7 +262,7 @@ void splitOperand(std::string_view line, Fields& f, size_t pos) {
   if (quote)
     upperOutsideQuotes(text, end - pos);
   else
-    upperInPlace(text, end - pos);
+    upperRange(f.text_.data(), pos, end, line.size());
   f.operand = std::string_view(text, end - pos);
 }
 }  // namespace detail
