@@ -9,8 +9,35 @@
 namespace ovra {
 
 void SymbolTable::sortTable() const {
-  std::sort(table_.begin(), table_.end(),
-            [](const std::unique_ptr<Symbol>& x, const std::unique_ptr<Symbol>& y) { return x->name < y->name; });
+  // The first eight bytes of a name, most significant first, order the names
+  // as their bytes do; only names that share them are compared whole.
+  struct Keyed {
+    uint64_t key;
+    std::unique_ptr<Symbol>* symbol;
+  };
+  std::vector<Keyed> keyed;
+  std::vector<std::unique_ptr<Symbol>> sorted;
+  try {
+    keyed.reserve(table_.size());
+    sorted.reserve(table_.size());
+  } catch (const std::bad_alloc&) {  // no room for the keys: sort by the names alone
+    std::sort(table_.begin(), table_.end(),
+              [](const std::unique_ptr<Symbol>& x, const std::unique_ptr<Symbol>& y) { return x->name < y->name; });
+    sorted_ = true;
+    return;
+  }
+  for (auto& s : table_) {
+    uint64_t key = 0;
+    for (size_t i = 0; i < 8; ++i)
+      key = key << 8 | (i < s->name.size() ? static_cast<unsigned char>(s->name[i]) : 0u);
+    keyed.push_back({key, &s});
+  }
+  std::sort(keyed.begin(), keyed.end(), [](const Keyed& x, const Keyed& y) {
+    if (x.key != y.key) return x.key < y.key;
+    return (*x.symbol)->name < (*y.symbol)->name;
+  });
+  for (const Keyed& k : keyed) sorted.push_back(std::move(*k.symbol));
+  table_ = std::move(sorted);
   sorted_ = true;
 }
 
