@@ -266,6 +266,17 @@ int evaluate(Assembler& a, std::string_view text, ExprResult& out, ExprOptions o
     out.value = static_cast<uint16_t>(v);
     return 0;
   }
+  // So is a hexadecimal number alone.
+  if (text.size() >= 2 && text[0] == '>' && std::all_of(text.begin() + 1, text.end(), isHexDigit)) {
+    uint32_t v = 0;
+    for (char h : text.substr(1)) {
+      uint32_t d = isDigit(h) ? static_cast<uint32_t>(h - '0') : static_cast<uint32_t>((h & ~0x20) - 'A' + 10);
+      v = (v * 16 + d) & 0xFFFF;
+    }
+    out = ExprResult{};
+    out.value = static_cast<uint16_t>(v);
+    return 0;
+  }
   // So is a defined label or equate alone (not a REF or DXOP name, which the
   // reader treats apart, nor a name it has to cut).
   if (!text.empty() && text.size() <= kSignificant && isLetter(text[0]) &&
