@@ -20,7 +20,10 @@ class SplitMemo {
   // Keeps the fields of input line `index` (and the operation its mnemonic names).
   void store(size_t index, std::string_view line, const Fields& f, const Operation* op) {
     if (index == SourceReader::kNotInput) return;
-    if (index >= entries_.size()) entries_.resize(index + 1);
+    if (index == entries_.size())
+      entries_.emplace_back();
+    else if (index > entries_.size())
+      entries_.resize(index + 1);
     std::string_view upper = f.upperText();
     Entry& e = entries_[index];
     e.line = line.data();
