@@ -21,25 +21,13 @@ void Listing::put(std::string_view text) {
   if (out_) out_->write(text);
 }
 
-void Listing::pageCheck() {
-  if (lineCount < linesPerPage) return;
+void Listing::pageHeading() {
   LineBuilder b;
   b.text("\f\n ").text(kProgramName).ch('\n');
   b.padded(title, 60).text(" PAGE ").dec4(static_cast<uint32_t>(page)).ch('\n');
   put(b.view());
   lineCount = 2;
   ++page;
-}
-
-void Listing::source(std::string_view text) {
-  if (counter < 1) return;
-  always(text);
-}
-
-void Listing::always(std::string_view text) {
-  pageCheck();
-  put(text);
-  ++lineCount;
 }
 
 void Listing::pass1Error(std::string_view text) {
