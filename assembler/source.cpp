@@ -167,7 +167,7 @@ size_t skipBlanks(std::string_view line, size_t pos) {
 }
 
 // Raises the eight characters at s: the bytes 'a' to 'z' lose their 0x20 bit.
-void upperWord(char* s) {
+[[gnu::always_inline]] inline void upperWord(char* s) {
   constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
   uint64_t w;
   std::memcpy(&w, s, 8);
@@ -184,7 +184,7 @@ void upperWord(char* s) {
 // blanks between them do not change), so the last word may reach back over
 // them; for the operand (upTo == size) it may also reach past its end, which
 // no field views.
-void upperRange(char* text, size_t from, size_t to, size_t upTo) {
+[[gnu::always_inline]] inline void upperRange(char* text, size_t from, size_t to, size_t upTo) {
   size_t i = from;
   for (; i + 8 <= to; i += 8) upperWord(text + i);
   if (i >= to) return;
