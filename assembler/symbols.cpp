@@ -41,27 +41,6 @@ void SymbolTable::sortTable() const {
   sorted_ = true;
 }
 
-size_t SymbolTable::slotOf(std::string_view name) {
-  uint64_t h = name.size();
-  size_t i = 0;
-  for (; i + 8 <= name.size(); i += 8) {
-    uint64_t w;
-    std::memcpy(&w, name.data() + i, 8);
-    h = (h ^ w) * 0x9E3779B97F4A7C15ull;
-  }
-  uint64_t tail = 0;
-  if (i < name.size()) std::memcpy(&tail, name.data() + i, name.size() - i);
-  h = (h ^ tail) * 0x9E3779B97F4A7C15ull;
-  return static_cast<size_t>(h >> (64 - kSlotBits));
-}
-
-Symbol* SymbolTable::find(std::string_view name) const {
-  if (slots_.empty()) return nullptr;
-  constexpr size_t kMask = (size_t{1} << kSlotBits) - 1;
-  for (size_t i = slotOf(name); slots_[i] != nullptr; i = (i + 1) & kMask)
-    if (slots_[i]->name == name) return slots_[i];
-  return nullptr;
-}
 
 SymbolTable::Enter SymbolTable::enter(const std::string& name, Symbol** out) {
   if (Symbol* existing = find(name)) {
