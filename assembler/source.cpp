@@ -36,25 +36,6 @@ void SourceReader::rewind() {
   inputLine_ = kNotInput;
 }
 
-SourceReader::Read SourceReader::next(std::string_view& line) {
-  // Most lines are short lines of the input file itself.
-  if (copies_.empty() && restPos_ >= rest_.size() && input_.pos < input_.bytes.size()) {
-    const char* all = input_.bytes.data();
-    size_t size = input_.bytes.size(), pos = input_.pos;
-    const void* newline = std::memchr(all + pos, '\n', size - pos);
-    size_t end = newline ? static_cast<size_t>(static_cast<const char*>(newline) - all) : size;
-    size_t length = end - pos;
-    if (length > 0 && all[end - 1] == '\r') --length;
-    if (length <= kMaxLine) {
-      input_.pos = newline ? end + 1 : end;
-      inputLine_ = inputLines_++;
-      line = std::string_view(all + pos, length);
-      ++lineNumber_;
-      return Read::kLine;
-    }
-  }
-  return nextOtherLine(line);
-}
 
 // Kept apart from next() so that the common path stays small.
 [[gnu::noinline]] SourceReader::Read SourceReader::nextOtherLine(std::string_view& line) {
