@@ -60,7 +60,7 @@ class Item {
     }();
     return kPairSums[v >> 8] + kPairSums[v & 0xFF];
   }
-  char text_[24];
+  char text_[ObjectWriter::kItemStorage];
   size_t size_;
   uint16_t sum_;
 };
@@ -95,7 +95,7 @@ bool ObjectWriter::makeRoom(size_t length, Limit limit) {
 
 void ObjectWriter::emit(std::string_view item, uint16_t itemSum) {
   sum_ = static_cast<uint16_t>(sum_ + itemSum);
-  record_ += item;
+  record_.appendItem(item.data(), item.size());
   ++items_;
 }
 
