@@ -180,6 +180,7 @@ void runPass(Assembler& a, int pass) {
   a.here = Location{};
   a.segments.enter(a.here, kSegProgram);
   a.source.rewind();
+  if (pass == 1) a.splitMemo.reserveFor(a.source.inputSize());
   std::string_view line;
   while (!a.endSeen) {
     SourceReader::Read r = a.source.next(line);

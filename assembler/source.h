@@ -33,6 +33,7 @@ class SourceReader {
 
   SourceFile::Status openInput(const std::string& path);
   const std::string& inputPath() const { return inputPath_; }
+  size_t inputSize() const { return input_.bytes.size(); }
   // Back to the first line of the input file with no COPY file open.
   void rewind();
   // The next line: from the innermost COPY file, else the input file. A
