@@ -82,17 +82,31 @@ class SymbolTable {
   // a few instructions and mostly one comparison.
   static constexpr size_t kSlotBits = 12;
   static_assert((size_t{1} << kSlotBits) >= 2 * kMaxSymbols);
+  // Loads of fixed length only (a copy of variable length would be a call):
+  // a short name is read as two words of four bytes that may overlap.
   static size_t slotOf(std::string_view name) {
-    uint64_t h = name.size();
-    size_t i = 0;
-    for (; i + 8 <= name.size(); i += 8) {
+    constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+    const char* p = name.data();
+    size_t n = name.size();
+    uint64_t h = n;
+    if (n >= 8) {
       uint64_t w;
-      std::memcpy(&w, name.data() + i, 8);
-      h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+      for (size_t i = 0; i + 8 <= n; i += 8) {
+        std::memcpy(&w, p + i, 8);
+        h = (h ^ w) * kMultiplier;
+      }
+      std::memcpy(&w, p + n - 8, 8);
+      h ^= w;
+    } else if (n >= 4) {
+      uint32_t first, last;
+      std::memcpy(&first, p, 4);
+      std::memcpy(&last, p + n - 4, 4);
+      h ^= uint64_t{first} << 32 | last;
+    } else if (n > 0) {
+      h ^= uint64_t{static_cast<unsigned char>(p[0])} << 24 | uint64_t{static_cast<unsigned char>(p[n / 2])} << 16 |
+           uint64_t{static_cast<unsigned char>(p[n - 1])} << 8;
     }
-    uint64_t tail = 0;
-    if (i < name.size()) std::memcpy(&tail, name.data() + i, name.size() - i);
-    h = (h ^ tail) * 0x9E3779B97F4A7C15ull;
+    h *= kMultiplier;
     return static_cast<size_t>(h >> (64 - kSlotBits));
   }
   std::vector<Symbol*> slots_;
