@@ -126,6 +126,24 @@ size_t fieldEnd(std::string_view line, size_t pos, bool doubleQuotes, bool& hasQ
   return pos;
 }
 
+// fieldEnd for a label or mnemonic, which are raised whole: each character
+// is raised into the copy as it is scanned.
+size_t upperFieldEnd(std::string_view line, char* text, size_t pos) {
+  bool apos = false;
+  for (; pos < line.size(); ++pos) {
+    unsigned char c = static_cast<unsigned char>(line[pos]);
+    uint8_t k = kCharClass[c];
+    text[pos] = kUpperChar[c];
+    if (k == 0) continue;
+    if (k == kBlankChar) {
+      if (!apos) break;
+    } else if (k == kApostrophe) {
+      apos = !apos;
+    }
+  }
+  return pos;
+}
+
 size_t skipBlanks(std::string_view line, size_t pos) {
   if constexpr (std::endian::native == std::endian::little) {
     // Eight characters at a time: a statement mostly begins with a run of spaces.
@@ -215,23 +233,19 @@ namespace detail {
 void splitLabelAndMnemonic(std::string_view line, Fields& f, size_t& pos) {
   f.text_.assign(line);
   char* text = f.text_.data();
-  bool quote = false;
   size_t labelEnd = 0;
   if (!line.empty() && kCharClass[static_cast<unsigned char>(line[0])] != kBlankChar)
-    labelEnd = fieldEnd(line, 0, false, quote);
+    labelEnd = upperFieldEnd(line, text, 0);
   f.label = labelEnd ? std::string_view(text, labelEnd) : std::string_view();
   f.operand = {};
   pos = skipBlanks(line, labelEnd);
   if (pos >= line.size() || line[pos] == '*') {
-    upperRange(text, 0, labelEnd, labelEnd);
     f.mnemonic = {};
     pos = line.size();
     return;
   }
   size_t start = pos;
-  pos = fieldEnd(line, pos, false, quote);
-  // The blanks between label and mnemonic do not change.
-  upperRange(text, 0, pos, pos);
+  pos = upperFieldEnd(line, text, pos);
   f.mnemonic = std::string_view(text + start, pos - start);
   pos = skipBlanks(line, pos);
 }
