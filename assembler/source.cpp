@@ -144,6 +144,25 @@ size_t upperFieldEnd(std::string_view line, char* text, size_t pos) {
   return pos;
 }
 
+// fieldEnd for an operand: the characters before its first quote are raised
+// as they are scanned; firstQuote tells where raising stopped (npos: the
+// whole operand is raised).
+size_t upperOperandEnd(std::string_view line, char* text, size_t pos, bool doubleQuotes, size_t& firstQuote) {
+  firstQuote = std::string_view::npos;
+  for (; pos < line.size(); ++pos) {
+    unsigned char c = static_cast<unsigned char>(line[pos]);
+    uint8_t k = kCharClass[c];
+    if (k == kBlankChar) return pos;
+    if (k != 0) {
+      firstQuote = pos;
+      bool quote;
+      return fieldEnd(line, pos, doubleQuotes, quote);
+    }
+    text[pos] = kUpperChar[c];
+  }
+  return pos;
+}
+
 size_t skipBlanks(std::string_view line, size_t pos) {
   if constexpr (std::endian::native == std::endian::little) {
     // Eight characters at a time: a statement mostly begins with a run of spaces.
@@ -163,37 +182,6 @@ size_t skipBlanks(std::string_view line, size_t pos) {
   }
   while (pos < line.size() && kCharClass[static_cast<unsigned char>(line[pos])] == kBlankChar) ++pos;
   return pos;
-}
-
-// Raises the eight characters at s: the bytes 'a' to 'z' lose their 0x20 bit.
-[[gnu::always_inline]] inline void upperWord(char* s) {
-  constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
-  uint64_t w;
-  std::memcpy(&w, s, 8);
-  uint64_t low7 = w & ~kHigh;
-  uint64_t fromA = low7 + kOnes * (0x80 - 'a');      // high bit: byte >= 'a'
-  uint64_t pastZ = low7 + kOnes * (0x80 - 'z' - 1);  // high bit: byte > 'z'
-  uint64_t lower = (fromA ^ pastZ) & ~w & kHigh;
-  w ^= lower >> 2;
-  std::memcpy(s, &w, 8);
-}
-
-// Raises the characters from..to of the copy of a line of `size` characters.
-// Raising is idempotent and the fields before `from` are raised already (the
-// blanks between them do not change), so the last word may reach back over
-// them; for the operand (upTo == size) it may also reach past its end, which
-// no field views.
-[[gnu::always_inline]] inline void upperRange(char* text, size_t from, size_t to, size_t upTo) {
-  size_t i = from;
-  for (; i + 8 <= to; i += 8) upperWord(text + i);
-  if (i >= to) return;
-  if (i + 8 <= upTo) {
-    upperWord(text + i);
-  } else if (to >= 8) {
-    upperWord(text + to - 8);
-  } else {
-    for (; i < to; ++i) text[i] = kUpperChar[static_cast<unsigned char>(text[i])];
-  }
 }
 
 void upperOutsideQuotes(char* s, size_t n) {
@@ -251,14 +239,11 @@ void splitLabelAndMnemonic(std::string_view line, Fields& f, size_t& pos) {
 }
 
 void splitOperand(std::string_view line, Fields& f, size_t pos) {
-  bool quote = false;
-  size_t end = fieldEnd(line, pos, f.mnemonic == "COPY", quote);
-  char* text = f.text_.data() + pos;
-  if (quote)
-    upperOutsideQuotes(text, end - pos);
-  else
-    upperRange(f.text_.data(), pos, end, line.size());
-  f.operand = std::string_view(text, end - pos);
+  char* text = f.text_.data();
+  size_t firstQuote;
+  size_t end = upperOperandEnd(line, text, pos, f.mnemonic == "COPY", firstQuote);
+  if (firstQuote != std::string_view::npos) upperOutsideQuotes(text + firstQuote, end - firstQuote);
+  f.operand = std::string_view(text + pos, end - pos);
 }
 }  // namespace detail
 
