@@ -1,5 +1,8 @@
 #include "listing.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "segments.h"
 #include "strutil.h"
 #include "textfields.h"
@@ -56,6 +59,30 @@ LineBuilder& hexOrBlank(LineBuilder& b, std::optional<uint16_t> v) {
 void Listing::statement(uint32_t line, std::optional<uint16_t> loc, std::optional<uint16_t> word,
                         std::string_view src) {
   if (!listing()) return;
+  if (line < 10000) {
+    // The commonest line of the listing, put together at fixed columns.
+    char text[24 + kSourceWidth];
+    std::memcpy(text, "  ", 2);
+    std::memcpy(text + 2, kDecimalPairs.pair[line / 100], 2);
+    std::memcpy(text + 4, kDecimalPairs.pair[line % 100], 2);
+    text[6] = ' ';
+    if (loc)
+      putHex4(text + 7, *loc);
+    else
+      std::memcpy(text + 7, "    ", 4);
+    text[11] = ' ';
+    if (word)
+      putHex4(text + 12, *word);
+    else
+      std::memcpy(text + 12, "    ", 4);
+    std::memcpy(text + 16, "  ", 2);
+    std::string_view s = src.substr(0, kSourceWidth);  // "%.60s"
+    s = s.substr(0, std::min(s.size(), s.find('\0')));
+    std::memcpy(text + 18, s.data(), s.size());
+    text[18 + s.size()] = '\n';
+    source(std::string_view(text, 19 + s.size()));
+    return;
+  }
   LineBuilder b;
   b.blanks(2).dec4(line).ch(' ');
   hexOrBlank(b, loc).ch(' ');
