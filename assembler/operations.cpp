@@ -237,7 +237,48 @@ bool splitPair(std::string_view operand, std::string_view& first, std::string_vi
   return true;
 }
 
+// Pass 1 of an instruction: only its length counts, which is one word and
+// one more for each operand of the forms that take an extra word ("@..."
+// and immediates). It follows the cases of encode() without evaluating.
+void advancePastInstruction(Assembler& a, Format format, std::string_view operand) {
+  a.alignWord();
+  auto extra = [](std::string_view text) { return !text.empty() && text[0] == '@' ? 1 : 0; };
+  std::string_view first, second;
+  int words = 1;
+  switch (format) {
+    case Format::kTwoGeneral:
+      if (splitPair(operand, first, second))
+        words += extra(first) + extra(second);
+      else
+        words += extra(first);
+      break;
+    case Format::kRegister:
+    case Format::kCount:
+    case Format::kXop:
+    case Format::kOneGeneral:
+      splitPair(operand, first, second);
+      words += extra(first);
+      break;
+    case Format::kRegImmediate:
+    case Format::kImmediate:
+      words += 1;
+      break;
+    case Format::kJump:
+    case Format::kShift:
+    case Format::kRegOnly:
+    case Format::kNone:
+    case Format::kPseudo:
+    case Format::kDirective:
+      break;
+  }
+  a.here.loc = static_cast<uint16_t>(a.here.loc + 2 * words);
+}
+
 void encode(Assembler& a, uint16_t opcode, Format format, std::string_view operand) {
+  if (!a.pass2()) {
+    advancePastInstruction(a, format, operand);
+    return;
+  }
   a.alignWord();
   bool pass2 = a.pass2();
   if (pass2) a.object.flushByte();
