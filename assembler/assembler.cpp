@@ -58,10 +58,21 @@ void preprocessorLine(Assembler& a, std::string_view line) {
   if (a.pass2()) a.listing.preprocessor(a.lineNumber(), a.conditionals.active(), line);
 }
 
+// A label of at most six name characters is its own name (it is upper case
+// already); checkName is asked only about the others.
+bool plainLabel(std::string_view label) {
+  return !label.empty() && label.size() <= kSignificant && isLetter(label[0]) &&
+         std::all_of(label.begin(), label.end(), isNameChar);
+}
+
 void defineLabel(Assembler& a, const Operation* op) {
-  std::string name;
-  int rc = checkName(a.st.label, name);
-  if (rc) a.errors.queue(rc);
+  std::string checked;
+  std::string_view name = a.st.label;
+  if (!plainLabel(name)) {
+    int rc = checkName(a.st.label, checked);
+    if (rc) a.errors.queue(rc);
+    name = checked;
+  }
   if (name.empty()) return;
   Symbol* s = a.symbols.find(name);
   if (!a.pass2()) {
@@ -70,7 +81,7 @@ void defineLabel(Assembler& a, const Operation* op) {
       a.errors.queue(kErrMultiple);
       return;
     }
-    if (!s) s = a.enterSymbol(name);
+    if (!s) s = a.enterSymbol(std::string(name));
     s->value = a.here.loc;
     s->segment = static_cast<int16_t>(a.here.seg);
     s->flags |= kDefined;
@@ -169,6 +180,7 @@ void runPass(Assembler& a, int pass) {
   a.here = Location{};
   a.segments.enter(a.here, kSegProgram);
   a.source.rewind();
+  if (pass == 1) a.splitMemo.reserveFor(a.source.inputSize());
   std::string_view line;
   while (!a.endSeen) {
     SourceReader::Read r = a.source.next(line);

@@ -89,6 +89,12 @@ uint16_t reserveSize(Assembler& a) {
 int readString(std::string_view operand, std::string& text) {
   text.clear();
   if (operand.empty() || operand[0] != '\'') return kErrSyntax;
+  // Mostly the text holds no apostrophe of its own: it is taken whole.
+  size_t close = operand.find('\'', 1);
+  if (close != std::string_view::npos && close + 1 == operand.size()) {
+    text.assign(operand.substr(1, close - 1));
+    return 0;
+  }
   size_t i = 1;
   for (;;) {
     if (i >= operand.size()) return kErrSyntax;  // no closing apostrophe

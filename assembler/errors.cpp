@@ -45,8 +45,7 @@ void ErrorReport::queue(int n) {
   if (queue_.size() < kQueueSize) queue_.push_back(n);
 }
 
-void ErrorReport::flush() {
-  if (queue_.empty()) return;
+void ErrorReport::reportQueued() {
   std::vector<int> pending;
   pending.swap(queue_);
   for (int n : pending) report(n);

@@ -52,8 +52,11 @@ class ErrorReport {
   void clear() { queue_.clear(); }
   // Queues an error of the current line; the eleventh and later are dropped.
   void queue(int n);
-  // Reports the queued errors in order and empties the queue.
-  void flush();
+  // Reports the queued errors in order and empties the queue. Inline, as
+  // it is asked after every line and mostly finds nothing.
+  void flush() {
+    if (!queue_.empty()) reportQueued();
+  }
   // Reports one error now.
   void report(int n);
   // Reports an error of the whole program (a loadable form it cannot take),
@@ -64,6 +67,8 @@ class ErrorReport {
   const std::vector<int>& queued() const { return queue_; }
 
  private:
+  void reportQueued();
+
   std::ostream& console_;
   Listing& listing_;
   std::vector<int> queue_;

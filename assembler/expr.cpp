@@ -1,7 +1,5 @@
 #include "expr.h"
 
-#include <algorithm>
-
 #include "context.h"
 #include "strutil.h"
 
@@ -254,18 +252,48 @@ int Evaluator::run(ExprResult& out) {
   return error_;
 }
 
+// The commonest operands, a decimal or hexadecimal number alone or a defined
+// label or equate alone, need none of the reader's bookkeeping. False when
+// text is none of them (a REF or DXOP name, a name the reader has to cut,
+// anything with an operator), which the reader then takes.
+bool singleTerm(Assembler& a, std::string_view text, ExprResult& out) {
+  if (text.empty()) return false;
+  char first = text[0];
+  uint32_t v = 0;
+  if (isDigit(first)) {
+    for (char c : text) {
+      if (!isDigit(c)) return false;
+      v = (v * 10 + static_cast<uint32_t>(c - '0')) & 0xFFFF;
+    }
+  } else if (first == '>') {
+    if (text.size() < 2) return false;
+    for (char h : text.substr(1)) {
+      if (!isHexDigit(h)) return false;
+      uint32_t d = isDigit(h) ? static_cast<uint32_t>(h - '0') : static_cast<uint32_t>((h & ~0x20) - 'A' + 10);
+      v = (v * 16 + d) & 0xFFFF;
+    }
+  } else if (isLetter(first) && text.size() <= kSignificant) {
+    for (char c : text)
+      if (!isNameChar(c)) return false;
+    const Symbol* s = a.symbols.find(text);
+    if (!s || (s->flags & (kDefined | kExternal | kDxop)) != kDefined) return false;
+    out = ExprResult{};
+    out.value = s->value;
+    out.segment = s->segment;
+    out.reloc = s->has(kRelocatable);
+    return true;
+  } else {
+    return false;
+  }
+  out = ExprResult{};  // a number: absolute, of no segment
+  out.value = static_cast<uint16_t>(v);
+  return true;
+}
+
 }  // namespace
 
 int evaluate(Assembler& a, std::string_view text, ExprResult& out, ExprOptions opts) {
-  // The commonest operand, a decimal number alone, needs none of the reader's
-  // bookkeeping: an absolute value of no segment.
-  if (!text.empty() && std::all_of(text.begin(), text.end(), isDigit)) {
-    uint32_t v = 0;
-    for (char c : text) v = (v * 10 + static_cast<uint32_t>(c - '0')) & 0xFFFF;
-    out = ExprResult{};
-    out.value = static_cast<uint16_t>(v);
-    return 0;
-  }
+  if (singleTerm(a, text, out)) return 0;
   Evaluator e(a, text, opts);
   int rc = e.run(out);
   if (rc == kErrSyntax || rc == kErrRange || rc == kErrInvalidRef) out = ExprResult{};  // worth 0

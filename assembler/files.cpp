@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -161,13 +162,17 @@ bool OutputFile::create(const std::string& path) {
   temp_ = temp;
   target_ = target.string();
   failed_ = false;
-  buffer_.clear();
+  used_ = 0;
   return true;
 }
 
 void OutputFile::flush() {
-  if (fd_ >= 0 && !failed_ && !writeAll(fd_, buffer_)) failed_ = true;
-  buffer_.clear();
+  if (fd_ >= 0 && !failed_ && !writeAll(fd_, std::string_view(buffer_.data(), used_))) failed_ = true;
+  used_ = 0;
+}
+
+void OutputFile::grow(size_t more) {
+  buffer_.resize(std::max({buffer_.size() * 2, used_ + more, kFlushAt + 4096}));
 }
 
 bool OutputFile::finish() {
@@ -196,7 +201,7 @@ void OutputFile::discard() {
   direct_ = false;
   failed_ = false;
   temp_.clear();
-  buffer_.clear();
+  used_ = 0;
 }
 
 }  // namespace ovra

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -57,12 +58,17 @@ class OutputFile {
   bool create(const std::string& path);
   bool isFile() const { return created_; }
 
+  // Copies into storage kept at its size, so that a short line costs a copy
+  // and no string bookkeeping.
   void write(std::string_view text) {
-    buffer_.append(text);
-    if (fd_ >= 0 && buffer_.size() >= kFlushAt) flush();
+    if (text.empty()) return;
+    if (buffer_.size() - used_ < text.size()) grow(text.size());
+    std::memcpy(buffer_.data() + used_, text.data(), text.size());
+    used_ += text.size();
+    if (fd_ >= 0 && used_ >= kFlushAt) flush();
   }
   // The text of an in-memory output.
-  const std::string& text() const { return buffer_; }
+  std::string text() const { return buffer_.substr(0, used_); }
 
   // Writes the rest and closes the file; false when anything failed.
   bool finish();
@@ -75,8 +81,10 @@ class OutputFile {
  private:
   static constexpr size_t kFlushAt = 1 << 16;
   void flush();
+  void grow(size_t more);
 
-  std::string buffer_;
+  std::string buffer_;  // its first used_ bytes are the text not yet written
+  size_t used_ = 0;
   int fd_ = -1;
   bool created_ = false;
   bool direct_ = false;

@@ -1,5 +1,8 @@
 #include "listing.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "segments.h"
 #include "strutil.h"
 #include "textfields.h"
@@ -21,25 +24,13 @@ void Listing::put(std::string_view text) {
   if (out_) out_->write(text);
 }
 
-void Listing::pageCheck() {
-  if (lineCount < linesPerPage) return;
+void Listing::pageHeading() {
   LineBuilder b;
   b.text("\f\n ").text(kProgramName).ch('\n');
   b.padded(title, 60).text(" PAGE ").dec4(static_cast<uint32_t>(page)).ch('\n');
   put(b.view());
   lineCount = 2;
   ++page;
-}
-
-void Listing::source(std::string_view text) {
-  if (counter < 1) return;
-  always(text);
-}
-
-void Listing::always(std::string_view text) {
-  pageCheck();
-  put(text);
-  ++lineCount;
 }
 
 void Listing::pass1Error(std::string_view text) {
@@ -63,11 +54,46 @@ constexpr size_t kSourceWidth = 60;
 LineBuilder& hexOrBlank(LineBuilder& b, std::optional<uint16_t> v) {
   return v ? b.hex4(*v) : b.blanks(4);
 }
+
+// The lines of a statement below line 10000 are put together at fixed
+// columns: "  NNNN " first, then the fields of the line kind from column 7.
+constexpr size_t kFieldsColumn = 7;
+[[gnu::always_inline]] inline void putLineNumber(char* text, uint32_t line) {
+  std::memcpy(text, "  ", 2);
+  std::memcpy(text + 2, kDecimalPairs.pair[line / 100], 2);
+  std::memcpy(text + 4, kDecimalPairs.pair[line % 100], 2);
+  text[6] = ' ';
+}
+
+// "%.60s\n" of the source at column `at`; the length of the whole line.
+[[gnu::always_inline]] inline size_t putSource(char* text, size_t at, std::string_view src) {
+  std::string_view s = src.substr(0, kSourceWidth);
+  s = s.substr(0, std::min(s.size(), s.find('\0')));
+  std::memcpy(text + at, s.data(), s.size());
+  text[at + s.size()] = '\n';
+  return at + s.size() + 1;
+}
 }  // namespace
 
 void Listing::statement(uint32_t line, std::optional<uint16_t> loc, std::optional<uint16_t> word,
                         std::string_view src) {
   if (!listing()) return;
+  if (line < 10000) {
+    char text[24 + kSourceWidth];
+    putLineNumber(text, line);
+    if (loc)
+      putHex4(text + 7, *loc);
+    else
+      std::memcpy(text + 7, "    ", 4);
+    text[11] = ' ';
+    if (word)
+      putHex4(text + 12, *word);
+    else
+      std::memcpy(text + 12, "    ", 4);
+    std::memcpy(text + 16, "  ", 2);
+    source(std::string_view(text, putSource(text, 18, src)));
+    return;
+  }
   LineBuilder b;
   b.blanks(2).dec4(line).ch(' ');
   hexOrBlank(b, loc).ch(' ');
@@ -77,6 +103,20 @@ void Listing::statement(uint32_t line, std::optional<uint16_t> loc, std::optiona
 
 void Listing::value(uint32_t line, std::optional<uint16_t> loc, uint16_t v, char mark, std::string_view src) {
   if (!listing()) return;
+  if (line < 10000) {
+    char text[24 + kSourceWidth];
+    putLineNumber(text, line);
+    if (loc)
+      putHex4(text + kFieldsColumn, *loc);
+    else
+      std::memcpy(text + kFieldsColumn, "    ", 4);
+    text[11] = ' ';
+    putHex4(text + 12, v);
+    text[16] = mark;
+    text[17] = ' ';
+    source(std::string_view(text, putSource(text, 18, src)));
+    return;
+  }
   LineBuilder b;
   b.blanks(2).dec4(line).ch(' ');
   hexOrBlank(b, loc).ch(' ').hex4(v).ch(mark).ch(' ').cut(src, kSourceWidth).ch('\n');
@@ -85,6 +125,16 @@ void Listing::value(uint32_t line, std::optional<uint16_t> loc, uint16_t v, char
 
 void Listing::firstByte(uint32_t line, uint16_t loc, uint8_t byte, std::string_view src) {
   if (!listing()) return;
+  if (line < 10000) {
+    char text[24 + kSourceWidth];
+    putLineNumber(text, line);
+    putHex4(text + kFieldsColumn, loc);
+    std::memcpy(text + 11, "   ", 3);
+    std::memcpy(text + 14, kHexPairs.pair[byte], 2);
+    std::memcpy(text + 16, "  ", 2);
+    source(std::string_view(text, putSource(text, 18, src)));
+    return;
+  }
   LineBuilder b;
   b.blanks(2).dec4(line).ch(' ').hex4(loc).blanks(3).hex2(byte).blanks(2).cut(src, kSourceWidth).ch('\n');
   source(b.view());
@@ -92,9 +142,14 @@ void Listing::firstByte(uint32_t line, uint16_t loc, uint8_t byte, std::string_v
 
 void Listing::moreWord(uint16_t addr, uint16_t word, char mark) {
   if (!listing()) return;
-  LineBuilder b;
-  b.blanks(7).hex4(addr).ch(' ').hex4(word).ch(mark).ch('\n');
-  source(b.view());
+  char text[18];
+  std::memcpy(text, "       ", 7);
+  putHex4(text + 7, addr);
+  text[11] = ' ';
+  putHex4(text + 12, word);
+  text[16] = mark;
+  text[17] = '\n';
+  source(std::string_view(text, sizeof text));
 }
 
 void Listing::moreByte(uint16_t addr, uint8_t byte) {

@@ -37,9 +37,16 @@ class Listing {
     pageCheck();
   }
   // A source line (or its continuation) of pass 2; dropped while UNL is in force.
-  void source(std::string_view text);
+  void source(std::string_view text) {
+    if (counter >= 1) always(text);
+  }
   // Written regardless of UNL: error lines of pass 2 and the reports at the end.
-  void always(std::string_view text);
+  // Inline, as every listed line passes here.
+  void always(std::string_view text) {
+    pageCheck();
+    if (out_) out_->write(text);
+    ++lineCount;
+  }
   // An error line of pass 1: pages carry no title, the first one says " PASS 1 ERRORS".
   void pass1Error(std::string_view text);
 
@@ -54,7 +61,10 @@ class Listing {
   void preprocessor(uint32_t line, bool state, std::string_view src);
 
  private:
-  void pageCheck();
+  void pageCheck() {
+    if (lineCount >= linesPerPage) pageHeading();
+  }
+  void pageHeading();
   void put(std::string_view text);
   // Source lines are not even put together while UNL is in force or when
   // there is no list file (the page counters only matter for the file).

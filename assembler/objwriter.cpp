@@ -1,6 +1,7 @@
 #include "objwriter.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "memimage.h"
@@ -24,10 +25,12 @@ class Item {
     text_[0] = tag;
     putHex4(text_ + 1, value);
     size_ = 5;
+    sum_ = static_cast<uint16_t>(static_cast<unsigned char>(tag) + hexSum(value));
   }
   Item& hex4(uint16_t v) {
     putHex4(text_ + size_, v);
     size_ += 4;
+    sum_ = static_cast<uint16_t>(sum_ + hexSum(v));
     return *this;
   }
   // "%-*.*s": exactly width characters (at most 8), cut at a NUL byte as C text is.
@@ -36,15 +39,30 @@ class Item {
     s = s.substr(0, std::min(s.size(), s.find('\0')));
     std::memcpy(text_ + size_, s.data(), s.size());
     std::memset(text_ + size_ + s.size(), ' ', width - s.size());
+    for (char c : s) sum_ = static_cast<uint16_t>(sum_ + static_cast<unsigned char>(c));
+    sum_ = static_cast<uint16_t>(sum_ + ' ' * (width - s.size()));
     size_ += width;
     return *this;
   }
   size_t size() const { return size_; }
   std::string_view view() const { return {text_, size_}; }
+  // The sum of the item's character codes, kept as it is built.
+  uint16_t sum() const { return sum_; }
 
  private:
-  char text_[24];
+  // The character codes of "%04X" of v added up, by table per byte.
+  static unsigned hexSum(uint16_t v) {
+    static constexpr auto kPairSums = [] {
+      std::array<uint8_t, 256> t{};
+      for (size_t b = 0; b < 256; ++b)
+        t[b] = static_cast<uint8_t>(kHexPairs.pair[b][0] + kHexPairs.pair[b][1]);
+      return t;
+    }();
+    return kPairSums[v >> 8] + kPairSums[v & 0xFF];
+  }
+  char text_[ObjectWriter::kItemStorage];
   size_t size_;
+  uint16_t sum_;
 };
 
 Item tagged(char tag, uint16_t value) {
@@ -75,9 +93,9 @@ bool ObjectWriter::makeRoom(size_t length, Limit limit) {
   return false;
 }
 
-void ObjectWriter::emit(std::string_view item) {
-  for (char c : item) sum_ = static_cast<uint16_t>(sum_ + static_cast<unsigned char>(c));
-  record_ += item;
+void ObjectWriter::emit(std::string_view item, uint16_t itemSum) {
+  sum_ = static_cast<uint16_t>(sum_ + itemSum);
+  record_.appendItem(item.data(), item.size());
   ++items_;
 }
 
@@ -113,14 +131,14 @@ void ObjectWriter::header(uint16_t length, const std::string& module) {
   Item item = tagged('0', length);
   item.padded(module, 8);
   makeRoom(item.size(), Limit::kData);
-  emit(item.view());
+  emit(item.view(), item.sum());
 }
 
 void ObjectWriter::common(uint16_t size, const std::string& segName, uint16_t number) {
   Item item = tagged('M', size);
   item.padded(segName, 6).hex4(number);
   makeRoom(item.size(), Limit::kData);
-  emit(item.view());
+  emit(item.view(), item.sum());
 }
 
 void ObjectWriter::loadAddress(int seg, uint16_t addr, bool reloc) {
@@ -133,7 +151,7 @@ void ObjectWriter::loadAddress(int seg, uint16_t addr, bool reloc) {
 void ObjectWriter::emitLoad(int seg, uint16_t addr, bool reloc) {
   Item item = !reloc ? tagged('9', addr) : seg == kSegData ? tagged('S', addr) : isCommon(seg) ? tagged('P', addr).hex4(segments_.commonNumber(seg)) : tagged('A', addr);
   makeRoom(item.size(), Limit::kLoad);
-  emit(item.view());
+  emit(item.view(), item.sum());
   laValid_ = true;
   laSeg_ = seg;
   laAddr_ = addr;
@@ -159,7 +177,7 @@ void ObjectWriter::dataWord(int seg, uint16_t addr, bool reloc, uint16_t word, b
                                     : tagged('C', word);
   // A word that opens a new record tells the loader its address again.
   if (makeRoom(item.size(), Limit::kData)) emitLoad(seg, addr, reloc);
-  emit(item.view());
+  emit(item.view(), item.sum());
   wordSinceLa_ = true;
   posAddr_ = static_cast<uint16_t>(addr + 2);
 }
@@ -196,7 +214,7 @@ void ObjectWriter::flushByte() {
 void ObjectWriter::entry(uint16_t addr, bool reloc) {
   Item item = tagged(reloc ? '2' : '1', addr);
   makeRoom(item.size(), Limit::kData);
-  emit(item.view());
+  emit(item.view(), item.sum());
 }
 
 void ObjectWriter::def(const std::string& symbol, uint16_t value, bool reloc, int seg) {
@@ -204,7 +222,7 @@ void ObjectWriter::def(const std::string& symbol, uint16_t value, bool reloc, in
               : seg == kSegData || isCommon(seg) ? tagged('W', value).padded(symbol, 6).hex4(segments_.commonNumber(seg))
                                                  : tagged('5', value).padded(symbol, 6);
   makeRoom(item.size(), Limit::kLink);
-  emit(item.view());
+  emit(item.view(), item.sum());
 }
 
 void ObjectWriter::ref(const std::string& symbol, uint16_t head, bool reloc, int seg) {
@@ -213,7 +231,7 @@ void ObjectWriter::ref(const std::string& symbol, uint16_t head, bool reloc, int
               : seg == kSegData || isCommon(seg) ? tagged('X', head).padded(symbol, 6).hex4(segments_.commonNumber(seg))
                                                  : tagged('3', head).padded(symbol, 6);
   makeRoom(item.size(), Limit::kLink);
-  emit(item.view());
+  emit(item.view(), item.sum());
 }
 
 }  // namespace ovra

@@ -15,6 +15,9 @@ namespace ovra {
 
 class ObjectWriter {
  public:
+  // The bytes an item of a record is built in (the longest takes 15).
+  static constexpr size_t kItemStorage = 24;
+
   ObjectWriter(OutputFile* out, const SegmentTable& segments) : out_(out), segments_(segments) {}
   void setOutput(OutputFile* out) { out_ = out; }
   // Receives every data word as well (for the loadable forms).
@@ -47,7 +50,9 @@ class ObjectWriter {
   enum class Limit { kData, kLoad, kLink };
   // Ends the record first when the item would not fit; returns whether it did.
   bool makeRoom(size_t length, Limit limit);
-  void emit(std::string_view item);
+  // Adds an item and the sum of its character codes to the record; the item
+  // views the text of an Item, which holds kItemStorage bytes.
+  void emit(std::string_view item, uint16_t itemSum);
   void closeRecord();
   void emitLoad(int seg, uint16_t addr, bool reloc);
   // Writes a finished line padded to column 76, then the sequence number.
@@ -69,6 +74,16 @@ class ObjectWriter {
       return *this;
     }
     RecordText& operator+=(char c) { return *this += std::string_view(&c, 1); }
+    // An item read from storage of kItemStorage bytes: copied whole, a fixed
+    // length the compiler copies in place, and counted at its own length.
+    void appendItem(const char* storage, size_t n) {
+      if (size_ + ObjectWriter::kItemStorage > sizeof text_) {
+        *this += std::string_view(storage, n);
+        return;
+      }
+      std::memcpy(text_ + size_, storage, ObjectWriter::kItemStorage);
+      size_ += n;
+    }
     operator std::string_view() const { return {text_, size_}; }
 
    private:

@@ -237,10 +237,50 @@ bool splitPair(std::string_view operand, std::string_view& first, std::string_vi
   return true;
 }
 
-void encode(Assembler& a, uint16_t opcode, Format format, std::string_view operand) {
+// Pass 1 of an instruction: only its length counts, which is one word and
+// one more for each operand of the forms that take an extra word ("@..."
+// and immediates). It follows the cases of encode() without evaluating.
+void advancePastInstruction(Assembler& a, Format format, std::string_view operand) {
   a.alignWord();
-  bool pass2 = a.pass2();
-  if (pass2) a.object.flushByte();
+  auto extra = [](std::string_view text) { return !text.empty() && text[0] == '@' ? 1 : 0; };
+  std::string_view first, second;
+  int words = 1;
+  switch (format) {
+    case Format::kTwoGeneral:
+      if (splitPair(operand, first, second))
+        words += extra(first) + extra(second);
+      else
+        words += extra(first);
+      break;
+    case Format::kRegister:
+    case Format::kCount:
+    case Format::kXop:
+    case Format::kOneGeneral:
+      splitPair(operand, first, second);
+      words += extra(first);
+      break;
+    case Format::kRegImmediate:
+    case Format::kImmediate:
+      words += 1;
+      break;
+    case Format::kJump:
+    case Format::kShift:
+    case Format::kRegOnly:
+    case Format::kNone:
+    case Format::kPseudo:
+    case Format::kDirective:
+      break;
+  }
+  a.here.loc = static_cast<uint16_t>(a.here.loc + 2 * words);
+}
+
+void encode(Assembler& a, uint16_t opcode, Format format, std::string_view operand) {
+  if (!a.pass2()) {
+    advancePastInstruction(a, format, operand);
+    return;
+  }
+  a.alignWord();
+  a.object.flushByte();
   uint16_t word = opcode;
   // At most two extra words follow an instruction: source and destination.
   struct {
@@ -261,21 +301,20 @@ void encode(Assembler& a, uint16_t opcode, Format format, std::string_view opera
   switch (format) {
     case Format::kTwoGeneral: {
       if (!splitPair(operand, first, second)) {
-        if (pass2) a.errors.queue(kErrSyntax);
-        General s = general(a, first, pass2);
+        a.errors.queue(kErrSyntax);
+        General s = general(a, first, true);
         addGeneral(s);
         word |= static_cast<uint16_t>(s.mode << 4 | s.reg);
         break;
       }
-      General s = general(a, first, pass2);
-      General d = general(a, second, pass2);
+      General s = general(a, first, true);
+      General d = general(a, second, true);
       addGeneral(s);
       addGeneral(d);
       word |= static_cast<uint16_t>(d.mode << 10 | d.reg << 6 | s.mode << 4 | s.reg);
       break;
     }
     case Format::kJump: {
-      if (!pass2) break;
       ExprResult r;
       evaluate(a, operand, r);
       uint16_t value = r.value;
@@ -299,20 +338,17 @@ void encode(Assembler& a, uint16_t opcode, Format format, std::string_view opera
     case Format::kCount:
     case Format::kXop: {
       bool comma = splitPair(operand, first, second);
-      General s = general(a, first, pass2);
+      General s = general(a, first, true);
       addGeneral(s);
       uint16_t d = 0;
-      if (pass2) {
-        if (!comma || !plain(second))
-          a.errors.queue(kErrSyntax);
-        else
-          d = smallValue(a, second);
-      }
+      if (!comma || !plain(second))
+        a.errors.queue(kErrSyntax);
+      else
+        d = smallValue(a, second);
       word |= static_cast<uint16_t>(d << 6 | s.mode << 4 | s.reg);
       break;
     }
     case Format::kShift: {
-      if (!pass2) break;
       if (!splitPair(operand, first, second) || !plain(first) || !plain(second)) {
         a.errors.queue(kErrSyntax);
         break;
@@ -324,15 +360,14 @@ void encode(Assembler& a, uint16_t opcode, Format format, std::string_view opera
     }
     case Format::kOneGeneral: {
       bool comma = splitPair(operand, first, second);
-      if (comma && pass2) a.errors.queue(kErrSyntax);
-      General s = general(a, first, pass2);
+      if (comma) a.errors.queue(kErrSyntax);
+      General s = general(a, first, true);
       addGeneral(s);
       word |= static_cast<uint16_t>(s.mode << 4 | s.reg);
       break;
     }
     case Format::kRegImmediate: {
       extras.push_back(Extra{});
-      if (!pass2) break;
       if (!splitPair(operand, first, second)) {
         a.errors.queue(kErrSyntax);
         break;
@@ -349,7 +384,6 @@ void encode(Assembler& a, uint16_t opcode, Format format, std::string_view opera
     }
     case Format::kImmediate: {
       extras.push_back(Extra{});
-      if (!pass2) break;
       bool comma = splitPair(operand, first, second);
       if (comma) a.errors.queue(kErrSyntax);
       if (!plain(first))
@@ -359,7 +393,6 @@ void encode(Assembler& a, uint16_t opcode, Format format, std::string_view opera
       break;
     }
     case Format::kRegOnly: {
-      if (!pass2) break;
       bool comma = splitPair(operand, first, second);
       if (comma) a.errors.queue(kErrSyntax);
       if (!plain(first))
@@ -374,10 +407,6 @@ void encode(Assembler& a, uint16_t opcode, Format format, std::string_view opera
       break;
   }
 
-  if (!pass2) {
-    a.here.loc = static_cast<uint16_t>(a.here.loc + 2 + 2 * extras.size());
-    return;
-  }
   a.listing.statement(a.lineNumber(), a.here.loc, word, a.st.text);
   a.object.dataWord(a.here.seg, a.here.loc, a.here.reloc, word, false, kNoSegment);
   a.here.loc = static_cast<uint16_t>(a.here.loc + 2);

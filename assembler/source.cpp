@@ -36,25 +36,6 @@ void SourceReader::rewind() {
   inputLine_ = kNotInput;
 }
 
-SourceReader::Read SourceReader::next(std::string_view& line) {
-  // Most lines are short lines of the input file itself.
-  if (copies_.empty() && restPos_ >= rest_.size() && input_.pos < input_.bytes.size()) {
-    const char* all = input_.bytes.data();
-    size_t size = input_.bytes.size(), pos = input_.pos;
-    const void* newline = std::memchr(all + pos, '\n', size - pos);
-    size_t end = newline ? static_cast<size_t>(static_cast<const char*>(newline) - all) : size;
-    size_t length = end - pos;
-    if (length > 0 && all[end - 1] == '\r') --length;
-    if (length <= kMaxLine) {
-      input_.pos = newline ? end + 1 : end;
-      inputLine_ = inputLines_++;
-      line = std::string_view(all + pos, length);
-      ++lineNumber_;
-      return Read::kLine;
-    }
-  }
-  return nextOtherLine(line);
-}
 
 // Kept apart from next() so that the common path stays small.
 [[gnu::noinline]] SourceReader::Read SourceReader::nextOtherLine(std::string_view& line) {
@@ -145,6 +126,43 @@ size_t fieldEnd(std::string_view line, size_t pos, bool doubleQuotes, bool& hasQ
   return pos;
 }
 
+// fieldEnd for a label or mnemonic, which are raised whole: each character
+// is raised into the copy as it is scanned.
+size_t upperFieldEnd(std::string_view line, char* text, size_t pos) {
+  bool apos = false;
+  for (; pos < line.size(); ++pos) {
+    unsigned char c = static_cast<unsigned char>(line[pos]);
+    uint8_t k = kCharClass[c];
+    text[pos] = kUpperChar[c];
+    if (k == 0) continue;
+    if (k == kBlankChar) {
+      if (!apos) break;
+    } else if (k == kApostrophe) {
+      apos = !apos;
+    }
+  }
+  return pos;
+}
+
+// fieldEnd for an operand: the characters before its first quote are raised
+// as they are scanned; firstQuote tells where raising stopped (npos: the
+// whole operand is raised).
+size_t upperOperandEnd(std::string_view line, char* text, size_t pos, bool doubleQuotes, size_t& firstQuote) {
+  firstQuote = std::string_view::npos;
+  for (; pos < line.size(); ++pos) {
+    unsigned char c = static_cast<unsigned char>(line[pos]);
+    uint8_t k = kCharClass[c];
+    if (k == kBlankChar) return pos;
+    if (k != 0) {
+      firstQuote = pos;
+      bool quote;
+      return fieldEnd(line, pos, doubleQuotes, quote);
+    }
+    text[pos] = kUpperChar[c];
+  }
+  return pos;
+}
+
 size_t skipBlanks(std::string_view line, size_t pos) {
   if constexpr (std::endian::native == std::endian::little) {
     // Eight characters at a time: a statement mostly begins with a run of spaces.
@@ -164,23 +182,6 @@ size_t skipBlanks(std::string_view line, size_t pos) {
   }
   while (pos < line.size() && kCharClass[static_cast<unsigned char>(line[pos])] == kBlankChar) ++pos;
   return pos;
-}
-
-void upperInPlace(char* s, size_t n) {
-  size_t i = 0;
-  // Eight characters at a time: the bytes 'a' to 'z' lose their 0x20 bit.
-  constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
-  for (; i + 8 <= n; i += 8) {
-    uint64_t w;
-    std::memcpy(&w, s + i, 8);
-    uint64_t low7 = w & ~kHigh;
-    uint64_t fromA = low7 + kOnes * (0x80 - 'a');      // high bit: byte >= 'a'
-    uint64_t pastZ = low7 + kOnes * (0x80 - 'z' - 1);  // high bit: byte > 'z'
-    uint64_t lower = (fromA ^ pastZ) & ~w & kHigh;
-    w ^= lower >> 2;
-    std::memcpy(s + i, &w, 8);
-  }
-  for (; i < n; ++i) s[i] = kUpperChar[static_cast<unsigned char>(s[i])];
 }
 
 void upperOutsideQuotes(char* s, size_t n) {
@@ -206,6 +207,7 @@ std::string_view rebase(std::string_view v, const std::string& from, const std::
 Fields& Fields::operator=(const Fields& other) {
   if (this == &other) return *this;
   text_ = other.text_;
+  size_ = other.size_;
   label = rebase(other.label, other.text_, text_);
   mnemonic = rebase(other.mnemonic, other.text_, text_);
   operand = rebase(other.operand, other.text_, text_);
@@ -218,38 +220,35 @@ void splitFields(std::string_view line, bool (*starOperand)(std::string_view), F
 
 namespace detail {
 void splitLabelAndMnemonic(std::string_view line, Fields& f, size_t& pos) {
-  f.text_.assign(line);
+  if (f.text_.size() < line.size()) f.text_.resize(line.size());
+  f.size_ = line.size();
   char* text = f.text_.data();
-  bool quote = false;
   size_t labelEnd = 0;
   if (!line.empty() && kCharClass[static_cast<unsigned char>(line[0])] != kBlankChar)
-    labelEnd = fieldEnd(line, 0, false, quote);
+    labelEnd = upperFieldEnd(line, text, 0);
   f.label = labelEnd ? std::string_view(text, labelEnd) : std::string_view();
   f.operand = {};
   pos = skipBlanks(line, labelEnd);
   if (pos >= line.size() || line[pos] == '*') {
-    upperInPlace(text, labelEnd);
     f.mnemonic = {};
     pos = line.size();
     return;
   }
   size_t start = pos;
-  pos = fieldEnd(line, pos, false, quote);
-  // The blanks between label and mnemonic do not change.
-  upperInPlace(text, pos);
+  pos = upperFieldEnd(line, text, pos);
   f.mnemonic = std::string_view(text + start, pos - start);
   pos = skipBlanks(line, pos);
 }
 
 void splitOperand(std::string_view line, Fields& f, size_t pos) {
-  bool quote = false;
-  size_t end = fieldEnd(line, pos, f.mnemonic == "COPY", quote);
-  char* text = f.text_.data() + pos;
-  if (quote)
-    upperOutsideQuotes(text, end - pos);
-  else
-    upperInPlace(text, end - pos);
-  f.operand = std::string_view(text, end - pos);
+  char* text = f.text_.data();
+  size_t firstQuote;
+  size_t end = upperOperandEnd(line, text, pos, f.mnemonic == "COPY", firstQuote);
+  if (firstQuote != std::string_view::npos) {
+    std::memcpy(text + firstQuote, line.data() + firstQuote, end - firstQuote);
+    upperOutsideQuotes(text + firstQuote, end - firstQuote);
+  }
+  f.operand = std::string_view(text + pos, end - pos);
 }
 }  // namespace detail
 

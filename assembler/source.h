@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <string>
 #include <string_view>
@@ -32,13 +33,33 @@ class SourceReader {
 
   SourceFile::Status openInput(const std::string& path);
   const std::string& inputPath() const { return inputPath_; }
+  size_t inputSize() const { return input_.bytes.size(); }
   // Back to the first line of the input file with no COPY file open.
   void rewind();
   // The next line: from the innermost COPY file, else the input file. A
   // finished COPY file hands back to the file that named it. A line longer
   // than 255 characters comes in pieces, each a line of its own.
-  // The line views the reader's memory until the next call.
-  Read next(std::string_view& line);
+  // The line views the reader's memory until the next call. Inline: a pass
+  // asks for every line.
+  Read next(std::string_view& line) {
+    // Most lines are short lines of the input file itself.
+    if (copies_.empty() && restPos_ >= rest_.size() && input_.pos < input_.bytes.size()) {
+      const char* all = input_.bytes.data();
+      size_t size = input_.bytes.size(), pos = input_.pos;
+      const void* newline = std::memchr(all + pos, '\n', size - pos);
+      size_t end = newline ? static_cast<size_t>(static_cast<const char*>(newline) - all) : size;
+      size_t length = end - pos;
+      if (length > 0 && all[end - 1] == '\r') --length;
+      if (length <= kMaxLine) {
+        input_.pos = newline ? end + 1 : end;
+        inputLine_ = inputLines_++;
+        line = std::string_view(all + pos, length);
+        ++lineNumber_;
+        return Read::kLine;
+      }
+    }
+    return nextOtherLine(line);
+  }
   Read next(std::string& line) {
     std::string_view view;
     Read r = next(view);
@@ -87,12 +108,15 @@ struct Fields {
   Fields(const Fields& other) { *this = other; }
   Fields& operator=(const Fields& other);
   // The upper-cased copy of the line that the fields view after a split.
-  std::string_view upperText() const { return text_; }
+  std::string_view upperText() const { return std::string_view(text_).substr(0, size_); }
 
  private:
   friend void detail::splitLabelAndMnemonic(std::string_view, Fields&, size_t&);
   friend void detail::splitOperand(std::string_view, Fields&, size_t);
+  // The split writes the characters of the fields only; the storage keeps
+  // its size from line to line, and size_ is the current line's.
   std::string text_;
+  size_t size_ = 0;
 };
 
 // Splits a statement into label, mnemonic and operand. Blanks between

@@ -31,6 +31,12 @@ TEST(OvraSplitFields, Fields) {
       {"       data abcdefghijklmnopqrstuvwxyz,q", "", "DATA", "ABCDEFGHIJKLMNOPQRSTUVWXYZ,Q"},
       {"       data \xe1\xfa{z`@[", "", "DATA", "\xe1\xfa{Z`@["},
       {"       text 'abcdefghij'x,y", "", "TEXT", "'abcdefghij'X,Y"},
+      // Lines shorter than a machine word, and operands that end near the line's end.
+      {"l m o", "L", "M", "O"},
+      {"  b x", "", "B", "X"},
+      {"lb mov r1,r2 c", "LB", "MOV", "R1,R2"},
+      {"lb mov r1,r2", "LB", "MOV", "R1,R2"},
+      {"       mov  r1,r2  'q' x", "", "MOV", "R1,R2"},
   };
   for (const Case& c : cases) {
     Fields f = splitFields(c.line, star);

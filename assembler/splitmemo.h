@@ -17,10 +17,20 @@ struct Operation;
 
 class SplitMemo {
  public:
+  // Room for the lines of an input file of this many bytes, so that the
+  // memo is not moved while pass 1 fills it (assuming lines of 16 bytes or more).
+  void reserveFor(size_t inputBytes) {
+    entries_.reserve(inputBytes / 16 + 16);
+    arena_.reserve(inputBytes + 64);
+  }
+
   // Keeps the fields of input line `index` (and the operation its mnemonic names).
   void store(size_t index, std::string_view line, const Fields& f, const Operation* op) {
     if (index == SourceReader::kNotInput) return;
-    if (index >= entries_.size()) entries_.resize(index + 1);
+    if (index == entries_.size())
+      entries_.emplace_back();
+    else if (index > entries_.size())
+      entries_.resize(index + 1);
     std::string_view upper = f.upperText();
     Entry& e = entries_[index];
     e.line = line.data();

@@ -71,13 +71,5 @@ std::vector<std::string> splitOperands(const std::string& s) {
   return out;
 }
 
-size_t findComma(std::string_view s) {
-  bool quoted = false;
-  for (size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '\'') quoted = !quoted;
-    if (s[i] == ',' && !quoted) return i;
-  }
-  return std::string::npos;
-}
 
 }  // namespace ovra

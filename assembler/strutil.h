@@ -38,8 +38,16 @@ void forEachOperand(std::string_view s, F&& f) {
   f(s.substr(start));
 }
 
-// Position of the first comma outside apostrophe pairs, or npos.
-size_t findComma(std::string_view s);
+// Position of the first comma outside apostrophe pairs, or npos. Inline:
+// every instruction with two operands asks it.
+inline size_t findComma(std::string_view s) {
+  bool quoted = false;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '\'') quoted = !quoted;
+    if (s[i] == ',' && !quoted) return i;
+  }
+  return std::string_view::npos;
+}
 
 // Character classes, inline as the field scanner asks them for every character.
 constexpr bool isBlank(char c) {

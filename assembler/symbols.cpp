@@ -9,32 +9,38 @@
 namespace ovra {
 
 void SymbolTable::sortTable() const {
-  std::sort(table_.begin(), table_.end(),
-            [](const std::unique_ptr<Symbol>& x, const std::unique_ptr<Symbol>& y) { return x->name < y->name; });
+  // The first eight bytes of a name, most significant first, order the names
+  // as their bytes do; only names that share them are compared whole.
+  struct Keyed {
+    uint64_t key;
+    std::unique_ptr<Symbol>* symbol;
+  };
+  std::vector<Keyed> keyed;
+  std::vector<std::unique_ptr<Symbol>> sorted;
+  try {
+    keyed.reserve(table_.size());
+    sorted.reserve(table_.size());
+  } catch (const std::bad_alloc&) {  // no room for the keys: sort by the names alone
+    std::sort(table_.begin(), table_.end(),
+              [](const std::unique_ptr<Symbol>& x, const std::unique_ptr<Symbol>& y) { return x->name < y->name; });
+    sorted_ = true;
+    return;
+  }
+  for (auto& s : table_) {
+    uint64_t key = 0;
+    for (size_t i = 0; i < 8; ++i)
+      key = key << 8 | (i < s->name.size() ? static_cast<unsigned char>(s->name[i]) : 0u);
+    keyed.push_back({key, &s});
+  }
+  std::sort(keyed.begin(), keyed.end(), [](const Keyed& x, const Keyed& y) {
+    if (x.key != y.key) return x.key < y.key;
+    return (*x.symbol)->name < (*y.symbol)->name;
+  });
+  for (const Keyed& k : keyed) sorted.push_back(std::move(*k.symbol));
+  table_ = std::move(sorted);
   sorted_ = true;
 }
 
-size_t SymbolTable::slotOf(std::string_view name) {
-  uint64_t h = name.size();
-  size_t i = 0;
-  for (; i + 8 <= name.size(); i += 8) {
-    uint64_t w;
-    std::memcpy(&w, name.data() + i, 8);
-    h = (h ^ w) * 0x9E3779B97F4A7C15ull;
-  }
-  uint64_t tail = 0;
-  if (i < name.size()) std::memcpy(&tail, name.data() + i, name.size() - i);
-  h = (h ^ tail) * 0x9E3779B97F4A7C15ull;
-  return static_cast<size_t>(h >> (64 - kSlotBits));
-}
-
-Symbol* SymbolTable::find(std::string_view name) const {
-  if (slots_.empty()) return nullptr;
-  constexpr size_t kMask = (size_t{1} << kSlotBits) - 1;
-  for (size_t i = slotOf(name); slots_[i] != nullptr; i = (i + 1) & kMask)
-    if (slots_[i]->name == name) return slots_[i];
-  return nullptr;
-}
 
 SymbolTable::Enter SymbolTable::enter(const std::string& name, Symbol** out) {
   if (Symbol* existing = find(name)) {

@@ -44,7 +44,14 @@ class SymbolTable {
  public:
   enum class Enter { kCreated, kExists, kFull, kNoMemory };
 
-  Symbol* find(std::string_view name) const;
+  // Inline: every name in an expression and every label is looked up.
+  Symbol* find(std::string_view name) const {
+    if (slots_.empty()) return nullptr;
+    constexpr size_t kMask = (size_t{1} << kSlotBits) - 1;
+    for (size_t i = slotOf(name); slots_[i] != nullptr; i = (i + 1) & kMask)
+      if (slots_[i]->name == name) return slots_[i];
+    return nullptr;
+  }
   // Creates the name when it is new; an existing name is left as it is.
   Enter enter(const std::string& name, Symbol** out = nullptr);
   void clear() {
@@ -75,7 +82,33 @@ class SymbolTable {
   // a few instructions and mostly one comparison.
   static constexpr size_t kSlotBits = 12;
   static_assert((size_t{1} << kSlotBits) >= 2 * kMaxSymbols);
-  static size_t slotOf(std::string_view name);
+  // Loads of fixed length only (a copy of variable length would be a call):
+  // a short name is read as two words of four bytes that may overlap.
+  static size_t slotOf(std::string_view name) {
+    constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+    const char* p = name.data();
+    size_t n = name.size();
+    uint64_t h = n;
+    if (n >= 8) {
+      uint64_t w;
+      for (size_t i = 0; i + 8 <= n; i += 8) {
+        std::memcpy(&w, p + i, 8);
+        h = (h ^ w) * kMultiplier;
+      }
+      std::memcpy(&w, p + n - 8, 8);
+      h ^= w;
+    } else if (n >= 4) {
+      uint32_t first, last;
+      std::memcpy(&first, p, 4);
+      std::memcpy(&last, p + n - 4, 4);
+      h ^= uint64_t{first} << 32 | last;
+    } else if (n > 0) {
+      h ^= uint64_t{static_cast<unsigned char>(p[0])} << 24 | uint64_t{static_cast<unsigned char>(p[n / 2])} << 16 |
+           uint64_t{static_cast<unsigned char>(p[n - 1])} << 8;
+    }
+    h *= kMultiplier;
+    return static_cast<size_t>(h >> (64 - kSlotBits));
+  }
   std::vector<Symbol*> slots_;
 };
 

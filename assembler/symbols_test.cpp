@@ -34,6 +34,22 @@ TEST(OvraSymbolTable, KeepsByteOrderAndFindsNames) {
   EXPECT_EQ(t.find("MI"), nullptr);
 }
 
+// Names that share their first eight bytes, names that begin others, bytes
+// above 127, and names entered again after the table was read in order.
+TEST(OvraSymbolTable, ByteOrderOfLongAndHighNames) {
+  SymbolTable t;
+  for (const char* n : {"ABCDEFGHX", "ABCDEFGHA", "ABCDEFGH", "AB", "\xE1X", "ZZ", "ABC"}) t.enter(n);
+  std::string order;
+  for (const auto& s : t.all()) order += s->name + " ";
+  EXPECT_EQ(order, "AB ABC ABCDEFGH ABCDEFGHA ABCDEFGHX ZZ \xE1X ");
+  t.enter("AA");
+  t.enter("\xFF");
+  order.clear();
+  for (const auto& s : t.all()) order += s->name + " ";
+  EXPECT_EQ(order, "AA AB ABC ABCDEFGH ABCDEFGHA ABCDEFGHX ZZ \xE1X \xFF ");
+  for (const auto& s : t.all()) EXPECT_EQ(t.find(s->name), s.get()) << s->name;
+}
+
 TEST(OvraSymbolTable, HoldsTwoThousandNames) {
   SymbolTable t;
   for (int i = 0; i < kMaxSymbols; ++i) ASSERT_EQ(t.enter("S" + std::to_string(i)), SymbolTable::Enter::kCreated);

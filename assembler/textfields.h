@@ -56,6 +56,13 @@ class LineBuilder {
     return *this;
   }
   LineBuilder& blanks(size_t n) {
+    // The usual few blanks are one copy of fixed length, not a call.
+    static constexpr char kSpaces[] = "                ";
+    if (n <= 16 && sizeof buffer_ - size_ >= 16) {
+      std::memcpy(buffer_ + size_, kSpaces, 16);
+      size_ += n;
+      return *this;
+    }
     n = std::min(n, sizeof buffer_ - size_);
     std::memset(buffer_ + size_, ' ', n);
     size_ += n;
