@@ -145,19 +145,17 @@ void processLine(Assembler& a, std::string_view line) {
     return;
   }
   // The operation is looked up once: the split asks about it only when the
-  // operand begins with "*".
+  // operand begins with "*". (Each pass splits the line anew: keeping pass
+  // 1's fields for pass 2 saves less than the memory it takes costs in page
+  // faults.)
   const Operation* op = nullptr;
-  size_t inputLine = a.source.inputLine();
-  if (!a.pass2() || !a.splitMemo.recall(inputLine, line, a.st, op)) {
-    bool opKnown = false;
-    splitFieldsWith(line, a.st, [&](std::string_view mnemonic) {
-      op = findOperation(mnemonic);
-      opKnown = true;
-      return takesGeneralOperand(op);
-    });
-    if (!opKnown) op = findOperation(a.st.mnemonic);
-    if (!a.pass2()) a.splitMemo.store(inputLine, line, a.st, op);
-  }
+  bool opKnown = false;
+  splitFieldsWith(line, a.st, [&](std::string_view mnemonic) {
+    op = findOperation(mnemonic);
+    opKnown = true;
+    return takesGeneralOperand(op);
+  });
+  if (!opKnown) op = findOperation(a.st.mnemonic);
   if (!a.st.label.empty()) defineLabel(a, op);
   if (a.st.mnemonic.empty()) {
     if (a.pass2()) a.listing.statement(a.lineNumber(), std::nullopt, std::nullopt, line);
@@ -180,7 +178,6 @@ void runPass(Assembler& a, int pass) {
   a.here = Location{};
   a.segments.enter(a.here, kSegProgram);
   a.source.rewind();
-  if (pass == 1) a.splitMemo.reserveFor(a.source.inputSize());
   std::string_view line;
   while (!a.endSeen) {
     SourceReader::Read r = a.source.next(line);

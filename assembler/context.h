@@ -14,7 +14,6 @@
 #include "options.h"
 #include "segments.h"
 #include "source.h"
-#include "splitmemo.h"
 #include "symbols.h"
 
 namespace ovra {
@@ -59,7 +58,6 @@ struct Assembler {
   int entrySegment = kSegProgram;
   std::string entryName;
   Statement st;
-  SplitMemo splitMemo;
 
   bool pass2() const { return pass == 2; }
   uint32_t lineNumber() const { return source.lineNumber(); }

@@ -237,7 +237,9 @@ TEST_P(OvraCart, RomHoldsTheObjectsWords) {
   // The ROM ends at its last byte.
   EXPECT_EQ(rom.size(), object.rbegin()->first + 2 - 0x6000);
   expectWordsIn(object, bytesAt(0x6000, rom));
-  if (!c.header.empty()) EXPECT_EQ(rom.substr(0, 0x30), c.header);
+  if (!c.header.empty()) {
+    EXPECT_EQ(rom.substr(0, 0x30), c.header);
+  }
 }
 
 std::string cartHeader(uint16_t start, const std::string& name) {

@@ -32,14 +32,11 @@ void SourceReader::rewind() {
   restPos_ = 0;
   input_.pos = 0;
   lineNumber_ = 0;
-  inputLines_ = 0;
-  inputLine_ = kNotInput;
 }
 
 
 // Kept apart from next() so that the common path stays small.
 [[gnu::noinline]] SourceReader::Read SourceReader::nextOtherLine(std::string_view& line) {
-  inputLine_ = kNotInput;
   if (restPos_ >= rest_.size()) {
     for (;;) {
       bool fromInput = copies_.empty();
@@ -52,9 +49,7 @@ void SourceReader::rewind() {
         std::string_view raw = all.substr(f.pos, end - f.pos);
         f.pos = last ? end : end + 1;
         if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
-        size_t index = fromInput ? inputLines_++ : kNotInput;
         if (raw.size() <= kMaxLine) {
-          inputLine_ = index;
           line = raw;
           ++lineNumber_;
           return Read::kLine;

@@ -33,7 +33,6 @@ class SourceReader {
 
   SourceFile::Status openInput(const std::string& path);
   const std::string& inputPath() const { return inputPath_; }
-  size_t inputSize() const { return input_.bytes.size(); }
   // Back to the first line of the input file with no COPY file open.
   void rewind();
   // The next line: from the innermost COPY file, else the input file. A
@@ -52,7 +51,6 @@ class SourceReader {
       if (length > 0 && all[end - 1] == '\r') --length;
       if (length <= kMaxLine) {
         input_.pos = newline ? end + 1 : end;
-        inputLine_ = inputLines_++;
         line = std::string_view(all + pos, length);
         ++lineNumber_;
         return Read::kLine;
@@ -70,10 +68,6 @@ class SourceReader {
   size_t copyDepth() const { return copies_.size(); }
   void closeCopies() { copies_.clear(); }
   uint32_t lineNumber() const { return lineNumber_; }
-  // Which line of the input file the last line read was, counting from 0;
-  // kNotInput for a line of a COPY file or a piece of a long line.
-  static constexpr size_t kNotInput = SIZE_MAX;
-  size_t inputLine() const { return inputLine_; }
   void countLine() { ++lineNumber_; }
   // Every COPY file opened so far (outputs must not replace them).
   const std::vector<std::string>& copyPaths() const { return copyPaths_; }
@@ -95,8 +89,6 @@ class SourceReader {
   std::string rest_;  // the pieces of a long line not yet handed out
   size_t restPos_ = 0;
   uint32_t lineNumber_ = 0;
-  size_t inputLines_ = 0;  // lines of the input file read so far in this pass
-  size_t inputLine_ = kNotInput;
 };
 
 // The fields view one upper-cased copy of the line, which keeps its storage

@@ -91,16 +91,13 @@ TEST(OvraSourceReader, PiecesCopyFilesAndLineCount) {
   std::string line;
   ASSERT_EQ(r.next(line), SourceReader::Read::kLine);
   EXPECT_EQ(line, std::string(255, 'x'));
-  EXPECT_EQ(r.inputLine(), SourceReader::kNotInput);  // a piece of a long line
   ASSERT_EQ(r.pushCopy((s / "inc.a99").string()), SourceFile::Status::kOk);
   ASSERT_EQ(r.next(line), SourceReader::Read::kLine);
   EXPECT_EQ(line, std::string(45, 'x'));  // the rest of the long line comes first
   ASSERT_EQ(r.next(line), SourceReader::Read::kLine);
   EXPECT_EQ(line, "inner");
-  EXPECT_EQ(r.inputLine(), SourceReader::kNotInput);  // a line of a COPY file
   ASSERT_EQ(r.next(line), SourceReader::Read::kLine);
   EXPECT_EQ(line, "second");
-  EXPECT_EQ(r.inputLine(), 1u);  // the second line of the input file
   EXPECT_EQ(r.lineNumber(), 4u);
   EXPECT_EQ(r.next(line), SourceReader::Read::kEnd);
   r.rewind();
@@ -109,7 +106,6 @@ TEST(OvraSourceReader, PiecesCopyFilesAndLineCount) {
   ASSERT_EQ(r.next(line), SourceReader::Read::kLine);
   ASSERT_EQ(r.next(line), SourceReader::Read::kLine);
   EXPECT_EQ(line, "second");
-  EXPECT_EQ(r.inputLine(), 1u);  // the same index in every pass
 }
 
 TEST(OvraSourceReader, PiecesOf255AtTheEdges) {
