@@ -51,24 +51,30 @@ SourceFile readSourceFile(const std::string& path) {
     file.status = SourceFile::Status::kTooLarge;
     return file;
   }
-  file.bytes.reserve(static_cast<size_t>(info.st_size));
-  char buffer[1 << 16];
+  // Read straight into the text, sized by the file (one byte more, so that
+  // the read finding the end needs no second block): a buffer on the side
+  // would be 64 KB more touched for the first time, a page fault per 4 KB.
+  file.bytes.resize(static_cast<size_t>(info.st_size) + 1);
+  size_t used = 0;
   for (;;) {
-    ssize_t n = ::read(in.fd, buffer, sizeof buffer);
+    if (used == file.bytes.size()) file.bytes.resize(2 * used);  // the file grew while it was read
+    ssize_t n = ::read(in.fd, file.bytes.data() + used, file.bytes.size() - used);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
+      file.bytes.resize(used);  // what was read before the error is still assembled
       file.status = SourceFile::Status::kReadError;
       return file;
     }
     if (n == 0) break;
-    file.bytes.append(buffer, static_cast<size_t>(n));
+    used += static_cast<size_t>(n);
     // A file that grows while it is read is still held to the limit.
-    if (file.bytes.size() > kMaxSourceBytes) {
+    if (used > kMaxSourceBytes) {
       file.bytes.clear();
       file.status = SourceFile::Status::kTooLarge;
       return file;
     }
   }
+  file.bytes.resize(used);
   file.status = SourceFile::Status::kOk;
   return file;
 }

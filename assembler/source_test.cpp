@@ -133,6 +133,18 @@ TEST(OvraSourceReader, PiecesOf255AtTheEdges) {
   }
 }
 
+TEST(OvraSourceFile, ReadsWholeFilesOfEverySize) {
+  testing::Scratch s;
+  std::string big;
+  for (int i = 0; big.size() < 200000; ++i) big += "       DATA " + std::to_string(i) + "\n";
+  for (const std::string& text : {std::string(), std::string("x"), big}) {
+    s.write("a.a99", text);
+    SourceFile f = readSourceFile((s / "a.a99").string());
+    EXPECT_EQ(f.status, SourceFile::Status::kOk);
+    EXPECT_EQ(f.bytes, text) << text.size();
+  }
+}
+
 TEST(OvraResolveCopyName, CandidatesInOrder) {
   Config cfg;
   cfg.include = ".\\lib; .\\..\\common";
