@@ -79,7 +79,9 @@ class OutputFile {
   void discard();
 
  private:
-  static constexpr size_t kFlushAt = 1 << 16;
+  // Small enough that the buffer's pages, each a page fault when first
+  // touched, cost less than the writes a smaller one would add.
+  static constexpr size_t kFlushAt = 1 << 14;
   void flush();
   void grow(size_t more);
 
