@@ -344,7 +344,9 @@ void readQuotedItem(std::string_view s, size_t& i, std::string& inner) {
 // a comma, a quoted item with its quotes, or text taken as written.
 void appendDataItem(std::string& tokens, std::string_view atom) {
   const std::string_view item = trimmed(atom);
-  if (WRITELOG) {
+  // Part of the per-line trace: never an error, so a log that does not show
+  // the trace loses nothing when it is not made.
+  if (WRITELOG && TRACELINES) {
     std::string message = "  DATA [";
     message += item;
     message += ']';
