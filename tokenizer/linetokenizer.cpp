@@ -438,6 +438,19 @@ int32_t singleCharToken(char c) {
 }
 
 
+// The bytes after which C9 looks for a line number.
+constexpr std::array<bool, 256> kExpectsLine = [] {
+  std::array<bool, 256> table{};
+  for (uint8_t b : {kTokElse, kTokGoto, kTokGosub, kTokRestore, kTokThen, kTokUsing}) table[b] = true;
+  return table;
+}();
+
+bool holdsExpectsLine(std::string_view bytes) {
+  bool any = false;
+  for (char c : bytes) any |= kExpectsLine[static_cast<uint8_t>(c)];
+  return any;
+}
+
 // C5-C7 for statements other than DATA and IMAGE: puts the token bytes in
 // `tokens` and appends every atom to the trace text. The remark, if any,
 // follows its keyword byte as written.
@@ -445,9 +458,15 @@ int32_t singleCharToken(char c) {
 // The steps run in one pass over the atoms: each one changes only the atom
 // at hand and the next, and none of them looks at an atom another step
 // makes (colons are never literals), so when atom k is reached it is final.
-void convertStatement(AtomList& atoms, int n, const std::optional<Remark>& remark, int32_t lineNr,
+//
+// Returns whether a byte C9 stops at can stand where C9 looks: a keyword, a
+// byte of a name or of an atom kept as written, or of the remark text (after
+// CALL, "!" is a name and its remark is looked at). Operands of quoted and
+// unquoted strings and line numbers are passed over by C9 and not counted.
+bool convertStatement(AtomList& atoms, int n, const std::optional<Remark>& remark, int32_t lineNr,
                       std::string& tokens, std::string& trace) {
   tokens.clear();
+  bool expectsLine = false;
   // Where the bytes of the atom kept last start: they end where the next
   // atom's start.
   size_t prevStart = 0;
@@ -515,6 +534,7 @@ void convertStatement(AtomList& atoms, int n, const std::optional<Remark>& remar
     const int32_t token = atom.size() == 1 ? singleCharToken(atom[0]) : GETTOKEN(atom);
     if (token >= 0) {
       tokens += static_cast<char>(static_cast<uint8_t>(token));
+      expectsLine |= kExpectsLine[static_cast<uint8_t>(token)];
       continue;
     }
     // Names start below "{"; lower-case names are the same names as upper-case ones.
@@ -527,15 +547,23 @@ void convertStatement(AtomList& atoms, int n, const std::optional<Remark>& remar
       }
       std::array<char, kMaxLineText + 1> upper;
       const size_t length = std::min(atom.size(), upper.size());
-      for (size_t i = 0; i < length; ++i) upper[i] = ctype::TOUPPER(atom[i]);
+      // Every byte C9 stops at has its top bit set; names seldom have one.
+      char topBits = 0;
+      for (size_t i = 0; i < length; ++i) {
+        upper[i] = ctype::TOUPPER(atom[i]);
+        topBits |= upper[i];
+      }
       const std::string_view name(upper.data(), length);
       const std::string& shortName = noteVar(name, lineNr);
-      tokens += shortName.empty() ? name : std::string_view(shortName);
+      const std::string_view bytes = shortName.empty() ? name : std::string_view(shortName);
+      tokens += bytes;
+      if (!shortName.empty() || (topBits & '\x80')) expectsLine |= holdsExpectsLine(bytes);
       lastName = atom;
       lastNameStart = start;
       lastNameSize = tokens.size() - start;
     } else {
       tokens += atom;
+      expectsLine |= holdsExpectsLine(atom);
     }
   }
   if (remark && !remark->text.empty()) {
@@ -544,8 +572,10 @@ void convertStatement(AtomList& atoms, int n, const std::optional<Remark>& remar
       trace += '|';
     }
     tokens += remark->text;
+    expectsLine |= holdsExpectsLine(remark->text);
     if (TIBAS) tokens += ' ';
   }
+  return expectsLine;
 }
 
 // Where the token at `j` ends: a string or number operand and a line number
@@ -561,19 +591,10 @@ size_t tokenEnd(const std::string& t, size_t j) {
 // C9: a plain name where a line number belongs is probably a label the
 // translator could not resolve; an assignment after THEN/ELSE is not, and
 // neither is a string variable (the format of PRINT USING F$). A remark or
-// DATA ends what is looked at.
+// DATA ends what is looked at. Called only for the lines whose conversion
+// made a byte it stops at: most lines have none.
 void checkUnresolved(const TLine& line) {
   const std::string& t = line.Tokens;
-  // The scan below only stops at these bytes, and most lines hold none of
-  // them anywhere.
-  static constexpr std::array<bool, 256> kExpectsLine = [] {
-    std::array<bool, 256> table{};
-    for (uint8_t b : {kTokElse, kTokGoto, kTokGosub, kTokRestore, kTokThen, kTokUsing}) table[b] = true;
-    return table;
-  }();
-  bool any = false;
-  for (char c : t) any |= kExpectsLine[static_cast<uint8_t>(c)];
-  if (!any) return;
   for (size_t j = 0; j + 1 < t.size(); j = tokenEnd(t, j)) {
     const uint8_t b = static_cast<uint8_t>(t[j]);
     if (b == kTokBang || b == kTokRem || b == kTokData || b == kTokImage) return;
@@ -635,6 +656,8 @@ void convertLine(TLine& line) {
   // The bytes are made in a buffer that serves every line, and the line's
   // own string gets a copy of just their size.
   static std::string tokens;
+  // DATA and IMAGE lines start with their keyword, which ends C9's scan.
+  bool expectsLine = false;
   switch (kind) {
     case Kind::Data:
       convertData(s, tokens);
@@ -648,14 +671,14 @@ void convertLine(TLine& line) {
       }
       break;
     case Kind::Statement:
-      convertStatement(atoms, n, remark, line.LineNr, tokens, trace);
+      expectsLine = convertStatement(atoms, n, remark, line.LineNr, tokens, trace);
       break;
   }
   // clear and append: cheaper than the general assignment for short texts.
   line.Tokens.clear();
   line.Tokens.append(tokens);
 
-  checkUnresolved(line);
+  if (expectsLine) checkUnresolved(line);
 
   const uint32_t size = uint32_t{PSIZE} + line.Tokens.size() + 6;
   if (size > 65535) throw std::runtime_error("Program larger than 65535 bytes");

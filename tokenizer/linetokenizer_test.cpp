@@ -342,6 +342,11 @@ TEST(ConvertLines, UnresolvedLabelsAreReported) {
       {"10 PRINT \"\x86X\"::PRINT", false},
       {"10 PRINT ! GOTO X::PRINT", false},
       {"10 PRINT \"A\"::GOTO LABEL::PRINT", true},
+      // A byte typed in a name, in an atom kept as written, or in the remark
+      // after CALL ! (where "!" is a name) stands where a token would.
+      {"10 A\x86LABEL::PRINT", true},
+      {"10 PRINT {\x86X::PRINT", true},
+      {"10 CALL !\x86X\x82P", true},
   };
   for (const auto& c : cases) {
     LogCapture log;
