@@ -67,25 +67,32 @@ uint32_t hashOf(std::string_view upperWord) {
   return h;
 }
 
+// The tables hold small numbers instead of pointers: a few kilobytes less
+// for a short run to touch, page by page, when it builds them.
+static_assert(kKeywordCount < 256);
+
+// A keyword's place in KEYWORDS plus one; 0 marks an empty slot.
 struct Slot {
-  const TKeyword* keyword = nullptr;
-  size_t length = 0;
+  uint8_t keyword = 0;
+  uint8_t length = 0;
 };
 
 struct Lookup {
   std::array<Slot, kSlots> byHash{};
-  std::array<const char*, 256> byToken{};
+  // KEYWORDS index plus one by token value, 0 for none.
+  std::array<uint8_t, 256> byToken{};
   // The one-character keywords (the separators): most atoms are one.
-  std::array<int32_t, 256> byChar{};
+  std::array<int16_t, 256> byChar{};
   Lookup() {
     byChar.fill(-1);
-    for (const TKeyword& k : KEYWORDS) {
+    for (size_t i = 0; i < KEYWORDS.size(); ++i) {
+      const TKeyword& k = KEYWORDS[i];
       const std::string_view text(k.Keyword);
       size_t slot = hashOf(text) % kSlots;
       while (byHash[slot].keyword) slot = (slot + 1) % kSlots;
-      byHash[slot] = {&k, text.size()};
-      byToken[static_cast<size_t>(k.Token)] = k.Keyword;
-      if (text.size() == 1) byChar[static_cast<uint8_t>(text[0])] = k.Token;
+      byHash[slot] = {static_cast<uint8_t>(i + 1), static_cast<uint8_t>(text.size())};
+      byToken[static_cast<size_t>(k.Token)] = static_cast<uint8_t>(i + 1);
+      if (text.size() == 1) byChar[static_cast<uint8_t>(text[0])] = static_cast<int16_t>(k.Token);
     }
   }
 };
@@ -116,14 +123,15 @@ int32_t GETTOKEN(std::string_view word) {
   }
   for (size_t slot = h % kSlots; table.byHash[slot].keyword; slot = (slot + 1) % kSlots) {
     const Slot& entry = table.byHash[slot];
-    if (entry.length == length && std::memcmp(entry.keyword->Keyword, upper, length) == 0)
-      return entry.keyword->Token;
+    const TKeyword& keyword = KEYWORDS[entry.keyword - 1u];
+    if (entry.length == length && std::memcmp(keyword.Keyword, upper, length) == 0) return keyword.Token;
   }
   return -1;
 }
 
 const char* keywordOf(uint8_t token) {
-  return lookup().byToken[token];
+  const uint8_t entry = lookup().byToken[token];
+  return entry ? KEYWORDS[entry - 1u].Keyword : nullptr;
 }
 
 }  // namespace utokenize
