@@ -39,21 +39,22 @@ struct AtomOverflow : std::runtime_error {
 // An atom is a view of the line's text or, for the few atoms the text does
 // not hold as they are (an unclosed literal's closing quote, two literals
 // joined), of the list's own buffer: no atom is allocated. A list serves
-// line after line: clear() empties the atoms the last line used.
+// line after line: clear() makes it empty for the next one.
 class AtomList {
  public:
   constexpr AtomList() = default;
   std::string_view& operator[](int k) {
     if (k < 1 || k > kMaxAtoms) throw AtomOverflow("more than " + strutil::str(kMaxAtoms) + " atoms");
-    if (k > used_) used_ = k;
     return atoms_[static_cast<size_t>(k)];
   }
   // An atom the list has handed out before (k at most the highest index
   // asked for), without the checks.
   std::string_view& known(int k) { return atoms_[static_cast<size_t>(k)]; }
+  // Atoms 1..n of a line are all written before any is read, so only the
+  // first is emptied: a line whose atomizing failed is converted as the one
+  // empty atom.
   void clear() {
-    for (int k = 1; k <= used_; ++k) atoms_[static_cast<size_t>(k)] = {};
-    used_ = 0;
+    atoms_[1] = {};
     made_ = 0;
   }
   // `a` followed by `b`, kept in the list's buffer. When `a` is the text made
@@ -81,7 +82,6 @@ class AtomList {
   }
   std::array<std::string_view, kMaxAtoms + 1> atoms_{};
   std::array<char, 4 * kMaxLineText + 8> buffer_{};
-  int used_ = 0;
   size_t made_ = 0;
 };
 
