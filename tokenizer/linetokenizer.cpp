@@ -239,6 +239,13 @@ struct Remark {
   std::string_view text;
 };
 
+// The characters that end a word: the separators and the quote.
+constexpr std::array<bool, 256> kEndsWord = [] {
+  std::array<bool, 256> table = detail::kIsSeparator;
+  table['"'] = true;
+  return table;
+}();
+
 // C3: quoted strings, separators and words become atoms 1..n, views of `s`
 // (which must outlive them). A remark ends the scan: its keyword is the last
 // atom. The atom being read (atom n) is kept in `word` and stored in the
@@ -251,15 +258,18 @@ int atomize(std::string_view s, AtomList& atoms, std::optional<Remark>& remark) 
   remark.reset();
   while (i < s.size()) {
     const char c = s[i];
-    if (c != '"' && !isSeparator(c)) {
-      // Letters, digits and every other character make words.
+    if (!kEndsWord[static_cast<uint8_t>(c)]) {
+      // Letters, digits and every other character make words, taken up to
+      // the next character that ends one. A word being read ends at i.
+      size_t end = i + 1;
+      while (end < s.size() && !kEndsWord[static_cast<uint8_t>(s[end])]) ++end;
       if (word.empty()) {
         wordStart = i;
-        word = s.substr(i, 1);
+        word = s.substr(i, end - i);
       } else {
-        word = std::string_view(word.data(), word.size() + 1);
+        word = std::string_view(word.data(), word.size() + (end - i));
       }
-      ++i;
+      i = end;
       continue;
     }
     const bool exponentSign = (c == '-' || c == '+') && awaitsExponentSign(word);
