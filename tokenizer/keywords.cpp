@@ -77,12 +77,19 @@ struct Slot {
   uint8_t length = 0;
 };
 
+uint32_t firstBit(char c) {
+  return uint32_t{1} << (static_cast<uint8_t>(c) & 31);
+}
+
 struct Lookup {
   std::array<Slot, kSlots> byHash{};
   // KEYWORDS index plus one by token value, 0 for none.
   std::array<uint8_t, 256> byToken{};
   // The one-character keywords (the separators): most atoms are one.
   std::array<int16_t, 256> byChar{};
+  // By length, the first characters (their low five bits) keywords of that
+  // length have: most names are ruled out by these two before any hashing.
+  std::array<uint32_t, kLongestKeyword + 1> firstsByLength{};
   Lookup() {
     byChar.fill(-1);
     for (size_t i = 0; i < KEYWORDS.size(); ++i) {
@@ -93,6 +100,7 @@ struct Lookup {
       byHash[slot] = {static_cast<uint8_t>(i + 1), static_cast<uint8_t>(text.size())};
       byToken[static_cast<size_t>(k.Token)] = static_cast<uint8_t>(i + 1);
       if (text.size() == 1) byChar[static_cast<uint8_t>(text[0])] = static_cast<int16_t>(k.Token);
+      firstsByLength[text.size()] |= firstBit(text[0]);
     }
   }
 };
@@ -115,6 +123,7 @@ int32_t GETTOKEN(std::string_view word) {
   if (length == 0 || length > kLongestKeyword) return -1;
   const Lookup& table = lookup();
   if (length == 1) return table.byChar[static_cast<uint8_t>(ctype::TOUPPER(word[first]))];
+  if (!(table.firstsByLength[length] & firstBit(ctype::TOUPPER(word[first])))) return -1;
   char upper[kLongestKeyword];
   uint32_t h = 2166136261u;
   for (size_t i = 0; i < length; ++i) {
