@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -448,6 +449,66 @@ int32_t singleCharToken(char c) {
 }
 
 
+// The token bytes of one statement line, made in place: appending to them
+// is a store and a count. The buffer serves line after line and grows only
+// for a line that makes more bytes than any before.
+class TokenBytes {
+ public:
+  void clear() { size_ = 0; }
+  size_t size() const { return size_; }
+  char operator[](size_t i) const { return bytes_[i]; }
+  std::string_view view() const { return {bytes_.get(), size_}; }
+  void operator+=(char c) {
+    room(1);
+    bytes_[size_++] = c;
+  }
+  void operator+=(std::string_view text) {
+    room(text.size());
+    std::memcpy(bytes_.get() + size_, text.data(), text.size());
+    size_ += text.size();
+  }
+  // Appends `n` of its own bytes from `at` (a name written before).
+  void repeat(size_t at, size_t n) {
+    room(n);
+    std::memmove(bytes_.get() + size_, bytes_.get() + at, n);
+    size_ += n;
+  }
+  // Appends `text` with its letters in upper case.
+  void appendUpper(std::string_view text) {
+    room(text.size());
+    char* const out = bytes_.get() + size_;
+    for (size_t i = 0; i < text.size(); ++i) out[i] = ctype::TOUPPER(text[i]);
+    size_ += text.size();
+  }
+
+ private:
+  void room(size_t n) {
+    if (n > capacity_ - size_) grow(n);
+  }
+  void grow(size_t n) {
+    const size_t capacity = std::max(2 * capacity_, std::max<size_t>(size_ + n, kMaxLineText + 1));
+    auto bytes = std::make_unique_for_overwrite<char[]>(capacity);
+    if (size_ > 0) std::memcpy(bytes.get(), bytes_.get(), size_);
+    bytes_ = std::move(bytes);
+    capacity_ = capacity;
+  }
+  std::unique_ptr<char[]> bytes_;
+  size_t capacity_ = 0;
+  size_t size_ = 0;
+};
+
+void appendLengthPrefixed(TokenBytes& out, uint8_t token, std::string_view text) {
+  out += static_cast<char>(token);
+  out += static_cast<char>(static_cast<uint8_t>(text.size()));
+  out += text;
+}
+
+void appendLengthPrefixedUpper(TokenBytes& out, uint8_t token, std::string_view text) {
+  out += static_cast<char>(token);
+  out += static_cast<char>(static_cast<uint8_t>(text.size()));
+  out.appendUpper(text);
+}
+
 // The bytes after which C9 looks for a line number.
 constexpr std::array<bool, 256> kExpectsLine = [] {
   std::array<bool, 256> table{};
@@ -474,7 +535,7 @@ bool holdsExpectsLine(std::string_view bytes) {
 // CALL, "!" is a name and its remark is looked at). Operands of quoted and
 // unquoted strings and line numbers are passed over by C9 and not counted.
 bool convertStatement(AtomList& atoms, int n, const std::optional<Remark>& remark, int32_t lineNr,
-                      std::string& tokens, std::string& trace) {
+                      TokenBytes& tokens, std::string& trace) {
   tokens.clear();
   bool expectsLine = false;
   // Where the bytes of the atom kept last start: they end where the next
@@ -552,7 +613,7 @@ bool convertStatement(AtomList& atoms, int n, const std::optional<Remark>& remar
       // The name written just before on this line (X=X+1) is already in the
       // table with this line, so it only gets the same bytes again.
       if (atom == lastName) {
-        tokens.append(tokens, lastNameStart, lastNameSize);
+        tokens.repeat(lastNameStart, lastNameSize);
         continue;
       }
       std::array<char, kMaxLineText + 1> upper;
@@ -666,14 +727,18 @@ void convertLine(TLine& line) {
   // The bytes are made in a buffer that serves every line, and the line's
   // own string gets a copy of just their size.
   static std::string tokens;
+  static TokenBytes statementTokens;
   // DATA and IMAGE lines start with their keyword, which ends C9's scan.
   bool expectsLine = false;
+  std::string_view made;
   switch (kind) {
     case Kind::Data:
       convertData(s, tokens);
+      made = tokens;
       break;
     case Kind::Image:
       convertImage(s, tokens);
+      made = tokens;
       if (TRACELINES) {
         trace = "IMAGE|";
         trace += trimmed(s.size() > 5 ? s.substr(5) : std::string_view());
@@ -681,12 +746,13 @@ void convertLine(TLine& line) {
       }
       break;
     case Kind::Statement:
-      expectsLine = convertStatement(atoms, n, remark, line.LineNr, tokens, trace);
+      expectsLine = convertStatement(atoms, n, remark, line.LineNr, statementTokens, trace);
+      made = statementTokens.view();
       break;
   }
   // clear and append: cheaper than the general assignment for short texts.
   line.Tokens.clear();
-  line.Tokens.append(tokens);
+  line.Tokens.append(made);
 
   if (expectsLine) checkUnresolved(line);
 
