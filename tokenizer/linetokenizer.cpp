@@ -119,20 +119,66 @@ bool equalsUpper(std::string_view s, std::string_view upperWord) {
   return true;
 }
 
+// The token bytes of one line, made in place: appending to them
+// is a store and a count. The buffer serves line after line and grows only
+// for a line that makes more bytes than any before.
+class TokenBytes {
+ public:
+  void clear() { size_ = 0; }
+  size_t size() const { return size_; }
+  char operator[](size_t i) const { return bytes_[i]; }
+  std::string_view view() const { return {bytes_.get(), size_}; }
+  void operator+=(char c) {
+    room(1);
+    bytes_[size_++] = c;
+  }
+  void operator+=(std::string_view text) {
+    room(text.size());
+    std::memcpy(bytes_.get() + size_, text.data(), text.size());
+    size_ += text.size();
+  }
+  // Appends `n` of its own bytes from `at` (a name written before).
+  void repeat(size_t at, size_t n) {
+    room(n);
+    std::memmove(bytes_.get() + size_, bytes_.get() + at, n);
+    size_ += n;
+  }
+  // Appends `text` with its letters in upper case.
+  void appendUpper(std::string_view text) {
+    room(text.size());
+    char* const out = bytes_.get() + size_;
+    for (size_t i = 0; i < text.size(); ++i) out[i] = ctype::TOUPPER(text[i]);
+    size_ += text.size();
+  }
+
+ private:
+  void room(size_t n) {
+    if (n > capacity_ - size_) grow(n);
+  }
+  void grow(size_t n) {
+    const size_t capacity = std::max(2 * capacity_, std::max<size_t>(size_ + n, kMaxLineText + 1));
+    auto bytes = std::make_unique_for_overwrite<char[]>(capacity);
+    if (size_ > 0) std::memcpy(bytes.get(), bytes_.get(), size_);
+    bytes_ = std::move(bytes);
+    capacity_ = capacity;
+  }
+  std::unique_ptr<char[]> bytes_;
+  size_t capacity_ = 0;
+  size_t size_ = 0;
+};
+
 // Appends a token byte followed by the length byte and the text.
-void appendLengthPrefixed(std::string& out, uint8_t token, std::string_view text) {
+void appendLengthPrefixed(TokenBytes& out, uint8_t token, std::string_view text) {
   out += static_cast<char>(token);
   out += static_cast<char>(static_cast<uint8_t>(text.size()));
   out += text;
 }
 
 // The same with the text's letters in upper case.
-void appendLengthPrefixedUpper(std::string& out, uint8_t token, std::string_view text) {
+void appendLengthPrefixedUpper(TokenBytes& out, uint8_t token, std::string_view text) {
   out += static_cast<char>(token);
   out += static_cast<char>(static_cast<uint8_t>(text.size()));
-  const size_t at = out.size();
-  out += text;
-  for (size_t i = at; i < out.size(); ++i) out[i] = ctype::TOUPPER(out[i]);
+  out.appendUpper(text);
 }
 
 std::string hex2(uint8_t b) {
@@ -353,7 +399,7 @@ void readQuotedItem(std::string_view s, size_t& i, std::string& inner) {
 
 // One item of a DATA statement, as the statement's list holds it: trimmed,
 // a comma, a quoted item with its quotes, or text taken as written.
-void appendDataItem(std::string& tokens, std::string_view atom) {
+void appendDataItem(TokenBytes& tokens, std::string_view atom) {
   const std::string_view item = trimmed(atom);
   // Part of the per-line trace: never an error, so a log that does not show
   // the trace loses nothing when it is not made.
@@ -373,8 +419,9 @@ void appendDataItem(std::string& tokens, std::string_view atom) {
 }
 
 // C4: a DATA statement is a list of items, quoted or taken as written.
-void convertData(std::string_view s, std::string& tokens) {
-  tokens = static_cast<char>(kTokData);
+void convertData(std::string_view s, TokenBytes& tokens) {
+  tokens.clear();
+  tokens += static_cast<char>(kTokData);
   std::string quoted;
   size_t i = 4;
   while (i < s.size()) {
@@ -399,9 +446,10 @@ void convertData(std::string_view s, std::string& tokens) {
 }
 
 // IMAGE keeps its format as one value, the way PRINT USING reads it back.
-void convertImage(std::string_view s, std::string& tokens) {
+void convertImage(std::string_view s, TokenBytes& tokens) {
   const std::string_view format = trimmed(s.size() > 5 ? s.substr(5) : std::string_view());
-  tokens = static_cast<char>(kTokImage);
+  tokens.clear();
+  tokens += static_cast<char>(kTokImage);
   if (format.empty()) return;
   if (format.size() >= 2 && format.front() == '"' && format.back() == '"') {
     size_t i = 0;
@@ -448,66 +496,6 @@ int32_t singleCharToken(char c) {
   return table[static_cast<uint8_t>(c)];
 }
 
-
-// The token bytes of one statement line, made in place: appending to them
-// is a store and a count. The buffer serves line after line and grows only
-// for a line that makes more bytes than any before.
-class TokenBytes {
- public:
-  void clear() { size_ = 0; }
-  size_t size() const { return size_; }
-  char operator[](size_t i) const { return bytes_[i]; }
-  std::string_view view() const { return {bytes_.get(), size_}; }
-  void operator+=(char c) {
-    room(1);
-    bytes_[size_++] = c;
-  }
-  void operator+=(std::string_view text) {
-    room(text.size());
-    std::memcpy(bytes_.get() + size_, text.data(), text.size());
-    size_ += text.size();
-  }
-  // Appends `n` of its own bytes from `at` (a name written before).
-  void repeat(size_t at, size_t n) {
-    room(n);
-    std::memmove(bytes_.get() + size_, bytes_.get() + at, n);
-    size_ += n;
-  }
-  // Appends `text` with its letters in upper case.
-  void appendUpper(std::string_view text) {
-    room(text.size());
-    char* const out = bytes_.get() + size_;
-    for (size_t i = 0; i < text.size(); ++i) out[i] = ctype::TOUPPER(text[i]);
-    size_ += text.size();
-  }
-
- private:
-  void room(size_t n) {
-    if (n > capacity_ - size_) grow(n);
-  }
-  void grow(size_t n) {
-    const size_t capacity = std::max(2 * capacity_, std::max<size_t>(size_ + n, kMaxLineText + 1));
-    auto bytes = std::make_unique_for_overwrite<char[]>(capacity);
-    if (size_ > 0) std::memcpy(bytes.get(), bytes_.get(), size_);
-    bytes_ = std::move(bytes);
-    capacity_ = capacity;
-  }
-  std::unique_ptr<char[]> bytes_;
-  size_t capacity_ = 0;
-  size_t size_ = 0;
-};
-
-void appendLengthPrefixed(TokenBytes& out, uint8_t token, std::string_view text) {
-  out += static_cast<char>(token);
-  out += static_cast<char>(static_cast<uint8_t>(text.size()));
-  out += text;
-}
-
-void appendLengthPrefixedUpper(TokenBytes& out, uint8_t token, std::string_view text) {
-  out += static_cast<char>(token);
-  out += static_cast<char>(static_cast<uint8_t>(text.size()));
-  out.appendUpper(text);
-}
 
 // The bytes after which C9 looks for a line number.
 constexpr std::array<bool, 256> kExpectsLine = [] {
@@ -726,19 +714,15 @@ void convertLine(TLine& line) {
 
   // The bytes are made in a buffer that serves every line, and the line's
   // own string gets a copy of just their size.
-  static std::string tokens;
-  static TokenBytes statementTokens;
+  static TokenBytes tokens;
   // DATA and IMAGE lines start with their keyword, which ends C9's scan.
   bool expectsLine = false;
-  std::string_view made;
   switch (kind) {
     case Kind::Data:
       convertData(s, tokens);
-      made = tokens;
       break;
     case Kind::Image:
       convertImage(s, tokens);
-      made = tokens;
       if (TRACELINES) {
         trace = "IMAGE|";
         trace += trimmed(s.size() > 5 ? s.substr(5) : std::string_view());
@@ -746,13 +730,12 @@ void convertLine(TLine& line) {
       }
       break;
     case Kind::Statement:
-      expectsLine = convertStatement(atoms, n, remark, line.LineNr, statementTokens, trace);
-      made = statementTokens.view();
+      expectsLine = convertStatement(atoms, n, remark, line.LineNr, tokens, trace);
       break;
   }
   // clear and append: cheaper than the general assignment for short texts.
   line.Tokens.clear();
-  line.Tokens.append(made);
+  line.Tokens.append(tokens.view());
 
   if (expectsLine) checkUnresolved(line);
 
