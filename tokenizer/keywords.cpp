@@ -67,25 +67,40 @@ uint32_t hashOf(std::string_view upperWord) {
   return h;
 }
 
+// The tables hold small numbers instead of pointers: a few kilobytes less
+// for a short run to touch, page by page, when it builds them.
+static_assert(kKeywordCount < 256);
+
+// A keyword's place in KEYWORDS plus one; 0 marks an empty slot.
 struct Slot {
-  const TKeyword* keyword = nullptr;
-  size_t length = 0;
+  uint8_t keyword = 0;
+  uint8_t length = 0;
 };
+
+uint32_t firstBit(char c) {
+  return uint32_t{1} << (static_cast<uint8_t>(c) & 31);
+}
 
 struct Lookup {
   std::array<Slot, kSlots> byHash{};
-  std::array<const char*, 256> byToken{};
+  // KEYWORDS index plus one by token value, 0 for none.
+  std::array<uint8_t, 256> byToken{};
   // The one-character keywords (the separators): most atoms are one.
-  std::array<int32_t, 256> byChar{};
+  std::array<int16_t, 256> byChar{};
+  // By length, the first characters (their low five bits) keywords of that
+  // length have: most names are ruled out by these two before any hashing.
+  std::array<uint32_t, kLongestKeyword + 1> firstsByLength{};
   Lookup() {
     byChar.fill(-1);
-    for (const TKeyword& k : KEYWORDS) {
+    for (size_t i = 0; i < KEYWORDS.size(); ++i) {
+      const TKeyword& k = KEYWORDS[i];
       const std::string_view text(k.Keyword);
       size_t slot = hashOf(text) % kSlots;
       while (byHash[slot].keyword) slot = (slot + 1) % kSlots;
-      byHash[slot] = {&k, text.size()};
-      byToken[static_cast<size_t>(k.Token)] = k.Keyword;
-      if (text.size() == 1) byChar[static_cast<uint8_t>(text[0])] = k.Token;
+      byHash[slot] = {static_cast<uint8_t>(i + 1), static_cast<uint8_t>(text.size())};
+      byToken[static_cast<size_t>(k.Token)] = static_cast<uint8_t>(i + 1);
+      if (text.size() == 1) byChar[static_cast<uint8_t>(text[0])] = static_cast<int16_t>(k.Token);
+      firstsByLength[text.size()] |= firstBit(text[0]);
     }
   }
 };
@@ -108,6 +123,7 @@ int32_t GETTOKEN(std::string_view word) {
   if (length == 0 || length > kLongestKeyword) return -1;
   const Lookup& table = lookup();
   if (length == 1) return table.byChar[static_cast<uint8_t>(ctype::TOUPPER(word[first]))];
+  if (!(table.firstsByLength[length] & firstBit(ctype::TOUPPER(word[first])))) return -1;
   char upper[kLongestKeyword];
   uint32_t h = 2166136261u;
   for (size_t i = 0; i < length; ++i) {
@@ -116,14 +132,15 @@ int32_t GETTOKEN(std::string_view word) {
   }
   for (size_t slot = h % kSlots; table.byHash[slot].keyword; slot = (slot + 1) % kSlots) {
     const Slot& entry = table.byHash[slot];
-    if (entry.length == length && std::memcmp(entry.keyword->Keyword, upper, length) == 0)
-      return entry.keyword->Token;
+    const TKeyword& keyword = KEYWORDS[entry.keyword - 1u];
+    if (entry.length == length && std::memcmp(keyword.Keyword, upper, length) == 0) return keyword.Token;
   }
   return -1;
 }
 
 const char* keywordOf(uint8_t token) {
-  return lookup().byToken[token];
+  const uint8_t entry = lookup().byToken[token];
+  return entry ? KEYWORDS[entry - 1u].Keyword : nullptr;
 }
 
 }  // namespace utokenize

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -39,21 +40,22 @@ struct AtomOverflow : std::runtime_error {
 // An atom is a view of the line's text or, for the few atoms the text does
 // not hold as they are (an unclosed literal's closing quote, two literals
 // joined), of the list's own buffer: no atom is allocated. A list serves
-// line after line: clear() empties the atoms the last line used.
+// line after line: clear() makes it empty for the next one.
 class AtomList {
  public:
   constexpr AtomList() = default;
   std::string_view& operator[](int k) {
     if (k < 1 || k > kMaxAtoms) throw AtomOverflow("more than " + strutil::str(kMaxAtoms) + " atoms");
-    if (k > used_) used_ = k;
     return atoms_[static_cast<size_t>(k)];
   }
   // An atom the list has handed out before (k at most the highest index
   // asked for), without the checks.
   std::string_view& known(int k) { return atoms_[static_cast<size_t>(k)]; }
+  // Atoms 1..n of a line are all written before any is read, so only the
+  // first is emptied: a line whose atomizing failed is converted as the one
+  // empty atom.
   void clear() {
-    for (int k = 1; k <= used_; ++k) atoms_[static_cast<size_t>(k)] = {};
-    used_ = 0;
+    atoms_[1] = {};
     made_ = 0;
   }
   // `a` followed by `b`, kept in the list's buffer. When `a` is the text made
@@ -81,7 +83,6 @@ class AtomList {
   }
   std::array<std::string_view, kMaxAtoms + 1> atoms_{};
   std::array<char, 4 * kMaxLineText + 8> buffer_{};
-  int used_ = 0;
   size_t made_ = 0;
 };
 
@@ -118,20 +119,66 @@ bool equalsUpper(std::string_view s, std::string_view upperWord) {
   return true;
 }
 
+// The token bytes of one line, made in place: appending to them
+// is a store and a count. The buffer serves line after line and grows only
+// for a line that makes more bytes than any before.
+class TokenBytes {
+ public:
+  void clear() { size_ = 0; }
+  size_t size() const { return size_; }
+  char operator[](size_t i) const { return bytes_[i]; }
+  std::string_view view() const { return {bytes_.get(), size_}; }
+  void operator+=(char c) {
+    room(1);
+    bytes_[size_++] = c;
+  }
+  void operator+=(std::string_view text) {
+    room(text.size());
+    std::memcpy(bytes_.get() + size_, text.data(), text.size());
+    size_ += text.size();
+  }
+  // Appends `n` of its own bytes from `at` (a name written before).
+  void repeat(size_t at, size_t n) {
+    room(n);
+    std::memmove(bytes_.get() + size_, bytes_.get() + at, n);
+    size_ += n;
+  }
+  // Appends `text` with its letters in upper case.
+  void appendUpper(std::string_view text) {
+    room(text.size());
+    char* const out = bytes_.get() + size_;
+    for (size_t i = 0; i < text.size(); ++i) out[i] = ctype::TOUPPER(text[i]);
+    size_ += text.size();
+  }
+
+ private:
+  void room(size_t n) {
+    if (n > capacity_ - size_) grow(n);
+  }
+  void grow(size_t n) {
+    const size_t capacity = std::max(2 * capacity_, std::max<size_t>(size_ + n, kMaxLineText + 1));
+    auto bytes = std::make_unique_for_overwrite<char[]>(capacity);
+    if (size_ > 0) std::memcpy(bytes.get(), bytes_.get(), size_);
+    bytes_ = std::move(bytes);
+    capacity_ = capacity;
+  }
+  std::unique_ptr<char[]> bytes_;
+  size_t capacity_ = 0;
+  size_t size_ = 0;
+};
+
 // Appends a token byte followed by the length byte and the text.
-void appendLengthPrefixed(std::string& out, uint8_t token, std::string_view text) {
+void appendLengthPrefixed(TokenBytes& out, uint8_t token, std::string_view text) {
   out += static_cast<char>(token);
   out += static_cast<char>(static_cast<uint8_t>(text.size()));
   out += text;
 }
 
 // The same with the text's letters in upper case.
-void appendLengthPrefixedUpper(std::string& out, uint8_t token, std::string_view text) {
+void appendLengthPrefixedUpper(TokenBytes& out, uint8_t token, std::string_view text) {
   out += static_cast<char>(token);
   out += static_cast<char>(static_cast<uint8_t>(text.size()));
-  const size_t at = out.size();
-  out += text;
-  for (size_t i = at; i < out.size(); ++i) out[i] = ctype::TOUPPER(out[i]);
+  out.appendUpper(text);
 }
 
 std::string hex2(uint8_t b) {
@@ -239,6 +286,13 @@ struct Remark {
   std::string_view text;
 };
 
+// The characters that end a word: the separators and the quote.
+constexpr std::array<bool, 256> kEndsWord = [] {
+  std::array<bool, 256> table = detail::kIsSeparator;
+  table['"'] = true;
+  return table;
+}();
+
 // C3: quoted strings, separators and words become atoms 1..n, views of `s`
 // (which must outlive them). A remark ends the scan: its keyword is the last
 // atom. The atom being read (atom n) is kept in `word` and stored in the
@@ -251,15 +305,18 @@ int atomize(std::string_view s, AtomList& atoms, std::optional<Remark>& remark) 
   remark.reset();
   while (i < s.size()) {
     const char c = s[i];
-    if (c != '"' && !isSeparator(c)) {
-      // Letters, digits and every other character make words.
+    if (!kEndsWord[static_cast<uint8_t>(c)]) {
+      // Letters, digits and every other character make words, taken up to
+      // the next character that ends one. A word being read ends at i.
+      size_t end = i + 1;
+      while (end < s.size() && !kEndsWord[static_cast<uint8_t>(s[end])]) ++end;
       if (word.empty()) {
         wordStart = i;
-        word = s.substr(i, 1);
+        word = s.substr(i, end - i);
       } else {
-        word = std::string_view(word.data(), word.size() + 1);
+        word = std::string_view(word.data(), word.size() + (end - i));
       }
-      ++i;
+      i = end;
       continue;
     }
     const bool exponentSign = (c == '-' || c == '+') && awaitsExponentSign(word);
@@ -342,9 +399,11 @@ void readQuotedItem(std::string_view s, size_t& i, std::string& inner) {
 
 // One item of a DATA statement, as the statement's list holds it: trimmed,
 // a comma, a quoted item with its quotes, or text taken as written.
-void appendDataItem(std::string& tokens, std::string_view atom) {
+void appendDataItem(TokenBytes& tokens, std::string_view atom) {
   const std::string_view item = trimmed(atom);
-  if (WRITELOG) {
+  // Part of the per-line trace: never an error, so a log that does not show
+  // the trace loses nothing when it is not made.
+  if (WRITELOG && TRACELINES) {
     std::string message = "  DATA [";
     message += item;
     message += ']';
@@ -360,8 +419,9 @@ void appendDataItem(std::string& tokens, std::string_view atom) {
 }
 
 // C4: a DATA statement is a list of items, quoted or taken as written.
-void convertData(std::string_view s, std::string& tokens) {
-  tokens = static_cast<char>(kTokData);
+void convertData(std::string_view s, TokenBytes& tokens) {
+  tokens.clear();
+  tokens += static_cast<char>(kTokData);
   std::string quoted;
   size_t i = 4;
   while (i < s.size()) {
@@ -386,9 +446,10 @@ void convertData(std::string_view s, std::string& tokens) {
 }
 
 // IMAGE keeps its format as one value, the way PRINT USING reads it back.
-void convertImage(std::string_view s, std::string& tokens) {
+void convertImage(std::string_view s, TokenBytes& tokens) {
   const std::string_view format = trimmed(s.size() > 5 ? s.substr(5) : std::string_view());
-  tokens = static_cast<char>(kTokImage);
+  tokens.clear();
+  tokens += static_cast<char>(kTokImage);
   if (format.empty()) return;
   if (format.size() >= 2 && format.front() == '"' && format.back() == '"') {
     size_t i = 0;
@@ -436,6 +497,19 @@ int32_t singleCharToken(char c) {
 }
 
 
+// The bytes after which C9 looks for a line number.
+constexpr std::array<bool, 256> kExpectsLine = [] {
+  std::array<bool, 256> table{};
+  for (uint8_t b : {kTokElse, kTokGoto, kTokGosub, kTokRestore, kTokThen, kTokUsing}) table[b] = true;
+  return table;
+}();
+
+bool holdsExpectsLine(std::string_view bytes) {
+  bool any = false;
+  for (char c : bytes) any |= kExpectsLine[static_cast<uint8_t>(c)];
+  return any;
+}
+
 // C5-C7 for statements other than DATA and IMAGE: puts the token bytes in
 // `tokens` and appends every atom to the trace text. The remark, if any,
 // follows its keyword byte as written.
@@ -443,9 +517,15 @@ int32_t singleCharToken(char c) {
 // The steps run in one pass over the atoms: each one changes only the atom
 // at hand and the next, and none of them looks at an atom another step
 // makes (colons are never literals), so when atom k is reached it is final.
-void convertStatement(AtomList& atoms, int n, const std::optional<Remark>& remark, int32_t lineNr,
-                      std::string& tokens, std::string& trace) {
+//
+// Returns whether a byte C9 stops at can stand where C9 looks: a keyword, a
+// byte of a name or of an atom kept as written, or of the remark text (after
+// CALL, "!" is a name and its remark is looked at). Operands of quoted and
+// unquoted strings and line numbers are passed over by C9 and not counted.
+bool convertStatement(AtomList& atoms, int n, const std::optional<Remark>& remark, int32_t lineNr,
+                      TokenBytes& tokens, std::string& trace) {
   tokens.clear();
+  bool expectsLine = false;
   // Where the bytes of the atom kept last start: they end where the next
   // atom's start.
   size_t prevStart = 0;
@@ -513,6 +593,7 @@ void convertStatement(AtomList& atoms, int n, const std::optional<Remark>& remar
     const int32_t token = atom.size() == 1 ? singleCharToken(atom[0]) : GETTOKEN(atom);
     if (token >= 0) {
       tokens += static_cast<char>(static_cast<uint8_t>(token));
+      expectsLine |= kExpectsLine[static_cast<uint8_t>(token)];
       continue;
     }
     // Names start below "{"; lower-case names are the same names as upper-case ones.
@@ -520,20 +601,28 @@ void convertStatement(AtomList& atoms, int n, const std::optional<Remark>& remar
       // The name written just before on this line (X=X+1) is already in the
       // table with this line, so it only gets the same bytes again.
       if (atom == lastName) {
-        tokens.append(tokens, lastNameStart, lastNameSize);
+        tokens.repeat(lastNameStart, lastNameSize);
         continue;
       }
       std::array<char, kMaxLineText + 1> upper;
       const size_t length = std::min(atom.size(), upper.size());
-      for (size_t i = 0; i < length; ++i) upper[i] = ctype::TOUPPER(atom[i]);
+      // Every byte C9 stops at has its top bit set; names seldom have one.
+      char topBits = 0;
+      for (size_t i = 0; i < length; ++i) {
+        upper[i] = ctype::TOUPPER(atom[i]);
+        topBits |= upper[i];
+      }
       const std::string_view name(upper.data(), length);
       const std::string& shortName = noteVar(name, lineNr);
-      tokens += shortName.empty() ? name : std::string_view(shortName);
+      const std::string_view bytes = shortName.empty() ? name : std::string_view(shortName);
+      tokens += bytes;
+      if (!shortName.empty() || (topBits & '\x80')) expectsLine |= holdsExpectsLine(bytes);
       lastName = atom;
       lastNameStart = start;
       lastNameSize = tokens.size() - start;
     } else {
       tokens += atom;
+      expectsLine |= holdsExpectsLine(atom);
     }
   }
   if (remark && !remark->text.empty()) {
@@ -542,8 +631,10 @@ void convertStatement(AtomList& atoms, int n, const std::optional<Remark>& remar
       trace += '|';
     }
     tokens += remark->text;
+    expectsLine |= holdsExpectsLine(remark->text);
     if (TIBAS) tokens += ' ';
   }
+  return expectsLine;
 }
 
 // Where the token at `j` ends: a string or number operand and a line number
@@ -559,19 +650,10 @@ size_t tokenEnd(const std::string& t, size_t j) {
 // C9: a plain name where a line number belongs is probably a label the
 // translator could not resolve; an assignment after THEN/ELSE is not, and
 // neither is a string variable (the format of PRINT USING F$). A remark or
-// DATA ends what is looked at.
+// DATA ends what is looked at. Called only for the lines whose conversion
+// made a byte it stops at: most lines have none.
 void checkUnresolved(const TLine& line) {
   const std::string& t = line.Tokens;
-  // The scan below only stops at these bytes, and most lines hold none of
-  // them anywhere.
-  static constexpr std::array<bool, 256> kExpectsLine = [] {
-    std::array<bool, 256> table{};
-    for (uint8_t b : {kTokElse, kTokGoto, kTokGosub, kTokRestore, kTokThen, kTokUsing}) table[b] = true;
-    return table;
-  }();
-  bool any = false;
-  for (char c : t) any |= kExpectsLine[static_cast<uint8_t>(c)];
-  if (!any) return;
   for (size_t j = 0; j + 1 < t.size(); j = tokenEnd(t, j)) {
     const uint8_t b = static_cast<uint8_t>(t[j]);
     if (b == kTokBang || b == kTokRem || b == kTokData || b == kTokImage) return;
@@ -632,7 +714,9 @@ void convertLine(TLine& line) {
 
   // The bytes are made in a buffer that serves every line, and the line's
   // own string gets a copy of just their size.
-  static std::string tokens;
+  static TokenBytes tokens;
+  // DATA and IMAGE lines start with their keyword, which ends C9's scan.
+  bool expectsLine = false;
   switch (kind) {
     case Kind::Data:
       convertData(s, tokens);
@@ -646,14 +730,14 @@ void convertLine(TLine& line) {
       }
       break;
     case Kind::Statement:
-      convertStatement(atoms, n, remark, line.LineNr, tokens, trace);
+      expectsLine = convertStatement(atoms, n, remark, line.LineNr, tokens, trace);
       break;
   }
   // clear and append: cheaper than the general assignment for short texts.
   line.Tokens.clear();
-  line.Tokens.append(tokens);
+  line.Tokens.append(tokens.view());
 
-  checkUnresolved(line);
+  if (expectsLine) checkUnresolved(line);
 
   const uint32_t size = uint32_t{PSIZE} + line.Tokens.size() + 6;
   if (size > 65535) throw std::runtime_error("Program larger than 65535 bytes");

@@ -303,6 +303,20 @@ TEST(ConvertLines, ManyAtomsNamesAndLinesConvert) {
   EXPECT_EQ(PRG[1].Tokens.size(), 253u);
   EXPECT_EQ(PRG[2].Tokens.size(), 1u + 121 * 3 + 120);
 
+  // A number of one character makes three bytes: a statement can make
+  // nearly twice as many bytes as it has characters.
+  std::string numbers = "5 PRINT 1";
+  std::string numberBytes = "\x9C\xC8\x01" "1";
+  for (int i = 0; i < 120; ++i) {
+    numbers += ",1";
+    numberBytes += "\xB3\xC8\x01" "1";
+  }
+  LogCapture many;
+  convert(numbers + "\n" + atoms + "\n", &many);
+  EXPECT_EQ(many.count(0), 0);
+  EXPECT_EQ(PRG[1].Tokens, numberBytes);
+  EXPECT_EQ(PRG[2].Tokens.size(), 253u);
+
   std::string manyNames;
   for (int i = 0; i < 3000; ++i) manyNames += std::to_string(i + 1) + " V" + std::to_string(i) + "=1\n";
   LogCapture names;
@@ -342,6 +356,11 @@ TEST(ConvertLines, UnresolvedLabelsAreReported) {
       {"10 PRINT \"\x86X\"::PRINT", false},
       {"10 PRINT ! GOTO X::PRINT", false},
       {"10 PRINT \"A\"::GOTO LABEL::PRINT", true},
+      // A byte typed in a name, in an atom kept as written, or in the remark
+      // after CALL ! (where "!" is a name) stands where a token would.
+      {"10 A\x86LABEL::PRINT", true},
+      {"10 PRINT {\x86X::PRINT", true},
+      {"10 CALL !\x86X\x82P", true},
   };
   for (const auto& c : cases) {
     LogCapture log;

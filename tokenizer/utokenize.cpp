@@ -109,7 +109,7 @@ int32_t TOKENIZE(const std::string& xbFile, const std::string& programFile, cons
   const int32_t clash = refuseClashingOutputs(xbFile, programFile, mergeFile, xrefFile);
 
   std::string why;
-  const std::optional<std::string> text = fileutil::readFile(xbFile, &why);
+  std::optional<std::string> text = fileutil::readFile(xbFile, &why);
   const bool unreadable = !text && why == fileutil::kReadFailed;
   if (!text && !unreadable) {
     say(WRITELOG, 0, withCause("Error opening file " + xbFile, xbFile + " " + why));
@@ -123,6 +123,9 @@ int32_t TOKENIZE(const std::string& xbFile, const std::string& programFile, cons
       rc = 11;
     } else {
       loadLines(*text);
+      // The lines have their own copies: the text's memory, given back now,
+      // serves the conversion's token bytes instead of new pages.
+      text.reset();
       say(WRITELOG, 3, "");
     }
   }
