@@ -9,8 +9,10 @@
 
 namespace uTICharset {
 
-std::array<CharSet, kSetCount> CSET;
-PreviewBitmap CSPREV;
+// Made by the compiler, not by code at start-up: a command that never uses
+// the character sets does not touch their 84 KB.
+constinit std::array<CharSet, kSetCount> CSET;
+constinit PreviewBitmap CSPREV;
 
 namespace {
 uint32_t generation = 0;
