@@ -42,6 +42,11 @@ void Parser::range(const Value& v, double lo, double hi, const char* what, bool 
 }
 
 void Parser::event(Shape shape, std::string_view name, int32_t value) {
+  // Statements of no structure of their own matter only after the first SUB
+  // (where nothing but SUB blocks may follow); before it, most of a
+  // program's statements would be kept for nothing.
+  if (shape == Shape::Sub) subSeen_ = true;
+  if (shape == Shape::Other && !subSeen_) return;
   facts_.events.push_back(Event{shape, ifDepth_ > 0, name, value, lineIndex_, statementText_});
 }
 

@@ -136,6 +136,7 @@ class Parser {
   std::string_view statementText_;
   int32_t xbLine_ = 0;
   uint32_t lineIndex_ = 0;
+  bool subSeen_ = false;  // a SUB statement was met
   // The built-in subprogram whose arguments are being checked: a SUB of the
   // same name in the program takes its place, and its messages are dropped.
   std::string_view callName_;

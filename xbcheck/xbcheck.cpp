@@ -33,12 +33,6 @@ void typingChecks(const ProgramLine& line, const LexedLine& lexed, std::vector<M
     say(Severity::Error, TiText::LineTooLong, "more than the TI stores in one line");
 }
 
-size_t countStatementSeparators(std::string_view text) {
-  size_t count = 0;
-  for (size_t at = text.find("::"); at != std::string_view::npos; at = text.find("::", at + 2)) ++count;
-  return count;
-}
-
 }  // namespace
 
 std::vector<Message> check(std::string_view text, const Options& options) {
@@ -46,9 +40,6 @@ std::vector<Message> check(std::string_view text, const Options& options) {
   std::vector<ProgramLine> lines;
   readLines(text, lines);
   ProgramFacts facts;
-  // Every statement leaves an event: room for them all at once spares the
-  // copies (and the memory touched by each larger copy) of a growing list.
-  facts.events.reserve(lines.size() + countStatementSeparators(text));
   Parser parser(options.dialect, facts, messages);
   LexedLine lexed;
   const bool tiBasic = options.dialect == Dialect::TiBasic;

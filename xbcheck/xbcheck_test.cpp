@@ -139,6 +139,8 @@ const Case kCases[] = {
     {"SUB", "10 CALL P\n20 SUB P\n30 PRINT 1", "ERROR: MISSING SUBEND in line 20: SUB P"},
     {"SUB", "10 SUB P\n20 SUB Q\n30 SUBEND", "ERROR: MISSING SUBEND in line 10: SUB P"},
     {"SUB", "10 CALL P\n20 SUB P\n30 SUBEND\n40 PRINT 1", "ERROR: ILLEGAL AFTER SUBPROGRAM in line 40: PRINT 1"},
+    {"SUB", "10 X=1\n20 PRINT X\n30 CALL P\n40 SUB P\n50 PRINT 2\n60 SUBEND\n70 END\n80 Y=2",
+     "ERROR: ILLEGAL AFTER SUBPROGRAM in line 80: Y=2"},
     {"SUB", "10 SUBEXIT", "WARNING: MUST BE IN SUBPROGRAM in line 10: SUBEXIT"},
     {"SUB", "10 SUB P(A,)\n20 SUBEND", "ERROR: SYNTAX ERROR in line 10: SUB P(A,)"},
     // Statements that are none.
