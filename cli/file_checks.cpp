@@ -17,17 +17,26 @@ void requireInputIfPresent(const std::string& path) {
 }
 
 void refuseClobbering(const std::vector<std::string>& inputs, const std::vector<std::string>& outputs) {
-  for (size_t i = 0; i < outputs.size(); ++i) {
-    const std::string& out = outputs[i];
-    if (out.empty()) continue;
-    for (const std::string& in : inputs) {
-      if (!in.empty() && fileutil::sameFile(in, out)) {
-        throw FileError("output " + out + " is the input " + in + "; nothing written");
+  // Each name is looked up once, not once for every pair it is part of.
+  std::error_code ec;
+  const std::filesystem::path currentDir = std::filesystem::current_path(ec);
+  const auto identities = [&currentDir](const std::vector<std::string>& names) {
+    std::vector<fileutil::FileIdentity> ids;
+    for (const std::string& name : names)
+      if (!name.empty()) ids.push_back(fileutil::fileIdentity(name, currentDir));
+    return ids;
+  };
+  const std::vector<fileutil::FileIdentity> ins = identities(inputs), outs = identities(outputs);
+  for (size_t i = 0; i < outs.size(); ++i) {
+    const fileutil::FileIdentity& out = outs[i];
+    for (const fileutil::FileIdentity& in : ins) {
+      if (fileutil::sameFile(in, out)) {
+        throw FileError("output " + out.name + " is the input " + in.name + "; nothing written");
       }
     }
-    for (size_t j = i + 1; j < outputs.size(); ++j) {
-      if (!outputs[j].empty() && fileutil::sameFile(out, outputs[j])) {
-        throw FileError("outputs " + out + " and " + outputs[j] + " are the same file; nothing written");
+    for (size_t j = i + 1; j < outs.size(); ++j) {
+      if (fileutil::sameFile(out, outs[j])) {
+        throw FileError("outputs " + out.name + " and " + outs[j].name + " are the same file; nothing written");
       }
     }
   }

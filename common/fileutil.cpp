@@ -199,11 +199,36 @@ bool writeFileIfChanged(const std::string& path, std::string_view bytes, std::st
 bool sameFile(const std::string& a, const std::string& b) {
   if (a == b) return true;
   std::error_code ec;
-  if (fs::equivalent(a, b, ec) && !ec) return true;
+  const fs::path currentDir = fs::current_path(ec);  // empty when the folder is gone
+  return sameFile(fileIdentity(a, currentDir), fileIdentity(b, currentDir));
+}
+
+FileIdentity fileIdentity(const std::string& name, const fs::path& currentDir) {
+  FileIdentity id;
+  id.name = name;
+  if (name.empty()) return id;
+  const fs::path path(name);
+  // A relative name is looked up in the given folder (not normalised first:
+  // "link/.." is where the link leads, not the folder it lies in).
+  const fs::path lookedUp = path.is_absolute() || currentDir.empty() ? path : currentDir / path;
+  struct stat info {};
+  if (::stat(lookedUp.c_str(), &info) == 0) {
+    id.exists = true;
+    id.device = info.st_dev;
+    id.inode = info.st_ino;
+  }
+  if (path.is_absolute())
+    id.normal = path.lexically_normal();
+  else if (!currentDir.empty())
+    id.normal = (currentDir / path).lexically_normal();
+  return id;
+}
+
+bool sameFile(const FileIdentity& a, const FileIdentity& b) {
+  if (a.name == b.name) return true;
+  if (a.exists && b.exists && a.device == b.device && a.inode == b.inode) return true;
   // Files still to be made: two spellings of one path name one file.
-  const fs::path x = fs::absolute(a, ec).lexically_normal();
-  const fs::path y = fs::absolute(b, ec).lexically_normal();
-  return !ec && x == y;
+  return !a.normal.empty() && !b.normal.empty() && a.normal == b.normal;
 }
 
 bool fileExists(const std::string& path) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,6 +45,18 @@ bool writeFileIfChanged(const std::string& path, std::string_view bytes, std::st
 // True when both names reach the same file (same path once normalised, or
 // same device and inode): an output that is one of the inputs must be refused.
 bool sameFile(const std::string& a, const std::string& b);
+// What sameFile compares of one name, looked up once: a check that compares
+// each of several names with the others asks the file system once a name
+// instead of twice a pair.
+struct FileIdentity {
+  std::string name;
+  bool exists = false;  // the name reaches a file (through links): device and inode hold
+  unsigned long long device = 0, inode = 0;
+  std::filesystem::path normal;  // absolute and lexically normal; empty when it cannot be made
+};
+// `currentDir` is what relative names are taken against (the working folder).
+FileIdentity fileIdentity(const std::string& name, const std::filesystem::path& currentDir);
+bool sameFile(const FileIdentity& a, const FileIdentity& b);
 bool fileExists(const std::string& path);
 bool dirExists(const std::string& path);
 

@@ -182,6 +182,17 @@ TEST_F(FileUtilTest, SameFileSeesPathsAndLinks) {
   EXPECT_TRUE(fileutil::sameFile(path("new"), path("new")));  // not yet written: same path
   EXPECT_TRUE(fileutil::sameFile(path("new"), dir_.string() + "/sub/../new"));
   EXPECT_FALSE(fileutil::sameFile(path("new"), path("other")));
+  // Names looked up once give the same answers, relative ones taken against
+  // the folder given.
+  const auto id = [this](const std::string& name) { return fileutil::fileIdentity(name, dir_); };
+  EXPECT_TRUE(fileutil::sameFile(id("a"), id(path("a"))));
+  EXPECT_TRUE(fileutil::sameFile(id("hard"), id(path("a"))));
+  EXPECT_TRUE(fileutil::sameFile(id("sub/../new"), id(path("new"))));
+  EXPECT_FALSE(fileutil::sameFile(id("new"), id("other")));
+  EXPECT_FALSE(fileutil::sameFile(id("a"), id("b")));
+  // Without a working folder only absolute names and links compare.
+  EXPECT_FALSE(fileutil::sameFile(fileutil::fileIdentity("new", {}), id(path("new"))));
+  EXPECT_TRUE(fileutil::sameFile(fileutil::fileIdentity(path("hard"), {}), id(path("a"))));
 }
 
 }  // namespace

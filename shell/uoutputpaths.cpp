@@ -51,9 +51,12 @@ std::string resolved(const std::string& path) {
   return {};
 }
 
-bool insideFolder(const std::string& path, const std::string& folder) {
+namespace {
+
+// `base` is a folder already resolved: the project's folder is resolved once
+// for all of its outputs.
+bool insideResolved(const std::string& path, const fs::path& base) {
   const fs::path file(resolved(path));
-  const fs::path base(resolved(folder));
   if (file.empty() || base.empty()) return false;
   auto f = file.begin();
   for (auto b = base.begin(); b != base.end(); ++b, ++f) {
@@ -63,14 +66,21 @@ bool insideFolder(const std::string& path, const std::string& folder) {
   return true;
 }
 
+}  // namespace
+
+bool insideFolder(const std::string& path, const std::string& folder) {
+  return insideResolved(path, fs::path(resolved(folder)));
+}
+
 std::vector<std::string> outsideProject(const std::string& projectFile,
                                         const std::vector<std::string>& outputs) {
   std::error_code ec;
   const std::string folder = fs::absolute(projectFile, ec).parent_path().string();
+  const fs::path base(ec ? std::string() : resolved(folder));
   std::vector<std::string> outside;
   for (const std::string& output : outputs) {
     if (output.empty() || std::find(outside.begin(), outside.end(), output) != outside.end()) continue;
-    if (ec || !insideFolder(output, folder)) outside.push_back(output);
+    if (ec || !insideResolved(output, base)) outside.push_back(output);
   }
   return outside;
 }
