@@ -70,13 +70,6 @@ std::string trimRight(std::string_view s) {
   return std::string(s.substr(0, b));
 }
 
-std::string_view trimmedView(std::string_view s) {
-  size_t b = s.size();
-  while (b > 0 && isTrimmed(s[b - 1])) --b;
-  size_t a = 0;
-  while (a < b && isTrimmed(s[a])) ++a;
-  return s.substr(a, b - a);
-}
 
 std::string trim(std::string_view s) { return std::string(trimmedView(s)); }
 

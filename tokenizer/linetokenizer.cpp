@@ -102,15 +102,6 @@ bool isBlank(std::string_view s) {
   return true;
 }
 
-bool isTrimmedChar(char c) { return static_cast<unsigned char>(c) <= 32; }
-
-std::string_view trimmed(std::string_view s) {
-  size_t b = s.size();
-  while (b > 0 && isTrimmedChar(s[b - 1])) --b;
-  size_t a = 0;
-  while (a < b && isTrimmedChar(s[a])) ++a;
-  return s.substr(a, b - a);
-}
 
 bool equalsUpper(std::string_view s, std::string_view upperWord) {
   if (s.size() != upperWord.size()) return false;
@@ -400,7 +391,7 @@ void readQuotedItem(std::string_view s, size_t& i, std::string& inner) {
 // One item of a DATA statement, as the statement's list holds it: trimmed,
 // a comma, a quoted item with its quotes, or text taken as written.
 void appendDataItem(TokenBytes& tokens, std::string_view atom) {
-  const std::string_view item = trimmed(atom);
+  const std::string_view item = strutil::trimmedView(atom);
   // Part of the per-line trace: never an error, so a log that does not show
   // the trace loses nothing when it is not made.
   if (WRITELOG && TRACELINES) {
@@ -447,7 +438,7 @@ void convertData(std::string_view s, TokenBytes& tokens) {
 
 // IMAGE keeps its format as one value, the way PRINT USING reads it back.
 void convertImage(std::string_view s, TokenBytes& tokens) {
-  const std::string_view format = trimmed(s.size() > 5 ? s.substr(5) : std::string_view());
+  const std::string_view format = strutil::trimmedView(s.size() > 5 ? s.substr(5) : std::string_view());
   tokens.clear();
   tokens += static_cast<char>(kTokImage);
   if (format.empty()) return;
@@ -725,7 +716,7 @@ void convertLine(TLine& line) {
       convertImage(s, tokens);
       if (TRACELINES) {
         trace = "IMAGE|";
-        trace += trimmed(s.size() > 5 ? s.substr(5) : std::string_view());
+        trace += strutil::trimmedView(s.size() > 5 ? s.substr(5) : std::string_view());
         trace += '|';
       }
       break;
@@ -770,7 +761,7 @@ void loadLines(std::string_view text) {
     start = end + 1;
     if (end < text.size() && text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
 
-    const std::string_view line = trimmed(raw);
+    const std::string_view line = strutil::trimmedView(raw);
     if (line.empty()) continue;
     size_t digits = 0;
     int64_t number = 0;
@@ -798,7 +789,7 @@ void loadLines(std::string_view text) {
               strutil::str(previous) + ") [" + std::string(line) + "]");
       continue;
     }
-    const std::string_view statement = trimmed(line.substr(digits));
+    const std::string_view statement = strutil::trimmedView(line.substr(digits));
     if (statement.size() > kMaxLineText) {
       say(WRITELOG, 0,
           "Error: Line " + strutil::str(number) + " is longer than " + strutil::str(kMaxLineText) +
