@@ -175,13 +175,12 @@ Extra wordValue(Assembler& a, std::string_view text) {
   return e;
 }
 
-// Parses a general operand; pass 1 only needs to know whether it has an extra word.
-General general(Assembler& a, std::string_view text, bool evaluateIt) {
+// Parses a general operand (pass 2: pass 1 counts the words by its own path).
+General general(Assembler& a, std::string_view text) {
   General g;
   if (!text.empty() && text[0] == '@') {
     g.mode = 2;
     g.hasExtra = true;
-    if (!evaluateIt) return g;
     std::string_view rest = text.substr(1);
     size_t open = std::string_view::npos;
     bool quoted = false;
@@ -217,10 +216,10 @@ General general(Assembler& a, std::string_view text, bool evaluateIt) {
   if (!text.empty() && text[0] == '*') {
     bool increment = text.size() > 1 && text.back() == '+';
     g.mode = increment ? 3 : 1;
-    if (evaluateIt) g.reg = smallValue(a, text.substr(1, text.size() - (increment ? 2 : 1)));
+    g.reg = smallValue(a, text.substr(1, text.size() - (increment ? 2 : 1)));
     return g;
   }
-  if (evaluateIt) g.reg = smallValue(a, text);
+  g.reg = smallValue(a, text);
   return g;
 }
 
@@ -302,13 +301,13 @@ void encode(Assembler& a, uint16_t opcode, Format format, std::string_view opera
     case Format::kTwoGeneral: {
       if (!splitPair(operand, first, second)) {
         a.errors.queue(kErrSyntax);
-        General s = general(a, first, true);
+        General s = general(a, first);
         addGeneral(s);
         word |= static_cast<uint16_t>(s.mode << 4 | s.reg);
         break;
       }
-      General s = general(a, first, true);
-      General d = general(a, second, true);
+      General s = general(a, first);
+      General d = general(a, second);
       addGeneral(s);
       addGeneral(d);
       word |= static_cast<uint16_t>(d.mode << 10 | d.reg << 6 | s.mode << 4 | s.reg);
@@ -338,7 +337,7 @@ void encode(Assembler& a, uint16_t opcode, Format format, std::string_view opera
     case Format::kCount:
     case Format::kXop: {
       bool comma = splitPair(operand, first, second);
-      General s = general(a, first, true);
+      General s = general(a, first);
       addGeneral(s);
       uint16_t d = 0;
       if (!comma || !plain(second))
@@ -361,7 +360,7 @@ void encode(Assembler& a, uint16_t opcode, Format format, std::string_view opera
     case Format::kOneGeneral: {
       bool comma = splitPair(operand, first, second);
       if (comma) a.errors.queue(kErrSyntax);
-      General s = general(a, first, true);
+      General s = general(a, first);
       addGeneral(s);
       word |= static_cast<uint16_t>(s.mode << 4 | s.reg);
       break;

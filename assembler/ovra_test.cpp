@@ -91,6 +91,14 @@ const EncodingCase kEncodings[] = {
     {"LabelWordRelocatable", ".L NOP\nB @L\nEND", {"1000", "0460", "0000"}, ""},
     {"ExternalChain", "REF X\nCLR @X\nCLR @X\nDATA X\nEND", {"04E0", "0000", "04E0", "0002", "0006"}, ""},
     {"UnknownMnemonic", "FOO R1\nNOP\nEND", {"1000"}, "INVALID MNEMONIC"},
+    // Pass 1 counts each format's words without evaluating them: the label
+    // after them must get the address pass 2 reaches.
+    {"PassesAgreeOnLengths",
+     "LDCR @>10,8\nXOP @>20,2\nMOV @>1,@>2\nBLWP @>6000\nCOC @>3,R1\nLI R1,1\nLWPI >83E0\nSTCR *R2,0\n"
+     "SLA R1,2\nJMP $\nSTWP R3\nRT\n.L DATA L\nEND",
+     {"3220", "0010", "2CA0", "0020", "C820", "0001", "0002", "0420", "6000", "2060", "0003", "0201", "0001",
+      "02E0", "83E0", "3412", "0A21", "10FF", "02A3", "045B", "0028"},
+     ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Instructions, OvraEncoding, ::testing::ValuesIn(kEncodings),

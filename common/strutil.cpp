@@ -56,8 +56,6 @@ void insert(std::string& s, size_t index, std::string_view sub) {
   s.insert(index - 1, sub);
 }
 
-static bool isTrimmed(unsigned char c) { return c <= 32; }
-
 std::string trimLeft(std::string_view s) {
   size_t a = 0;
   while (a < s.size() && isTrimmed(s[a])) ++a;
@@ -69,7 +67,6 @@ std::string trimRight(std::string_view s) {
   while (b > 0 && isTrimmed(s[b - 1])) --b;
   return std::string(s.substr(0, b));
 }
-
 
 std::string trim(std::string_view s) { return std::string(trimmedView(s)); }
 
@@ -192,19 +189,7 @@ std::vector<std::string_view> lineViews(std::string_view text) {
   // again while the list grows.
   lines.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n') +
                                     std::count(text.begin(), text.end(), '\r')) + 1);
-  const char* const data = text.data();
-  size_t start = 0;
-  while (start < text.size()) {
-    // The next "\n", or an earlier "\r".
-    const void* newline = std::memchr(data + start, '\n', text.size() - start);
-    const size_t lineEnd = newline ? static_cast<size_t>(static_cast<const char*>(newline) - data) : text.size();
-    const void* cr = std::memchr(data + start, '\r', lineEnd - start);
-    const size_t end = cr ? static_cast<size_t>(static_cast<const char*>(cr) - data) : lineEnd;
-    lines.push_back(text.substr(start, end - start));
-    if (end == text.size()) break;
-    start = end + 1;
-    if (text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
-  }
+  for (LineReader reader(text); !reader.atEnd();) lines.push_back(reader.read());
   return lines;
 }
 

@@ -29,12 +29,12 @@ std::string trimLeft(std::string_view s);
 std::string trimRight(std::string_view s);
 // The trimmed part of `s` itself, for callers that copy it only when needed.
 // Inline: the translator and the tokenizer ask it for nearly every line.
+inline bool isTrimmed(char c) { return static_cast<unsigned char>(c) <= 32; }
 inline std::string_view trimmedView(std::string_view s) {
-  const auto trimmed = [](char c) { return static_cast<unsigned char>(c) <= 32; };
   size_t b = s.size();
-  while (b > 0 && trimmed(s[b - 1])) --b;
+  while (b > 0 && isTrimmed(s[b - 1])) --b;
   size_t a = 0;
-  while (a < b && trimmed(s[a])) ++a;
+  while (a < b && isTrimmed(s[a])) ++a;
   return s.substr(a, b - a);
 }
 

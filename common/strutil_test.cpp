@@ -76,15 +76,24 @@ TEST(StrUtil, SplittingAndJoining) {
   EXPECT_EQ(splitLines("\r\n\rx"), (std::vector<std::string>{"", "", "x"}));
   EXPECT_EQ(splitLines("a\rb\r\n"), (std::vector<std::string>{"a", "b"}));
   EXPECT_EQ(lineViews(std::string_view("x\0y\nz", 5)), (std::vector<std::string_view>{std::string_view("x\0y", 3), "z"}));
-  // LineReader gives the lines lineViews gives, one at a time.
-  for (const std::string_view text :
-       {std::string_view(""), std::string_view("a"), std::string_view("a\n"), std::string_view("\n"),
-        std::string_view("\n\n"), std::string_view("a\r\nb\nc\rd"), std::string_view("a\n\nb\n"),
-        std::string_view("\r\n\rx"), std::string_view("a\rb\r\n"), std::string_view("a\r"),
-        std::string_view("\r\r\n\n"), std::string_view("x\0y\nz", 5)}) {
+  // LineReader gives the same lines one at a time.
+  const struct {
+    std::string_view text;
+    std::vector<std::string_view> lines;
+  } reads[] = {
+      {"", {}},
+      {"a\n", {"a"}},
+      {"\n\n", {"", ""}},
+      {"a\r\nb\nc\rd", {"a", "b", "c", "d"}},
+      {"a\n\nb\n", {"a", "", "b"}},
+      {"\r\r\n\n", {"", "", ""}},
+      {"a\r", {"a"}},
+      {std::string_view("x\0y\nz", 5), {std::string_view("x\0y", 3), "z"}},
+  };
+  for (const auto& c : reads) {
     std::vector<std::string_view> read;
-    for (LineReader reader(text); !reader.atEnd();) read.push_back(reader.read());
-    EXPECT_EQ(read, lineViews(text)) << text;
+    for (LineReader reader(c.text); !reader.atEnd();) read.push_back(reader.read());
+    EXPECT_EQ(read, c.lines) << c.text;
   }
   EXPECT_EQ(join({"a", "b"}, ", "), "a, b");
   EXPECT_EQ(replaceAll("a%X%b%X%", "%X%", "1"), "a1b1");

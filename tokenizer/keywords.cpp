@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "common/ctype.h"
+#include "common/strutil.h"
 
 namespace utokenize {
 
@@ -110,27 +111,19 @@ const Lookup& lookup() {
   return table;
 }
 
-bool isTrimmed(char c) { return static_cast<unsigned char>(c) <= 32; }
-
 }  // namespace
 
 int32_t GETTOKEN(std::string_view word) {
-  size_t last = word.size();
-  while (last > 0 && isTrimmed(word[last - 1])) --last;
-  size_t first = 0;
-  while (first < last && isTrimmed(word[first])) ++first;
-  const size_t length = last - first;
+  const std::string_view trimmed = strutil::trimmedView(word);
+  const size_t length = trimmed.size();
   if (length == 0 || length > kLongestKeyword) return -1;
   const Lookup& table = lookup();
-  if (length == 1) return table.byChar[static_cast<uint8_t>(ctype::TOUPPER(word[first]))];
-  if (!(table.firstsByLength[length] & firstBit(ctype::TOUPPER(word[first])))) return -1;
+  if (length == 1) return table.byChar[static_cast<uint8_t>(ctype::TOUPPER(trimmed[0]))];
+  if (!(table.firstsByLength[length] & firstBit(ctype::TOUPPER(trimmed[0])))) return -1;
   char upper[kLongestKeyword];
-  uint32_t h = 2166136261u;
-  for (size_t i = 0; i < length; ++i) {
-    upper[i] = ctype::TOUPPER(word[first + i]);
-    h = (h ^ static_cast<uint8_t>(upper[i])) * 16777619u;
-  }
-  for (size_t slot = h % kSlots; table.byHash[slot].keyword; slot = (slot + 1) % kSlots) {
+  for (size_t i = 0; i < length; ++i) upper[i] = ctype::TOUPPER(trimmed[i]);
+  for (size_t slot = hashOf(std::string_view(upper, length)) % kSlots; table.byHash[slot].keyword;
+       slot = (slot + 1) % kSlots) {
     const Slot& entry = table.byHash[slot];
     const TKeyword& keyword = KEYWORDS[entry.keyword - 1u];
     if (entry.length == length && std::memcmp(keyword.Keyword, upper, length) == 0) return keyword.Token;

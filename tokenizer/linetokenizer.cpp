@@ -96,12 +96,7 @@ AtomList& reusedAtoms() {
 }
 
 // Empty, or blanks and control characters only (what trimming removes).
-bool isBlank(std::string_view s) {
-  for (char c : s)
-    if (static_cast<unsigned char>(c) > 32) return false;
-  return true;
-}
-
+bool isBlank(std::string_view s) { return strutil::trimmedView(s).empty(); }
 
 bool equalsUpper(std::string_view s, std::string_view upperWord) {
   if (s.size() != upperWord.size()) return false;
@@ -748,20 +743,8 @@ void convertLine(TLine& line) {
 void loadLines(std::string_view text) {
   int32_t i = 1;
   int64_t previous = 0;  // the number of line i - 1
-  size_t start = 0;
-  // The lines of the text as strutil::lineViews finds them ("\r\n", "\n"
-  // and "\r" each end one; no empty line after the last), taken one by one.
-  while (start < text.size()) {
-    const char* const data = text.data();
-    const void* newline = std::memchr(data + start, '\n', text.size() - start);
-    size_t end = newline ? static_cast<size_t>(static_cast<const char*>(newline) - data) : text.size();
-    if (const void* cr = std::memchr(data + start, '\r', end - start))
-      end = static_cast<size_t>(static_cast<const char*>(cr) - data);
-    const std::string_view raw = text.substr(start, end - start);
-    start = end + 1;
-    if (end < text.size() && text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
-
-    const std::string_view line = strutil::trimmedView(raw);
+  for (strutil::LineReader reader(text); !reader.atEnd();) {
+    const std::string_view line = strutil::trimmedView(reader.read());
     if (line.empty()) continue;
     size_t digits = 0;
     int64_t number = 0;

@@ -26,15 +26,10 @@ using strutil::upper;
 constexpr CharsHeld kEndcase("ENDCASE"), kCase("CASE"), kBegin("BEGIN"), kBracket("["), kConst("CONST"),
     kCharPlaceholder("#CHAR"), kCall("CALL"), kSub("SUB"), kWhile("WHILE");
 
-// Position of a whole word (e.g. "BEGIN") in data, as a position of data
-// itself; 0 when absent. The word is searched enclosed in blanks. The items
-// of a DATA statement are data: no word is ever found there.
-size_t wordPos(std::string_view word, const std::string& data) {
-  return wordPosUnquoted(word, data);
-}
-
+// Whether a whole word (e.g. "BEGIN") stands in data outside strings and
+// comments; never in the items of a DATA statement.
 bool hasWord(std::string_view word, const std::string& data) {
-  return wordPos(word, data) > 0;
+  return wordPosUnquoted(word, data) > 0;
 }
 
 std::string blockLabel() {
@@ -184,7 +179,7 @@ void caseBranch(std::string& data) {
 }
 
 void startCase(std::string& data) {
-  size_t at = wordPos("CASE", data);
+  size_t at = wordPosUnquoted("CASE", data);
   size_t start = at + 5;  // first character after "CASE "
   size_t end = start;
   while (end <= data.size() && !ISSTOP(data[end - 1])) ++end;
@@ -257,7 +252,7 @@ void prepareElsePart(std::string& data) {
 void collectBlockLine(std::string& data) {
   if (hasWord("END", data) && !strutil::startsWith(data, "//") && BEGINLVL == 1) {
     DBG(4, "END found: " + data);
-    size_t at = wordPos("END", data);
+    size_t at = wordPosUnquoted("END", data);
     std::string before = trim(copy(data, 1, at - 1));
     if (!before.empty()) {
       pushPending(before, COLLECTBLOCK);
@@ -282,7 +277,7 @@ void collectBlockLine(std::string& data) {
         BEGINLVL = 1;
         rememberBeginOpened();
         COLLECTBLOCK = newBlock();
-        size_t begin = wordPos("BEGIN", data);
+        size_t begin = wordPosUnquoted("BEGIN", data);
         std::string call = copy(data, 1, begin - 1) + "GOSUB " + blockLabel();
         std::string blockLine = blockLabel() + ": " + copyFrom(data, begin + 6);
         pushPending(blockLine, COLLECTBLOCK);
@@ -303,7 +298,7 @@ void collectBlockLine(std::string& data) {
 }
 
 void substituteBegin(std::string& data, int32_t index) {
-  size_t begin = wordPos("BEGIN", data);
+  size_t begin = wordPosUnquoted("BEGIN", data);
   size_t end = posUnquotedFrom(" END ", " " + data + " ", begin + 1);
   if (end > 0) {
     DBG(4, "Remove same-line BEGIN-END sequence: ");
@@ -540,7 +535,7 @@ void PREPARESXBLINE(const std::string& line, int32_t& index) {
     held = CharsHeld(data);
   }
   if (BEGINLVL == 0 && strutil::startsWithNoCase(data, "END ") && hasWord("ELSE", data) &&
-      wordPos("ELSE", data) == 5) {
+      wordPosUnquoted("ELSE", data) == 5) {
     DBG(0, "ERROR: END ELSE without BEGIN in " + whereIs(CURLINE) + ": <" + trim(data) + ">");
   }
   if (BEGINLVL > 0) {
