@@ -202,7 +202,6 @@ std::string_view rebase(std::string_view v, const std::string& from, const std::
 Fields& Fields::operator=(const Fields& other) {
   if (this == &other) return *this;
   text_ = other.text_;
-  size_ = other.size_;
   label = rebase(other.label, other.text_, text_);
   mnemonic = rebase(other.mnemonic, other.text_, text_);
   operand = rebase(other.operand, other.text_, text_);
@@ -216,7 +215,6 @@ void splitFields(std::string_view line, bool (*starOperand)(std::string_view), F
 namespace detail {
 void splitLabelAndMnemonic(std::string_view line, Fields& f, size_t& pos) {
   if (f.text_.size() < line.size()) f.text_.resize(line.size());
-  f.size_ = line.size();
   char* text = f.text_.data();
   size_t labelEnd = 0;
   if (!line.empty() && kCharClass[static_cast<unsigned char>(line[0])] != kBlankChar)

@@ -99,16 +99,13 @@ struct Fields {
   Fields() = default;
   Fields(const Fields& other) { *this = other; }
   Fields& operator=(const Fields& other);
-  // The upper-cased copy of the line that the fields view after a split.
-  std::string_view upperText() const { return std::string_view(text_).substr(0, size_); }
 
  private:
   friend void detail::splitLabelAndMnemonic(std::string_view, Fields&, size_t&);
   friend void detail::splitOperand(std::string_view, Fields&, size_t);
   // The split writes the characters of the fields only; the storage keeps
-  // its size from line to line, and size_ is the current line's.
+  // its size from line to line.
   std::string text_;
-  size_t size_ = 0;
 };
 
 // Splits a statement into label, mnemonic and operand. Blanks between
