@@ -10,6 +10,7 @@
 #include "cli/file_checks.h"
 #include "common/appdirs.h"
 #include "common/fileutil.h"
+#include "common/heapreserve.h"
 #include "common/strutil.h"
 #include "shell/ubuild.h"
 #include "tokenizer/utokenize.h"
@@ -33,6 +34,9 @@ int buildCommand(const std::vector<std::string>& argv) {
     return kExitFailure;
   }
   requireInput(source);
+  // A build's heap grows with its source: about 13 bytes a source byte for
+  // the translated, tokenized and checked lines (see common/heapreserve.h).
+  heapreserve::reserve(heapreserve::forInput(source, 48 << 10, 12));
 
   ubuild::BuildContext ctx;
   ctx.sxbFile = source;

@@ -6,6 +6,7 @@
 #include "cli/commands.h"
 #include "cli/console_log.h"
 #include "cli/file_checks.h"
+#include "common/heapreserve.h"
 #include "shell/uproject.h"
 #include "tokenizer/utokenize.h"
 
@@ -26,6 +27,9 @@ int tokenizeCommand(const std::vector<std::string>& argv) {
   // must be a file of its own.
   refuseClobbering({xbFile}, {args.value("--program").value_or(""), args.value("--merge").value_or(""),
                               args.value("--xref").value_or("")});
+  // The tokenizer's heap grows with the text: its line records, token bytes
+  // and the program image (see common/heapreserve.h).
+  heapreserve::reserve(heapreserve::forInput(xbFile, 32 << 10, 5));
   ConsoleLog log(args.number("-v", 2));
   utokenize::setLogVerbosity(log.verbosity());
   int32_t rc = utokenize::TOKENIZE(xbFile, args.value("--program").value_or(""),
