@@ -101,21 +101,38 @@ std::optional<std::string> readLine(const std::string& line) {
 
 }  // namespace
 
+namespace {
+
+// Gives the entry these values, writing only when it has others: the table
+// starts out in the program file's pages, and the first write to each page
+// makes a private copy of it (a page fault apiece), while a run that loads no
+// character set of its own finds most entries as they should be already.
+void resetEntry(CharEntry& e, std::string_view pattern, int32_t kind, int32_t base, int32_t cols, int32_t rows) {
+  if (e.Pattern == pattern && e.GroupKind == kind && e.GroupBase == base && e.GroupCols == cols &&
+      e.GroupRows == rows)
+    return;
+  e.Pattern.assign(pattern);
+  e.GroupKind = kind;
+  e.GroupBase = base;
+  e.GroupCols = cols;
+  e.GroupRows = rows;
+}
+
+}  // namespace
+
 void INITCSET() {
   ++generation;
+  const CharEntry blank{};
   for (int s = 0; s < kSetCount; ++s)
     for (int c = 0; c < kCodeCount; ++c) {
-      CharEntry& e = CSET[s][c];
-      e = CharEntry{};
-      if (s < 2) e.Pattern = GetTIChar(c);
-      CALLCHARUPDATE(s, c);
+      const bool standard = s < 2 && c >= kTICharFirst && c <= kTICharLast;
+      resetEntry(CSET[s][c], standard ? TICHAR[c - kTICharFirst] : "", blank.GroupKind, blank.GroupBase,
+                 blank.GroupCols, blank.GroupRows);
     }
   // The editor starts on this character, so it is a valid group from the start.
-  CharEntry& first = CSET[2][0];
-  first.GroupKind = kGroupChar8x8;
-  first.GroupBase = 0;
-  first.GroupCols = 1;
-  first.GroupRows = 1;
+  resetEntry(CSET[2][0], "", kGroupChar8x8, 0, 1, 1);
+  ++patternChanges;
+  CSPREV.invalidateAll();
 }
 
 void CALLCHARUPDATE(int set, int code) {

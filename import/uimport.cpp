@@ -11,12 +11,14 @@
 
 namespace uimport {
 
-std::string XBFILE;
+// Made by the compiler rather than at start-up: the runs of velmora-cli that
+// import nothing do not touch their pages.
+constinit std::string XBFILE;
 
 namespace {
 
-TLOGPROC DBG;
-std::vector<TLabelRow> LABELLIST;
+constinit LogSlot DBG;
+constinit std::vector<TLabelRow> LABELLIST;
 
 void log(int32_t level, const std::string& message) {
   if (DBG) DBG(level, message);
@@ -144,7 +146,7 @@ int32_t applyNewLabels(std::vector<std::string>& lines) {
       log(1, "Label : " + current + " -> " + newName + " not renamed, the name is already in use");
       continue;
     }
-    for (std::string& line : lines) usxb2xb::REPLACEIDENT(current, newName, line, &DBG);
+    for (std::string& line : lines) usxb2xb::REPLACEIDENT(current, newName, line, DBG.get());
     log(3, "Label : " + current + " -> " + newName);
     row.Current = newName;
     row.NewLabel.clear();

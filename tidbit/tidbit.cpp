@@ -12,14 +12,16 @@ namespace tidbit {
 
 namespace {
 
+// Made by the compiler rather than at start-up, so that the runs of
+// velmora-cli that translate no TidBit do not touch their pages.
 // Source lines of the running translation and the reading position in them.
-std::vector<std::string> TXT;
+constinit std::vector<std::string> TXT;
 size_t txtNext = 0;
 // XB text written by pass 2.
-std::string XB;
-TLOGPROC WRITELOG;
+constinit std::string XB;
+constinit LogSlot WRITELOG;
 
-std::array<TLabel, kMaxLabels + 1> LABELS;  // entry 0 unused: the table counts from 1
+constinit std::array<TLabel, kMaxLabels + 1> LABELS;  // entry 0 unused: the table counts from 1
 int32_t NUMLABELS = 0;
 
 void logError(const std::string& message) {
