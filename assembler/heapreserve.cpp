@@ -18,8 +18,8 @@ namespace ovra {
 
 namespace {
 
-// Measured: about 100 KB for any run, and a little over one byte per byte of
-// source (the text is held whole; symbols and listing lines add the rest).
+// Measured: about 100 KB for any run, and a quarter more than the source
+// (the text is held whole; symbols and listing lines add the rest).
 constexpr size_t kBaseBytes = 96 << 10;
 constexpr size_t kPage = 4096;
 
@@ -33,7 +33,8 @@ void reserveHeapForSource(const std::string& sourcePath) {
   if (sourcePath.empty() || ::stat(hostPath(sourcePath).c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
       static_cast<unsigned long long>(info.st_size) > kMaxSourceBytes)
     return;
-  const size_t bytes = kBaseBytes + static_cast<size_t>(info.st_size);
+  const auto size = static_cast<size_t>(info.st_size);
+  const size_t bytes = kBaseBytes + size + size / 4;
   // Larger blocks would otherwise be mapped on their own, outside the
   // reserve; and the free below must not hand the reserve straight back.
   mallopt(M_MMAP_THRESHOLD, static_cast<int>(2 * kMaxSourceBytes));

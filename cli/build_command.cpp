@@ -34,9 +34,9 @@ int buildCommand(const std::vector<std::string>& argv) {
     return kExitFailure;
   }
   requireInput(source);
-  // A build's heap grows with its source: about 13 bytes a source byte for
+  // A build's heap grows with its source: about 14 bytes a source byte for
   // the translated, tokenized and checked lines (see common/heapreserve.h).
-  heapreserve::reserve(heapreserve::forInput(source, 48 << 10, 12));
+  heapreserve::reserve(heapreserve::forInput(source, 48 << 10, 14));
 
   ubuild::BuildContext ctx;
   ctx.sxbFile = source;
