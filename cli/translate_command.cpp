@@ -8,6 +8,7 @@
 #include "cli/console_log.h"
 #include "cli/file_checks.h"
 #include "common/fileutil.h"
+#include "common/heapreserve.h"
 #include "translator/usxb2xb.h"
 
 namespace cli {
@@ -27,6 +28,9 @@ int translateCommand(const std::vector<std::string>& argv) {
   const int32_t inc = args.number("--inc", 10);
   const int32_t gosub = args.number("--gosub", 20000);
   const int32_t sub = args.number("--sub", 30000);
+  // The translator's heap grows with the source: about 13 bytes a source
+  // byte for its line table and the XB text (see common/heapreserve.h).
+  heapreserve::reserve(heapreserve::forInput(source, 40 << 10, 13));
 
   // The same option text the window builds from its check boxes.
   std::string options;
