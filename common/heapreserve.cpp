@@ -16,7 +16,7 @@ namespace heapreserve {
 namespace {
 
 constexpr std::size_t kPage = 4096;
-constexpr std::size_t kLargest = std::size_t{64} << 20;
+constexpr std::size_t kLargest = std::size_t{16} << 20;
 
 bool sanitized() {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)

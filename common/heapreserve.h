@@ -24,7 +24,8 @@ namespace heapreserve {
 bool reserve(std::size_t bytes);
 
 // The estimate for a run over the file `path`: `base` plus `perInputByte`
-// times the file's size, at most 64 MB; 0 when the file cannot be looked at.
+// times the file's size, at most 16 MB (an input that large is no TI program and
+// may well be refused at once); 0 when the file cannot be looked at.
 std::size_t forInput(const std::string& path, std::size_t base, std::size_t perInputByte);
 
 }  // namespace heapreserve

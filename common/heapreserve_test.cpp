@@ -60,7 +60,7 @@ TEST(HeapReserve, EstimateFollowsTheInputSize) {
   } cases[] = {
       {file, 100, 3, 3100},
       {file, 0, 0, 0},
-      {file, 1, std::size_t{1} << 40, std::size_t{64} << 20},  // held to the largest reserve
+      {file, 1, std::size_t{1} << 40, std::size_t{16} << 20},  // held to the largest reserve
       {dir / "missing.txt", 100, 3, 0},
       {dir, 100, 3, 0},  // a folder is no input to size by
   };
