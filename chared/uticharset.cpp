@@ -99,10 +99,6 @@ std::optional<std::string> readLine(const std::string& line) {
   return std::nullopt;
 }
 
-}  // namespace
-
-namespace {
-
 // Gives the entry these values, writing only when it has others: the table
 // starts out in the program file's pages, and the first write to each page
 // makes a private copy of it (a page fault apiece), while a run that loads no
