@@ -1,5 +1,6 @@
 #include "fileutil.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -113,18 +114,24 @@ bool isTempSuffix(std::string_view suffix) {
 // A run killed while it wrote `target` left its temporary behind; the next
 // write of the same file removes such leftovers. Only regular files named
 // exactly as writeFile names its temporaries for this file are touched.
+// The folder is read with readdir rather than a directory_iterator: a
+// project folder holds dozens of files, and a path object made for each of
+// them, at every file a build writes, cost more than the writing.
 void removeStaleTemporaries(const fs::path& target) {
   const std::string prefix = "." + target.filename().string() + ".";
-  const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-  std::error_code ec;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
-    if (!isTempSuffix(std::string_view(name).substr(prefix.size()))) continue;
-    std::error_code typeError;
-    if (it->symlink_status(typeError).type() != fs::file_type::regular) continue;
-    ::unlink(it->path().c_str());
+  const std::string folder = target.parent_path().empty() ? std::string(".") : target.parent_path().string();
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view name(entry->d_name);
+    if (name.size() != prefix.size() + 6 || name.substr(0, prefix.size()) != prefix) continue;
+    if (!isTempSuffix(name.substr(prefix.size()))) continue;
+    const std::string leftover = folder + "/" + std::string(name);
+    struct stat info {};
+    if (::lstat(leftover.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+    ::unlink(leftover.c_str());
   }
+  ::closedir(dir);
 }
 
 }  // namespace
