@@ -160,7 +160,8 @@ int32_t readShortNames(const std::string& fileName, const TLOGPROC& log) {
     return 14;
   }
   int i = 1;
-  for (const std::string& line : strutil::splitLines(*text)) {
+  for (strutil::LineReader reader(*text); !reader.atEnd();) {
+    const std::string_view line = reader.read();
     const std::string shortName = strutil::trim(strutil::copy(line, kMaxVarName + 1, kMaxShortName));
     const std::string name = strutil::trim(strutil::copy(line, 1, kMaxVarName));
     // A pair without a name would stand as the table's end, and the next new
