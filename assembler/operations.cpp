@@ -512,20 +512,6 @@ bool takesGeneralOperand(std::string_view mnemonic) {
   return takesGeneralOperand(findOperation(mnemonic));
 }
 
-bool takesGeneralOperand(const Operation* op) {
-  if (!op) return true;  // perhaps a DXOP name
-  switch (op->format) {
-    case Format::kTwoGeneral:
-    case Format::kRegister:
-    case Format::kCount:
-    case Format::kOneGeneral:
-    case Format::kXop:
-      return true;
-    default:
-      return false;
-  }
-}
-
 bool setsLabel(const Operation& op) {
   return op.handler == opAorg || op.handler == opRorg || op.handler == opDorg || op.handler == opBes ||
          op.handler == opEqu;

@@ -124,6 +124,20 @@ void splitFieldsWith(std::string_view line, Fields& f, StarOperand&& starOperand
   if (line[pos] == '*' && !starOperand(std::string_view(f.mnemonic))) return;
   detail::splitOperand(line, f, pos);
 }
+// splitFields in two steps, for a caller that decides by the mnemonic
+// whether it needs the operand at all. splitHead leaves the operand empty
+// and returns where it may begin; splitOperandAt then takes it from there
+// (when starOperand() says so, an operand that begins with "*" is no comment).
+inline size_t splitHead(std::string_view line, Fields& f) {
+  size_t pos;
+  detail::splitLabelAndMnemonic(line, f, pos);
+  return pos;
+}
+template <typename StarOperand>
+void splitOperandAt(std::string_view line, Fields& f, size_t pos, StarOperand&& starOperand) {
+  if (pos >= line.size() || (line[pos] == '*' && !starOperand())) return;
+  detail::splitOperand(line, f, pos);
+}
 inline Fields splitFields(std::string_view line, bool (*starOperand)(std::string_view)) {
   Fields f;
   splitFields(line, starOperand, f);
