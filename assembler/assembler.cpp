@@ -342,6 +342,7 @@ int runOvra(const std::vector<std::string>& args, const std::string& executable,
                << refusalReason(options.input, opened);
       throw FatalStop{kResultInput};
     }
+    a.listing.sourceMayHoldNul = a.source.mayHoldNul();
     Form form = Form::kObject;
     if (!options.form.empty() && !parseForm(options.form, form)) {
       errorOut << format("Unknown output form <%s>: use image, cart, bin or xb\n", options.form.c_str());

@@ -465,6 +465,7 @@ void opCopy(Assembler& a, const Operation&) {
     a.errorOut << format("Can't open input file <%s>\n", name.c_str()) << refusalReason(name, opened);
     throw FatalStop{kResultInput};
   }
+  a.listing.sourceMayHoldNul = a.source.mayHoldNul();
 }
 
 void opNothing(Assembler&, const Operation&) {}

@@ -65,15 +65,20 @@ constexpr size_t kFieldsColumn = 7;
   text[6] = ' ';
 }
 
-// "%.60s\n" of the source at column `at`; the length of the whole line.
-[[gnu::always_inline]] inline size_t putSource(char* text, size_t at, std::string_view src) {
-  std::string_view s = src.substr(0, kSourceWidth);
-  s = s.substr(0, std::min(s.size(), s.find('\0')));
+// "%.60s\n" of the source (cut already, see sourceText()) at column `at`;
+// the length of the whole line.
+[[gnu::always_inline]] inline size_t putSource(char* text, size_t at, std::string_view s) {
   std::memcpy(text + at, s.data(), s.size());
   text[at + s.size()] = '\n';
   return at + s.size() + 1;
 }
 }  // namespace
+
+std::string_view Listing::sourceText(std::string_view src) const {
+  std::string_view s = src.substr(0, kSourceWidth);
+  if (sourceMayHoldNul) s = s.substr(0, std::min(s.size(), s.find('\0')));
+  return s;
+}
 
 void Listing::statement(uint32_t line, std::optional<uint16_t> loc, std::optional<uint16_t> word,
                         std::string_view src) {
@@ -91,13 +96,13 @@ void Listing::statement(uint32_t line, std::optional<uint16_t> loc, std::optiona
     else
       std::memcpy(text + 12, "    ", 4);
     std::memcpy(text + 16, "  ", 2);
-    source(std::string_view(text, putSource(text, 18, src)));
+    source(std::string_view(text, putSource(text, 18, sourceText(src))));
     return;
   }
   LineBuilder b;
   b.blanks(2).dec4(line).ch(' ');
   hexOrBlank(b, loc).ch(' ');
-  hexOrBlank(b, word).blanks(2).cut(src, kSourceWidth).ch('\n');
+  hexOrBlank(b, word).blanks(2).text(sourceText(src)).ch('\n');
   source(b.view());
 }
 
@@ -114,12 +119,12 @@ void Listing::value(uint32_t line, std::optional<uint16_t> loc, uint16_t v, char
     putHex4(text + 12, v);
     text[16] = mark;
     text[17] = ' ';
-    source(std::string_view(text, putSource(text, 18, src)));
+    source(std::string_view(text, putSource(text, 18, sourceText(src))));
     return;
   }
   LineBuilder b;
   b.blanks(2).dec4(line).ch(' ');
-  hexOrBlank(b, loc).ch(' ').hex4(v).ch(mark).ch(' ').cut(src, kSourceWidth).ch('\n');
+  hexOrBlank(b, loc).ch(' ').hex4(v).ch(mark).ch(' ').text(sourceText(src)).ch('\n');
   source(b.view());
 }
 
@@ -132,11 +137,11 @@ void Listing::firstByte(uint32_t line, uint16_t loc, uint8_t byte, std::string_v
     std::memcpy(text + 11, "   ", 3);
     std::memcpy(text + 14, kHexPairs.pair[byte], 2);
     std::memcpy(text + 16, "  ", 2);
-    source(std::string_view(text, putSource(text, 18, src)));
+    source(std::string_view(text, putSource(text, 18, sourceText(src))));
     return;
   }
   LineBuilder b;
-  b.blanks(2).dec4(line).ch(' ').hex4(loc).blanks(3).hex2(byte).blanks(2).cut(src, kSourceWidth).ch('\n');
+  b.blanks(2).dec4(line).ch(' ').hex4(loc).blanks(3).hex2(byte).blanks(2).text(sourceText(src)).ch('\n');
   source(b.view());
 }
 
@@ -162,14 +167,14 @@ void Listing::moreByte(uint16_t addr, uint8_t byte) {
 void Listing::comment(uint32_t line, std::string_view src) {
   if (!listing()) return;
   LineBuilder b;
-  b.blanks(2).dec4(line).blanks(12).cut(src, kSourceWidth).ch('\n');
+  b.blanks(2).dec4(line).blanks(12).text(sourceText(src)).ch('\n');
   source(b.view());
 }
 
 void Listing::preprocessor(uint32_t line, bool state, std::string_view src) {
   if (!listing()) return;
   LineBuilder b;
-  b.blanks(2).dec4(line).ch(' ').text(state ? "TRUE  " : "FALSE ").blanks(5).cut(src, kSourceWidth).ch('\n');
+  b.blanks(2).dec4(line).ch(' ').text(state ? "TRUE  " : "FALSE ").blanks(5).text(sourceText(src)).ch('\n');
   source(b.view());
 }
 

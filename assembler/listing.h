@@ -29,6 +29,9 @@ class Listing {
   int linesPerPage = 61;
   int lineCount = 999;
   int page = 1;
+  // Source lines are listed as C text, which ends at a NUL byte. False once
+  // the files read so far are known to hold none, which saves looking.
+  bool sourceMayHoldNul = true;
 
   void newPage() { lineCount = 999; }
   // Writes a page heading now (the first page of pass 2).
@@ -65,6 +68,8 @@ class Listing {
     if (lineCount >= linesPerPage) pageHeading();
   }
   void pageHeading();
+  // "%.60s" of a source line.
+  std::string_view sourceText(std::string_view src) const;
   void put(std::string_view text);
   // Source lines are not even put together while UNL is in force or when
   // there is no list file (the page counters only matter for the file).

@@ -23,7 +23,9 @@ SourceFile::Status load(const std::string& path, std::string& bytes, bool& readF
 SourceFile::Status SourceReader::openInput(const std::string& path) {
   inputPath_ = path;
   input_ = OpenFile{};
-  return load(path, input_.bytes, input_.readFailed);
+  SourceFile::Status status = load(path, input_.bytes, input_.readFailed);
+  nulSeen_ = nulSeen_ || input_.bytes.find('\0') != std::string::npos;
+  return status;
 }
 
 void SourceReader::rewind() {
@@ -74,6 +76,7 @@ SourceFile::Status SourceReader::pushCopy(const std::string& path) {
   OpenFile f;
   SourceFile::Status status = load(path, f.bytes, f.readFailed);
   if (status != SourceFile::Status::kOk) return status;
+  nulSeen_ = nulSeen_ || f.bytes.find('\0') != std::string::npos;
   copies_.push_back(std::move(f));
   copyPaths_.push_back(hostPath(path));
   return status;

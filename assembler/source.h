@@ -69,6 +69,8 @@ class SourceReader {
   void closeCopies() { copies_.clear(); }
   uint32_t lineNumber() const { return lineNumber_; }
   void countLine() { ++lineNumber_; }
+  // Whether any file read so far holds a NUL byte.
+  bool mayHoldNul() const { return nulSeen_; }
   // Every COPY file opened so far (outputs must not replace them).
   const std::vector<std::string>& copyPaths() const { return copyPaths_; }
 
@@ -89,6 +91,7 @@ class SourceReader {
   std::string rest_;  // the pieces of a long line not yet handed out
   size_t restPos_ = 0;
   uint32_t lineNumber_ = 0;
+  bool nulSeen_ = false;
 };
 
 // The fields view one upper-cased copy of the line, which keeps its storage
