@@ -62,9 +62,17 @@ class OutputFile {
   // and no string bookkeeping.
   void write(std::string_view text) {
     if (text.empty()) return;
-    if (buffer_.size() - used_ < text.size()) grow(text.size());
-    std::memcpy(buffer_.data() + used_, text.data(), text.size());
-    used_ += text.size();
+    std::memcpy(room(text.size()), text.data(), text.size());
+    wrote(text.size());
+  }
+  // Storage for at most n characters, for a line put together in place
+  // instead of being copied in; wrote() then takes the length it has.
+  char* room(size_t n) {
+    if (buffer_.size() - used_ < n) grow(n);
+    return buffer_.data() + used_;
+  }
+  void wrote(size_t n) {
+    used_ += n;
     if (fd_ >= 0 && used_ >= kFlushAt) flush();
   }
   // The text of an in-memory output.

@@ -49,7 +49,7 @@ void Listing::pass1Error(std::string_view text) {
 }
 
 namespace {
-constexpr size_t kSourceWidth = 60;
+static_assert(24 + Listing::kSourceWidth <= Listing::kLineRoom);
 
 LineBuilder& hexOrBlank(LineBuilder& b, std::optional<uint16_t> v) {
   return v ? b.hex4(*v) : b.blanks(4);
@@ -74,17 +74,11 @@ constexpr size_t kFieldsColumn = 7;
 }
 }  // namespace
 
-std::string_view Listing::sourceText(std::string_view src) const {
-  std::string_view s = src.substr(0, kSourceWidth);
-  if (sourceMayHoldNul) s = s.substr(0, std::min(s.size(), s.find('\0')));
-  return s;
-}
-
 void Listing::statement(uint32_t line, std::optional<uint16_t> loc, std::optional<uint16_t> word,
                         std::string_view src) {
   if (!listing()) return;
   if (line < 10000) {
-    char text[24 + kSourceWidth];
+    char* text = lineStart();
     putLineNumber(text, line);
     if (loc)
       putHex4(text + 7, *loc);
@@ -96,7 +90,7 @@ void Listing::statement(uint32_t line, std::optional<uint16_t> loc, std::optiona
     else
       std::memcpy(text + 12, "    ", 4);
     std::memcpy(text + 16, "  ", 2);
-    source(std::string_view(text, putSource(text, 18, sourceText(src))));
+    lineEnd(putSource(text, 18, sourceText(src)));
     return;
   }
   LineBuilder b;
@@ -109,7 +103,7 @@ void Listing::statement(uint32_t line, std::optional<uint16_t> loc, std::optiona
 void Listing::value(uint32_t line, std::optional<uint16_t> loc, uint16_t v, char mark, std::string_view src) {
   if (!listing()) return;
   if (line < 10000) {
-    char text[24 + kSourceWidth];
+    char* text = lineStart();
     putLineNumber(text, line);
     if (loc)
       putHex4(text + kFieldsColumn, *loc);
@@ -119,7 +113,7 @@ void Listing::value(uint32_t line, std::optional<uint16_t> loc, uint16_t v, char
     putHex4(text + 12, v);
     text[16] = mark;
     text[17] = ' ';
-    source(std::string_view(text, putSource(text, 18, sourceText(src))));
+    lineEnd(putSource(text, 18, sourceText(src)));
     return;
   }
   LineBuilder b;
@@ -131,13 +125,13 @@ void Listing::value(uint32_t line, std::optional<uint16_t> loc, uint16_t v, char
 void Listing::firstByte(uint32_t line, uint16_t loc, uint8_t byte, std::string_view src) {
   if (!listing()) return;
   if (line < 10000) {
-    char text[24 + kSourceWidth];
+    char* text = lineStart();
     putLineNumber(text, line);
     putHex4(text + kFieldsColumn, loc);
     std::memcpy(text + 11, "   ", 3);
     std::memcpy(text + 14, kHexPairs.pair[byte], 2);
     std::memcpy(text + 16, "  ", 2);
-    source(std::string_view(text, putSource(text, 18, sourceText(src))));
+    lineEnd(putSource(text, 18, sourceText(src)));
     return;
   }
   LineBuilder b;
@@ -147,14 +141,14 @@ void Listing::firstByte(uint32_t line, uint16_t loc, uint8_t byte, std::string_v
 
 void Listing::moreWord(uint16_t addr, uint16_t word, char mark) {
   if (!listing()) return;
-  char text[18];
+  char* text = lineStart();
   std::memcpy(text, "       ", 7);
   putHex4(text + 7, addr);
   text[11] = ' ';
   putHex4(text + 12, word);
   text[16] = mark;
   text[17] = '\n';
-  source(std::string_view(text, sizeof text));
+  lineEnd(18);
 }
 
 void Listing::moreByte(uint16_t addr, uint8_t byte) {

@@ -2,6 +2,7 @@
 // lines and the reports at its end.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -19,6 +20,8 @@ char relocationMark(bool reloc, int seg);
 
 class Listing {
  public:
+  static constexpr size_t kSourceWidth = 60;  // the characters of a source line listed
+  static constexpr size_t kLineRoom = 84;     // the longest line of a statement below line 10000
   // Without a stream nothing is written, but the counters still run.
   explicit Listing(OutputFile* out = nullptr) : out_(out) {}
   void setOutput(OutputFile* out) { out_ = out; }
@@ -68,8 +71,23 @@ class Listing {
     if (lineCount >= linesPerPage) pageHeading();
   }
   void pageHeading();
-  // "%.60s" of a source line.
-  std::string_view sourceText(std::string_view src) const;
+  // A listed line of at most kLineRoom characters, put together in the list
+  // file's storage: lineStart() gives where, lineEnd() its length. Only
+  // while listing().
+  char* lineStart() {
+    pageCheck();
+    return out_->room(kLineRoom);
+  }
+  void lineEnd(size_t length) {
+    out_->wrote(length);
+    ++lineCount;
+  }
+  // "%.60s" of a source line. Inline: every listed line asks.
+  std::string_view sourceText(std::string_view src) const {
+    std::string_view s = src.substr(0, kSourceWidth);
+    if (sourceMayHoldNul) s = s.substr(0, std::min(s.size(), s.find('\0')));
+    return s;
+  }
   void put(std::string_view text);
   // Source lines are not even put together while UNL is in force or when
   // there is no list file (the page counters only matter for the file).
