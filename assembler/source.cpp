@@ -11,7 +11,7 @@
 namespace ovra {
 
 namespace {
-SourceFile::Status load(const std::string& path, std::string& bytes, bool& readFailed) {
+SourceFile::Status load(const std::string& path, FileBytes& bytes, bool& readFailed) {
   SourceFile f = readSourceFile(hostPath(path));
   readFailed = f.status == SourceFile::Status::kReadError;
   if (f.status != SourceFile::Status::kOk && !readFailed) return f.status;
@@ -24,7 +24,7 @@ SourceFile::Status SourceReader::openInput(const std::string& path) {
   inputPath_ = path;
   input_ = OpenFile{};
   SourceFile::Status status = load(path, input_.bytes, input_.readFailed);
-  nulSeen_ = nulSeen_ || input_.bytes.find('\0') != std::string::npos;
+  nulSeen_ = nulSeen_ || std::string_view(input_.bytes).find('\0') != std::string_view::npos;
   return status;
 }
 
@@ -76,7 +76,7 @@ SourceFile::Status SourceReader::pushCopy(const std::string& path) {
   OpenFile f;
   SourceFile::Status status = load(path, f.bytes, f.readFailed);
   if (status != SourceFile::Status::kOk) return status;
-  nulSeen_ = nulSeen_ || f.bytes.find('\0') != std::string::npos;
+  nulSeen_ = nulSeen_ || std::string_view(f.bytes).find('\0') != std::string_view::npos;
   copies_.push_back(std::move(f));
   copyPaths_.push_back(hostPath(path));
   return status;

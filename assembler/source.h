@@ -76,7 +76,7 @@ class SourceReader {
 
  private:
   struct OpenFile {
-    std::string bytes;
+    FileBytes bytes;
     size_t pos = 0;
     bool readFailed = false;  // reading stopped with an error after `bytes`
   };

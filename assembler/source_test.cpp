@@ -141,7 +141,7 @@ TEST(OvraSourceFile, ReadsWholeFilesOfEverySize) {
     s.write("a.a99", text);
     SourceFile f = readSourceFile((s / "a.a99").string());
     EXPECT_EQ(f.status, SourceFile::Status::kOk);
-    EXPECT_EQ(f.bytes, text) << text.size();
+    EXPECT_EQ(std::string_view(f.bytes), text) << text.size();
   }
 }
 
