@@ -14,9 +14,9 @@ namespace ovra {
 // No source is anywhere near this size; a larger file would only exhaust memory.
 constexpr size_t kMaxSourceBytes = 16u * 1024 * 1024;
 
-// The bytes of a file read whole. Unlike a string its storage is not
-// cleared before the read fills it: for a large source that would be all of
-// it written twice.
+// The bytes of a file read whole, or of an output not yet written. Unlike a
+// string the storage is not cleared before it is filled: for a large source
+// that would be all of it written twice.
 class FileBytes {
  public:
   FileBytes() = default;
@@ -116,7 +116,7 @@ class OutputFile {
     if (fd_ >= 0 && used_ >= kFlushAt) flush();
   }
   // The text of an in-memory output.
-  std::string text() const { return buffer_.substr(0, used_); }
+  std::string text() const { return std::string(buffer_.data(), used_); }
 
   // Writes the rest and closes the file; false when anything failed.
   bool finish();
@@ -133,7 +133,7 @@ class OutputFile {
   void flush();
   void grow(size_t more);
 
-  std::string buffer_;  // its first used_ bytes are the text not yet written
+  FileBytes buffer_;  // its first used_ bytes are the text not yet written
   size_t used_ = 0;
   int fd_ = -1;
   bool created_ = false;
