@@ -153,13 +153,24 @@ void Listing::moreWord(uint16_t addr, uint16_t word, char mark) {
 
 void Listing::moreByte(uint16_t addr, uint8_t byte) {
   if (!listing()) return;
-  LineBuilder b;
-  b.blanks(7).hex4(addr).blanks(3).hex2(byte).text(" \n");
-  source(b.view());
+  char* text = lineStart();
+  std::memcpy(text, "       ", 7);
+  putHex4(text + 7, addr);
+  std::memcpy(text + 11, "   ", 3);
+  std::memcpy(text + 14, kHexPairs.pair[byte], 2);
+  std::memcpy(text + 16, " \n", 2);
+  lineEnd(18);
 }
 
 void Listing::comment(uint32_t line, std::string_view src) {
   if (!listing()) return;
+  if (line < 10000) {
+    char* text = lineStart();
+    putLineNumber(text, line);  // "  NNNN", then 12 blanks
+    std::memcpy(text + kFieldsColumn, "           ", 11);
+    lineEnd(putSource(text, 18, sourceText(src)));
+    return;
+  }
   LineBuilder b;
   b.blanks(2).dec4(line).blanks(12).text(sourceText(src)).ch('\n');
   source(b.view());
