@@ -82,8 +82,9 @@ class Listing {
     out_->wrote(length);
     ++lineCount;
   }
-  // "%.60s" of a source line. Inline: every listed line asks.
-  std::string_view sourceText(std::string_view src) const {
+  // "%.60s" of a source line. Inline, always (link-time optimization would
+  // keep it a call): every listed line asks.
+  [[gnu::always_inline]] std::string_view sourceText(std::string_view src) const {
     std::string_view s = src.substr(0, kSourceWidth);
     if (sourceMayHoldNul) s = s.substr(0, std::min(s.size(), s.find('\0')));
     return s;

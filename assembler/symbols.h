@@ -44,8 +44,9 @@ class SymbolTable {
  public:
   enum class Enter { kCreated, kExists, kFull, kNoMemory };
 
-  // Inline: every name in an expression and every label is looked up.
-  Symbol* find(std::string_view name) const {
+  // Inline, always (link-time optimization would keep it a call): every name
+  // in an expression and every label is looked up.
+  [[gnu::always_inline]] Symbol* find(std::string_view name) const {
     if (slots_.empty()) return nullptr;
     constexpr size_t kMask = (size_t{1} << kSlotBits) - 1;
     for (size_t i = slotOf(name); slots_[i] != nullptr; i = (i + 1) & kMask)
