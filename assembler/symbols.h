@@ -2,6 +2,7 @@
 // in byte order of the names and found through a hash of them.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -117,9 +118,17 @@ class SymbolTable {
 // six characters); name receives the significant part, length the characters used.
 int checkName(std::string_view text, std::string& name, size_t* length = nullptr);
 
-// Inline: the expression reader asks it for every character of a name.
+// Inline, by table: the expression reader asks it for every character of a name.
+inline constexpr auto kNameChars = [] {
+  std::array<bool, 256> t{};
+  for (int c = 0; c < 256; ++c) {
+    char ch = static_cast<char>(c);
+    t[static_cast<size_t>(c)] = isLetter(ch) || isDigit(ch) || ch == '#' || ch == '$' || ch == '_';
+  }
+  return t;
+}();
 constexpr bool isNameChar(char c) {
-  return isLetter(c) || isDigit(c) || c == '#' || c == '$' || c == '_';
+  return kNameChars[static_cast<unsigned char>(c)];
 }
 
 }  // namespace ovra
