@@ -23,6 +23,15 @@ TEST(OvraCheckName, Rules) {
   }
 }
 
+// Letters of either case, digits, "#", "$" and "_" continue a name; every
+// other byte, the ones above 127 too, ends it.
+TEST(OvraCheckName, NameCharacters) {
+  std::string accepted;
+  for (int c = 0; c < 256; ++c)
+    if (isNameChar(static_cast<char>(c))) accepted += static_cast<char>(c);
+  EXPECT_EQ(accepted, "#$0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ_abcdefghijklmnopqrstuvwxyz");
+}
+
 TEST(OvraSymbolTable, KeepsByteOrderAndFindsNames) {
   SymbolTable t;
   for (const char* n : {"MID", "B", "A_", "Z", "A"}) EXPECT_EQ(t.enter(n), SymbolTable::Enter::kCreated);
