@@ -51,7 +51,7 @@ class SymbolTable {
     if (slots_.empty()) return nullptr;
     constexpr size_t kMask = (size_t{1} << kSlotBits) - 1;
     for (size_t i = slotOf(name); slots_[i] != nullptr; i = (i + 1) & kMask)
-      if (slots_[i]->name == name) return slots_[i];
+      if (sameName(slots_[i]->name, name)) return slots_[i];
     return nullptr;
   }
   // Creates the name when it is new; an existing name is left as it is.
@@ -110,6 +110,26 @@ class SymbolTable {
     }
     h *= kMultiplier;
     return static_cast<size_t>(h >> (64 - kSlotBits));
+  }
+  // name == stored, by loads of fixed length as well: a name of up to
+  // eight characters is two words of two or four bytes that may overlap.
+  static bool sameName(const std::string& stored, std::string_view name) {
+    size_t n = name.size();
+    if (stored.size() != n) return false;
+    const char* a = stored.data();
+    const char* b = name.data();
+    if (n >= 4 && n <= 8)
+      return load<uint32_t>(a) == load<uint32_t>(b) && load<uint32_t>(a + n - 4) == load<uint32_t>(b + n - 4);
+    if (n >= 2 && n < 4)
+      return load<uint16_t>(a) == load<uint16_t>(b) && load<uint16_t>(a + n - 2) == load<uint16_t>(b + n - 2);
+    if (n == 1) return a[0] == b[0];
+    return std::memcmp(a, b, n) == 0;
+  }
+  template <typename Word>
+  static Word load(const char* p) {
+    Word w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
   }
   std::vector<Symbol*> slots_;
 };

@@ -59,6 +59,24 @@ TEST(OvraSymbolTable, ByteOrderOfLongAndHighNames) {
   for (const auto& s : t.all()) EXPECT_EQ(t.find(s->name), s.get()) << s->name;
 }
 
+// A name of every length up to ten is found, and a name that differs from
+// it in one place only is not (the look-up compares short names word-wise).
+TEST(OvraSymbolTable, FindsOnlyTheSameName) {
+  SymbolTable t;
+  const std::string all = "ABCDEFGHIJ";
+  for (size_t n = 1; n <= all.size(); ++n) t.enter(all.substr(0, n));
+  for (size_t n = 1; n <= all.size(); ++n) {
+    std::string name = all.substr(0, n);
+    ASSERT_NE(t.find(name), nullptr) << name;
+    EXPECT_EQ(t.find(name)->name, name);
+    for (size_t at = 0; at < n; ++at) {
+      std::string other = name;
+      other[at] = 'x';
+      EXPECT_EQ(t.find(other), nullptr) << other;
+    }
+  }
+}
+
 TEST(OvraSymbolTable, HoldsTwoThousandNames) {
   SymbolTable t;
   for (int i = 0; i < kMaxSymbols; ++i) ASSERT_EQ(t.enter("S" + std::to_string(i)), SymbolTable::Enter::kCreated);
