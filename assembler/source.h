@@ -2,12 +2,17 @@
 // fields of a statement, conditional assembly and the COPY file search.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "config.h"
 #include "files.h"
@@ -45,12 +50,11 @@ class SourceReader {
     if (copies_.empty() && restPos_ >= rest_.size() && input_.pos < input_.bytes.size()) {
       const char* all = input_.bytes.data();
       size_t size = input_.bytes.size(), pos = input_.pos;
-      const void* newline = std::memchr(all + pos, '\n', size - pos);
-      size_t end = newline ? static_cast<size_t>(static_cast<const char*>(newline) - all) : size;
+      size_t end = newlineOrEnd(all, pos, size);
       size_t length = end - pos;
       if (length > 0 && all[end - 1] == '\r') --length;
       if (length <= kMaxLine) {
-        input_.pos = newline ? end + 1 : end;
+        input_.pos = end < size ? end + 1 : end;
         line = std::string_view(all + pos, length);
         ++lineNumber_;
         return Read::kLine;
@@ -81,6 +85,21 @@ class SourceReader {
     bool readFailed = false;  // reading stopped with an error after `bytes`
   };
   Read nextOtherLine(std::string_view& line);
+  // The first newline at or after pos, or size.
+  static size_t newlineOrEnd(const char* all, size_t pos, size_t size) {
+#if defined(__SSE2__)
+    // Sixteen characters at a time, in place: a statement mostly ends within
+    // two such blocks, and a call of memchr costs about as much as the search.
+    const __m128i newlines = _mm_set1_epi8('\n');
+    for (; pos + 16 <= size; pos += 16) {
+      __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(all + pos));
+      auto found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, newlines)));
+      if (found != 0) return pos + static_cast<size_t>(std::countr_zero(found));
+    }
+#endif
+    const void* newline = std::memchr(all + pos, '\n', size - pos);
+    return newline ? static_cast<size_t>(static_cast<const char*>(newline) - all) : size;
+  }
 
   std::string inputPath_;
   OpenFile input_;
