@@ -85,8 +85,9 @@ class SymbolTable {
   static constexpr size_t kSlotBits = 12;
   static_assert((size_t{1} << kSlotBits) >= 2 * kMaxSymbols);
   // Loads of fixed length only (a copy of variable length would be a call):
-  // a short name is read as two words of four bytes that may overlap.
-  static size_t slotOf(std::string_view name) {
+  // a short name is read as two words of four bytes that may overlap. Always
+  // inline, as find() is.
+  [[gnu::always_inline]] static size_t slotOf(std::string_view name) {
     constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
     const char* p = name.data();
     size_t n = name.size();
