@@ -114,7 +114,8 @@ class SymbolTable {
   }
   // name == stored, by loads of fixed length as well: a name of up to
   // eight characters is two words of two or four bytes that may overlap.
-  static bool sameName(const std::string& stored, std::string_view name) {
+  // Always inline, as find() is.
+  [[gnu::always_inline]] static bool sameName(const std::string& stored, std::string_view name) {
     size_t n = name.size();
     if (stored.size() != n) return false;
     const char* a = stored.data();
