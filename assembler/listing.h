@@ -21,7 +21,7 @@ char relocationMark(bool reloc, int seg);
 class Listing {
  public:
   static constexpr size_t kSourceWidth = 60;  // the characters of a source line listed
-  static constexpr size_t kLineRoom = 84;     // the longest line of a statement below line 10000
+  static constexpr size_t kLineRoom = 84;     // room for any line of a statement below line 10000
   // Without a stream nothing is written, but the counters still run.
   explicit Listing(OutputFile* out = nullptr) : out_(out) {}
   void setOutput(OutputFile* out) { out_ = out; }

@@ -3,9 +3,9 @@
 #include <array>
 #include <bit>
 #include <cstring>
-#include <type_traits>
 #include <iterator>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "context.h"
