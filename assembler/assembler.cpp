@@ -144,18 +144,13 @@ void processLine(Assembler& a, std::string_view line) {
     if (a.pass2()) a.listing.statement(a.lineNumber(), std::nullopt, std::nullopt, line);
     return;
   }
-  // The operation is looked up once: the split asks about it only when the
-  // operand begins with "*". (Each pass splits the line anew: keeping pass
-  // 1's fields for pass 2 saves less than the memory it takes costs in page
-  // faults.)
-  const Operation* op = nullptr;
-  bool opKnown = false;
-  splitFieldsWith(line, a.st, [&](std::string_view mnemonic) {
-    op = findOperation(mnemonic);
-    opKnown = true;
-    return takesGeneralOperand(op);
-  });
-  if (!opKnown) op = findOperation(a.st.mnemonic);
+  // Each pass splits the line anew: keeping pass 1's fields for pass 2 saves
+  // less than the memory it takes costs in page faults. Pass 1 leaves out
+  // the operand of an instruction whose length does not depend on it.
+  size_t operandPos = splitHead(line, a.st);
+  const Operation* op = findOperation(a.st.mnemonic);
+  if (a.pass2() || lengthNeedsOperand(op))
+    splitOperandAt(line, a.st, operandPos, [op] { return takesGeneralOperand(op); });
   if (!a.st.label.empty()) defineLabel(a, op);
   if (a.st.mnemonic.empty()) {
     if (a.pass2()) a.listing.statement(a.lineNumber(), std::nullopt, std::nullopt, line);
@@ -347,6 +342,7 @@ int runOvra(const std::vector<std::string>& args, const std::string& executable,
                << refusalReason(options.input, opened);
       throw FatalStop{kResultInput};
     }
+    a.listing.sourceMayHoldNul = a.source.mayHoldNul();
     Form form = Form::kObject;
     if (!options.form.empty() && !parseForm(options.form, form)) {
       errorOut << format("Unknown output form <%s>: use image, cart, bin or xb\n", options.form.c_str());

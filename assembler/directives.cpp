@@ -92,7 +92,7 @@ int readString(std::string_view operand, std::string& text) {
   // Mostly the text holds no apostrophe of its own: it is taken whole.
   size_t close = operand.find('\'', 1);
   if (close != std::string_view::npos && close + 1 == operand.size()) {
-    text.assign(operand.substr(1, close - 1));
+    text.append(operand.data() + 1, close - 1);  // text is empty: cheaper than assign
     return 0;
   }
   size_t i = 1;
@@ -369,9 +369,9 @@ void opData(Assembler& a, const Operation&) {
 }
 
 void opText(Assembler& a, const Operation&) {
-  std::string operand(a.st.operand);
+  std::string_view operand = a.st.operand;
   bool negate = !operand.empty() && operand[0] == '-';
-  if (negate) operand.erase(0, 1);
+  if (negate) operand.remove_prefix(1);
   std::string bytes;
   int rc = 0;
   if (operand.empty() || operand[0] != '\'') {
@@ -465,6 +465,7 @@ void opCopy(Assembler& a, const Operation&) {
     a.errorOut << format("Can't open input file <%s>\n", name.c_str()) << refusalReason(name, opened);
     throw FatalStop{kResultInput};
   }
+  a.listing.sourceMayHoldNul = a.source.mayHoldNul();
 }
 
 void opNothing(Assembler&, const Operation&) {}

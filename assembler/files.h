@@ -4,19 +4,59 @@
 
 #include <cstddef>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace ovra {
 
 // No source is anywhere near this size; a larger file would only exhaust memory.
 constexpr size_t kMaxSourceBytes = 16u * 1024 * 1024;
 
+// The bytes of a file read whole, or of an output not yet written. Unlike a
+// string the storage is not cleared before it is filled: for a large source
+// that would be all of it written twice.
+class FileBytes {
+ public:
+  FileBytes() = default;
+  FileBytes(FileBytes&& other) noexcept { *this = std::move(other); }
+  FileBytes& operator=(FileBytes&& other) noexcept {
+    storage_ = std::move(other.storage_);
+    size_ = std::exchange(other.size_, 0);
+    capacity_ = std::exchange(other.capacity_, 0);
+    return *this;
+  }
+
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  const char* data() const { return storage_.get(); }
+  char* data() { return storage_.get(); }
+  operator std::string_view() const { return {storage_.get(), size_}; }
+  // Storage for n bytes, of which the first size() are kept; the rest is
+  // not cleared.
+  void resize(size_t n) {
+    if (n > capacity_) {
+      std::unique_ptr<char[]> more = std::make_unique_for_overwrite<char[]>(n);
+      if (size_ > 0) std::memcpy(more.get(), storage_.get(), size_);
+      storage_ = std::move(more);
+      capacity_ = n;
+    }
+    size_ = n;
+  }
+  void clear() { size_ = 0; }
+
+ private:
+  std::unique_ptr<char[]> storage_;
+  size_t size_ = 0;
+  size_t capacity_ = 0;
+};
+
 struct SourceFile {
   enum class Status { kOk, kCannotOpen, kNotRegular, kTooLarge, kReadError };
   Status status = Status::kCannotOpen;
   // Everything read; after a read error the bytes before it.
-  std::string bytes;
+  FileBytes bytes;
 };
 
 // Reads a regular file of at most kMaxSourceBytes. A folder, FIFO, socket or
@@ -62,13 +102,21 @@ class OutputFile {
   // and no string bookkeeping.
   void write(std::string_view text) {
     if (text.empty()) return;
-    if (buffer_.size() - used_ < text.size()) grow(text.size());
-    std::memcpy(buffer_.data() + used_, text.data(), text.size());
-    used_ += text.size();
+    std::memcpy(room(text.size()), text.data(), text.size());
+    wrote(text.size());
+  }
+  // Storage for at most n characters, for a line put together in place
+  // instead of being copied in; wrote() then takes the length it has.
+  char* room(size_t n) {
+    if (buffer_.size() - used_ < n) grow(n);
+    return buffer_.data() + used_;
+  }
+  void wrote(size_t n) {
+    used_ += n;
     if (fd_ >= 0 && used_ >= kFlushAt) flush();
   }
   // The text of an in-memory output.
-  std::string text() const { return buffer_.substr(0, used_); }
+  std::string text() const { return std::string(buffer_.data(), used_); }
 
   // Writes the rest and closes the file; false when anything failed.
   bool finish();
@@ -85,7 +133,7 @@ class OutputFile {
   void flush();
   void grow(size_t more);
 
-  std::string buffer_;  // its first used_ bytes are the text not yet written
+  FileBytes buffer_;  // its first used_ bytes are the text not yet written
   size_t used_ = 0;
   int fd_ = -1;
   bool created_ = false;

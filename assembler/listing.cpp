@@ -49,7 +49,7 @@ void Listing::pass1Error(std::string_view text) {
 }
 
 namespace {
-constexpr size_t kSourceWidth = 60;
+static_assert(24 + Listing::kSourceWidth <= Listing::kLineRoom);
 
 LineBuilder& hexOrBlank(LineBuilder& b, std::optional<uint16_t> v) {
   return v ? b.hex4(*v) : b.blanks(4);
@@ -65,10 +65,9 @@ constexpr size_t kFieldsColumn = 7;
   text[6] = ' ';
 }
 
-// "%.60s\n" of the source at column `at`; the length of the whole line.
-[[gnu::always_inline]] inline size_t putSource(char* text, size_t at, std::string_view src) {
-  std::string_view s = src.substr(0, kSourceWidth);
-  s = s.substr(0, std::min(s.size(), s.find('\0')));
+// "%.60s\n" of the source (cut already, see sourceText()) at column `at`;
+// the length of the whole line.
+[[gnu::always_inline]] inline size_t putSource(char* text, size_t at, std::string_view s) {
   std::memcpy(text + at, s.data(), s.size());
   text[at + s.size()] = '\n';
   return at + s.size() + 1;
@@ -79,7 +78,7 @@ void Listing::statement(uint32_t line, std::optional<uint16_t> loc, std::optiona
                         std::string_view src) {
   if (!listing()) return;
   if (line < 10000) {
-    char text[24 + kSourceWidth];
+    char* text = lineStart();
     putLineNumber(text, line);
     if (loc)
       putHex4(text + 7, *loc);
@@ -91,20 +90,20 @@ void Listing::statement(uint32_t line, std::optional<uint16_t> loc, std::optiona
     else
       std::memcpy(text + 12, "    ", 4);
     std::memcpy(text + 16, "  ", 2);
-    source(std::string_view(text, putSource(text, 18, src)));
+    lineEnd(putSource(text, 18, sourceText(src)));
     return;
   }
   LineBuilder b;
   b.blanks(2).dec4(line).ch(' ');
   hexOrBlank(b, loc).ch(' ');
-  hexOrBlank(b, word).blanks(2).cut(src, kSourceWidth).ch('\n');
+  hexOrBlank(b, word).blanks(2).text(sourceText(src)).ch('\n');
   source(b.view());
 }
 
 void Listing::value(uint32_t line, std::optional<uint16_t> loc, uint16_t v, char mark, std::string_view src) {
   if (!listing()) return;
   if (line < 10000) {
-    char text[24 + kSourceWidth];
+    char* text = lineStart();
     putLineNumber(text, line);
     if (loc)
       putHex4(text + kFieldsColumn, *loc);
@@ -114,62 +113,73 @@ void Listing::value(uint32_t line, std::optional<uint16_t> loc, uint16_t v, char
     putHex4(text + 12, v);
     text[16] = mark;
     text[17] = ' ';
-    source(std::string_view(text, putSource(text, 18, src)));
+    lineEnd(putSource(text, 18, sourceText(src)));
     return;
   }
   LineBuilder b;
   b.blanks(2).dec4(line).ch(' ');
-  hexOrBlank(b, loc).ch(' ').hex4(v).ch(mark).ch(' ').cut(src, kSourceWidth).ch('\n');
+  hexOrBlank(b, loc).ch(' ').hex4(v).ch(mark).ch(' ').text(sourceText(src)).ch('\n');
   source(b.view());
 }
 
 void Listing::firstByte(uint32_t line, uint16_t loc, uint8_t byte, std::string_view src) {
   if (!listing()) return;
   if (line < 10000) {
-    char text[24 + kSourceWidth];
+    char* text = lineStart();
     putLineNumber(text, line);
     putHex4(text + kFieldsColumn, loc);
     std::memcpy(text + 11, "   ", 3);
     std::memcpy(text + 14, kHexPairs.pair[byte], 2);
     std::memcpy(text + 16, "  ", 2);
-    source(std::string_view(text, putSource(text, 18, src)));
+    lineEnd(putSource(text, 18, sourceText(src)));
     return;
   }
   LineBuilder b;
-  b.blanks(2).dec4(line).ch(' ').hex4(loc).blanks(3).hex2(byte).blanks(2).cut(src, kSourceWidth).ch('\n');
+  b.blanks(2).dec4(line).ch(' ').hex4(loc).blanks(3).hex2(byte).blanks(2).text(sourceText(src)).ch('\n');
   source(b.view());
 }
 
 void Listing::moreWord(uint16_t addr, uint16_t word, char mark) {
   if (!listing()) return;
-  char text[18];
+  char* text = lineStart();
   std::memcpy(text, "       ", 7);
   putHex4(text + 7, addr);
   text[11] = ' ';
   putHex4(text + 12, word);
   text[16] = mark;
   text[17] = '\n';
-  source(std::string_view(text, sizeof text));
+  lineEnd(18);
 }
 
 void Listing::moreByte(uint16_t addr, uint8_t byte) {
   if (!listing()) return;
-  LineBuilder b;
-  b.blanks(7).hex4(addr).blanks(3).hex2(byte).text(" \n");
-  source(b.view());
+  char* text = lineStart();
+  std::memcpy(text, "       ", 7);
+  putHex4(text + 7, addr);
+  std::memcpy(text + 11, "   ", 3);
+  std::memcpy(text + 14, kHexPairs.pair[byte], 2);
+  std::memcpy(text + 16, " \n", 2);
+  lineEnd(18);
 }
 
 void Listing::comment(uint32_t line, std::string_view src) {
   if (!listing()) return;
+  if (line < 10000) {
+    char* text = lineStart();
+    putLineNumber(text, line);  // "  NNNN", then 12 blanks
+    std::memcpy(text + kFieldsColumn, "           ", 11);
+    lineEnd(putSource(text, 18, sourceText(src)));
+    return;
+  }
   LineBuilder b;
-  b.blanks(2).dec4(line).blanks(12).cut(src, kSourceWidth).ch('\n');
+  b.blanks(2).dec4(line).blanks(12).text(sourceText(src)).ch('\n');
   source(b.view());
 }
 
 void Listing::preprocessor(uint32_t line, bool state, std::string_view src) {
   if (!listing()) return;
   LineBuilder b;
-  b.blanks(2).dec4(line).ch(' ').text(state ? "TRUE  " : "FALSE ").blanks(5).cut(src, kSourceWidth).ch('\n');
+  b.blanks(2).dec4(line).ch(' ').text(state ? "TRUE  " : "FALSE ").blanks(5).text(sourceText(src)).ch('\n');
   source(b.view());
 }
 

@@ -2,6 +2,7 @@
 // lines and the reports at its end.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -19,6 +20,8 @@ char relocationMark(bool reloc, int seg);
 
 class Listing {
  public:
+  static constexpr size_t kSourceWidth = 60;  // the characters of a source line listed
+  static constexpr size_t kLineRoom = 84;     // room for any line of a statement below line 10000
   // Without a stream nothing is written, but the counters still run.
   explicit Listing(OutputFile* out = nullptr) : out_(out) {}
   void setOutput(OutputFile* out) { out_ = out; }
@@ -29,6 +32,9 @@ class Listing {
   int linesPerPage = 61;
   int lineCount = 999;
   int page = 1;
+  // Source lines are listed as C text, which ends at a NUL byte. False once
+  // the files read so far are known to hold none, which saves looking.
+  bool sourceMayHoldNul = true;
 
   void newPage() { lineCount = 999; }
   // Writes a page heading now (the first page of pass 2).
@@ -65,6 +71,24 @@ class Listing {
     if (lineCount >= linesPerPage) pageHeading();
   }
   void pageHeading();
+  // A listed line of at most kLineRoom characters, put together in the list
+  // file's storage: lineStart() gives where, lineEnd() its length. Only
+  // while listing().
+  char* lineStart() {
+    pageCheck();
+    return out_->room(kLineRoom);
+  }
+  void lineEnd(size_t length) {
+    out_->wrote(length);
+    ++lineCount;
+  }
+  // "%.60s" of a source line. Inline, always (link-time optimization would
+  // keep it a call): every listed line asks.
+  [[gnu::always_inline]] std::string_view sourceText(std::string_view src) const {
+    std::string_view s = src.substr(0, kSourceWidth);
+    if (sourceMayHoldNul) s = s.substr(0, std::min(s.size(), s.find('\0')));
+    return s;
+  }
   void put(std::string_view text);
   // Source lines are not even put together while UNL is in force or when
   // there is no list file (the page counters only matter for the file).

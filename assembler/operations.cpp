@@ -1,8 +1,11 @@
 #include "operations.h"
 
 #include <array>
+#include <bit>
+#include <cstring>
 #include <iterator>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "context.h"
@@ -426,10 +429,38 @@ namespace {
 // at compile time.
 constexpr size_t kMaxMnemonic = 4;
 
+// The length above the characters, the first character lowest: on a
+// little-endian machine the characters are read as one number of their own.
 constexpr uint64_t packMnemonic(std::string_view m) {
-  uint64_t key = m.size();
-  for (char c : m) key = key << 8 | static_cast<unsigned char>(c);
-  return key;
+  uint64_t chars = 0;
+  if (std::is_constant_evaluated() || std::endian::native != std::endian::little) {
+    for (size_t i = 0; i < m.size(); ++i) chars |= uint64_t{static_cast<unsigned char>(m[i])} << (8 * i);
+  } else {
+    // Every statement asks: loads of fixed size instead of a loop per character.
+    const char* p = m.data();
+    uint16_t two = 0;
+    uint32_t four = 0;
+    switch (m.size()) {
+      case 4:
+        std::memcpy(&four, p, 4);
+        chars = four;
+        break;
+      case 3:
+        std::memcpy(&two, p, 2);
+        chars = two | uint64_t{static_cast<unsigned char>(p[2])} << 16;
+        break;
+      case 2:
+        std::memcpy(&two, p, 2);
+        chars = two;
+        break;
+      case 1:
+        chars = static_cast<unsigned char>(p[0]);
+        break;
+      default:
+        break;
+    }
+  }
+  return uint64_t{m.size()} << 32 | chars;
 }
 
 struct OperationSlot {
@@ -479,20 +510,6 @@ const Operation* findOperation(std::string_view mnemonic) {
 
 bool takesGeneralOperand(std::string_view mnemonic) {
   return takesGeneralOperand(findOperation(mnemonic));
-}
-
-bool takesGeneralOperand(const Operation* op) {
-  if (!op) return true;  // perhaps a DXOP name
-  switch (op->format) {
-    case Format::kTwoGeneral:
-    case Format::kRegister:
-    case Format::kCount:
-    case Format::kOneGeneral:
-    case Format::kXop:
-      return true;
-    default:
-      return false;
-  }
 }
 
 bool setsLabel(const Operation& op) {

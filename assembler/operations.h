@@ -41,7 +41,27 @@ const Operation* findOperation(std::string_view mnemonic);
 // Whether the first operand of the operation may begin with "*" (register indirect).
 bool takesGeneralOperand(std::string_view mnemonic);
 // The same for an operation already looked up (nullptr: not in the table).
-bool takesGeneralOperand(const Operation* op);
+// Inline, like lengthNeedsOperand: every statement asks.
+inline bool takesGeneralOperand(const Operation* op) {
+  if (!op) return true;  // perhaps a DXOP name
+  switch (op->format) {
+    case Format::kTwoGeneral:
+    case Format::kRegister:
+    case Format::kCount:
+    case Format::kOneGeneral:
+    case Format::kXop:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Whether pass 1 needs the operand (nullptr: not in the table): it does for
+// directives and for the instructions whose operand may add a word (pass 1
+// of an instruction reads the operand of the general formats only).
+inline bool lengthNeedsOperand(const Operation* op) {
+  return !op || op->format == Format::kDirective || takesGeneralOperand(op);
+}
 
 // Whether the operation itself gives the statement's label its value.
 bool setsLabel(const Operation& op);

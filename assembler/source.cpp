@@ -11,7 +11,7 @@
 namespace ovra {
 
 namespace {
-SourceFile::Status load(const std::string& path, std::string& bytes, bool& readFailed) {
+SourceFile::Status load(const std::string& path, FileBytes& bytes, bool& readFailed) {
   SourceFile f = readSourceFile(hostPath(path));
   readFailed = f.status == SourceFile::Status::kReadError;
   if (f.status != SourceFile::Status::kOk && !readFailed) return f.status;
@@ -23,7 +23,9 @@ SourceFile::Status load(const std::string& path, std::string& bytes, bool& readF
 SourceFile::Status SourceReader::openInput(const std::string& path) {
   inputPath_ = path;
   input_ = OpenFile{};
-  return load(path, input_.bytes, input_.readFailed);
+  SourceFile::Status status = load(path, input_.bytes, input_.readFailed);
+  nulSeen_ = nulSeen_ || std::string_view(input_.bytes).find('\0') != std::string_view::npos;
+  return status;
 }
 
 void SourceReader::rewind() {
@@ -74,6 +76,7 @@ SourceFile::Status SourceReader::pushCopy(const std::string& path) {
   OpenFile f;
   SourceFile::Status status = load(path, f.bytes, f.readFailed);
   if (status != SourceFile::Status::kOk) return status;
+  nulSeen_ = nulSeen_ || std::string_view(f.bytes).find('\0') != std::string_view::npos;
   copies_.push_back(std::move(f));
   copyPaths_.push_back(hostPath(path));
   return status;
@@ -92,9 +95,14 @@ constexpr auto kCharClass = [] {
   return t;
 }();
 
-constexpr auto kUpperChar = [] {
-  std::array<char, 256> t{};
-  for (int c = 0; c < 256; ++c) t[static_cast<size_t>(c)] = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+// The raised character in the low byte, its class above: the loops that
+// raise a field as they scan it take both with one lookup, and an ordinary
+// character is any entry below 256.
+constexpr auto kRaisedChar = [] {
+  std::array<uint16_t, 256> t{};
+  for (int c = 0; c < 256; ++c)
+    t[static_cast<size_t>(c)] =
+        static_cast<uint16_t>(kCharClass[static_cast<size_t>(c)] << 8 | (c >= 'a' && c <= 'z' ? c - 32 : c));
   return t;
 }();
 
@@ -126,10 +134,10 @@ size_t fieldEnd(std::string_view line, size_t pos, bool doubleQuotes, bool& hasQ
 size_t upperFieldEnd(std::string_view line, char* text, size_t pos) {
   bool apos = false;
   for (; pos < line.size(); ++pos) {
-    unsigned char c = static_cast<unsigned char>(line[pos]);
-    uint8_t k = kCharClass[c];
-    text[pos] = kUpperChar[c];
-    if (k == 0) continue;
+    uint16_t raised = kRaisedChar[static_cast<unsigned char>(line[pos])];
+    text[pos] = static_cast<char>(raised);
+    if (raised < 256) continue;
+    uint8_t k = static_cast<uint8_t>(raised >> 8);
     if (k == kBlankChar) {
       if (!apos) break;
     } else if (k == kApostrophe) {
@@ -141,19 +149,18 @@ size_t upperFieldEnd(std::string_view line, char* text, size_t pos) {
 
 // fieldEnd for an operand: the characters before its first quote are raised
 // as they are scanned; firstQuote tells where raising stopped (npos: the
-// whole operand is raised).
+// whole operand is raised). The blank or quote that stops the loop is
+// written too, unchanged: the quoted part is copied again anyway.
 size_t upperOperandEnd(std::string_view line, char* text, size_t pos, bool doubleQuotes, size_t& firstQuote) {
   firstQuote = std::string_view::npos;
   for (; pos < line.size(); ++pos) {
-    unsigned char c = static_cast<unsigned char>(line[pos]);
-    uint8_t k = kCharClass[c];
-    if (k == kBlankChar) return pos;
-    if (k != 0) {
-      firstQuote = pos;
-      bool quote;
-      return fieldEnd(line, pos, doubleQuotes, quote);
-    }
-    text[pos] = kUpperChar[c];
+    uint16_t raised = kRaisedChar[static_cast<unsigned char>(line[pos])];
+    text[pos] = static_cast<char>(raised);
+    if (raised < 256) continue;
+    if (raised >> 8 == kBlankChar) return pos;
+    firstQuote = pos;
+    bool quote;
+    return fieldEnd(line, pos, doubleQuotes, quote);
   }
   return pos;
 }
@@ -188,7 +195,7 @@ void upperOutsideQuotes(char* s, size_t n) {
     else if (c == '"' && !apos)
       dquote = !dquote;
     else if (!apos && !dquote)
-      s[i] = kUpperChar[static_cast<unsigned char>(c)];
+      s[i] = static_cast<char>(kRaisedChar[static_cast<unsigned char>(c)]);
   }
 }
 

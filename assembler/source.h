@@ -2,12 +2,17 @@
 // fields of a statement, conditional assembly and the COPY file search.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "config.h"
 #include "files.h"
@@ -45,12 +50,11 @@ class SourceReader {
     if (copies_.empty() && restPos_ >= rest_.size() && input_.pos < input_.bytes.size()) {
       const char* all = input_.bytes.data();
       size_t size = input_.bytes.size(), pos = input_.pos;
-      const void* newline = std::memchr(all + pos, '\n', size - pos);
-      size_t end = newline ? static_cast<size_t>(static_cast<const char*>(newline) - all) : size;
+      size_t end = newlineOrEnd(all, pos, size);
       size_t length = end - pos;
       if (length > 0 && all[end - 1] == '\r') --length;
       if (length <= kMaxLine) {
-        input_.pos = newline ? end + 1 : end;
+        input_.pos = end < size ? end + 1 : end;
         line = std::string_view(all + pos, length);
         ++lineNumber_;
         return Read::kLine;
@@ -69,16 +73,33 @@ class SourceReader {
   void closeCopies() { copies_.clear(); }
   uint32_t lineNumber() const { return lineNumber_; }
   void countLine() { ++lineNumber_; }
+  // Whether any file read so far holds a NUL byte.
+  bool mayHoldNul() const { return nulSeen_; }
   // Every COPY file opened so far (outputs must not replace them).
   const std::vector<std::string>& copyPaths() const { return copyPaths_; }
 
  private:
   struct OpenFile {
-    std::string bytes;
+    FileBytes bytes;
     size_t pos = 0;
     bool readFailed = false;  // reading stopped with an error after `bytes`
   };
   Read nextOtherLine(std::string_view& line);
+  // The first newline at or after pos, or size.
+  static size_t newlineOrEnd(const char* all, size_t pos, size_t size) {
+#if defined(__SSE2__)
+    // Sixteen characters at a time, in place: a statement mostly ends within
+    // two such blocks, and a call of memchr costs about as much as the search.
+    const __m128i newlines = _mm_set1_epi8('\n');
+    for (; pos + 16 <= size; pos += 16) {
+      __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(all + pos));
+      auto found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, newlines)));
+      if (found != 0) return pos + static_cast<size_t>(std::countr_zero(found));
+    }
+#endif
+    const void* newline = std::memchr(all + pos, '\n', size - pos);
+    return newline ? static_cast<size_t>(static_cast<const char*>(newline) - all) : size;
+  }
 
   std::string inputPath_;
   OpenFile input_;
@@ -89,6 +110,7 @@ class SourceReader {
   std::string rest_;  // the pieces of a long line not yet handed out
   size_t restPos_ = 0;
   uint32_t lineNumber_ = 0;
+  bool nulSeen_ = false;
 };
 
 // The fields view one upper-cased copy of the line, which keeps its storage
@@ -122,6 +144,20 @@ void splitFieldsWith(std::string_view line, Fields& f, StarOperand&& starOperand
   detail::splitLabelAndMnemonic(line, f, pos);
   if (pos >= line.size()) return;
   if (line[pos] == '*' && !starOperand(std::string_view(f.mnemonic))) return;
+  detail::splitOperand(line, f, pos);
+}
+// splitFields in two steps, for a caller that decides by the mnemonic
+// whether it needs the operand at all. splitHead leaves the operand empty
+// and returns where it may begin; splitOperandAt then takes it from there
+// (when starOperand() says so, an operand that begins with "*" is no comment).
+inline size_t splitHead(std::string_view line, Fields& f) {
+  size_t pos;
+  detail::splitLabelAndMnemonic(line, f, pos);
+  return pos;
+}
+template <typename StarOperand>
+void splitOperandAt(std::string_view line, Fields& f, size_t pos, StarOperand&& starOperand) {
+  if (pos >= line.size() || (line[pos] == '*' && !starOperand())) return;
   detail::splitOperand(line, f, pos);
 }
 inline Fields splitFields(std::string_view line, bool (*starOperand)(std::string_view)) {

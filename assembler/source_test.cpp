@@ -108,6 +108,33 @@ TEST(OvraSourceReader, PiecesCopyFilesAndLineCount) {
   EXPECT_EQ(line, "second");
 }
 
+// Lines of every length up to 40 one after the other put the line ends at
+// every place of the blocks the reader searches; with and without CR, and
+// with the last line ended or not.
+TEST(OvraSourceReader, LineEndsAtEveryPlace) {
+  for (const char* end : {"\n", "\r\n"}) {
+    for (bool lastEnded : {true, false}) {
+      std::string text;
+      std::vector<std::string> expected;
+      for (size_t n = 0; n <= 40; ++n) {
+        std::string line;
+        for (size_t i = 0; i < n; ++i) line += static_cast<char>('a' + (n + i) % 26);
+        expected.push_back(line);
+        text += line;
+        if (n < 40 || lastEnded) text += end;
+      }
+      testing::Scratch s;
+      s.write("a.a99", text);
+      SourceReader r;
+      ASSERT_EQ(r.openInput((s / "a.a99").string()), SourceFile::Status::kOk);
+      std::vector<std::string> lines;
+      std::string line;
+      while (r.next(line) == SourceReader::Read::kLine) lines.push_back(line);
+      EXPECT_EQ(lines, expected) << (end[0] == '\r' ? "CRLF " : "LF ") << lastEnded;
+    }
+  }
+}
+
 TEST(OvraSourceReader, PiecesOf255AtTheEdges) {
   struct Case {
     std::string text;
@@ -141,7 +168,7 @@ TEST(OvraSourceFile, ReadsWholeFilesOfEverySize) {
     s.write("a.a99", text);
     SourceFile f = readSourceFile((s / "a.a99").string());
     EXPECT_EQ(f.status, SourceFile::Status::kOk);
-    EXPECT_EQ(f.bytes, text) << text.size();
+    EXPECT_EQ(std::string_view(f.bytes), text) << text.size();
   }
 }
 

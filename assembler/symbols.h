@@ -2,6 +2,7 @@
 // in byte order of the names and found through a hash of them.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -44,12 +45,13 @@ class SymbolTable {
  public:
   enum class Enter { kCreated, kExists, kFull, kNoMemory };
 
-  // Inline: every name in an expression and every label is looked up.
-  Symbol* find(std::string_view name) const {
+  // Inline, always (link-time optimization would keep it a call): every name
+  // in an expression and every label is looked up.
+  [[gnu::always_inline]] Symbol* find(std::string_view name) const {
     if (slots_.empty()) return nullptr;
     constexpr size_t kMask = (size_t{1} << kSlotBits) - 1;
     for (size_t i = slotOf(name); slots_[i] != nullptr; i = (i + 1) & kMask)
-      if (slots_[i]->name == name) return slots_[i];
+      if (sameName(slots_[i]->name, name)) return slots_[i];
     return nullptr;
   }
   // Creates the name when it is new; an existing name is left as it is.
@@ -83,8 +85,9 @@ class SymbolTable {
   static constexpr size_t kSlotBits = 12;
   static_assert((size_t{1} << kSlotBits) >= 2 * kMaxSymbols);
   // Loads of fixed length only (a copy of variable length would be a call):
-  // a short name is read as two words of four bytes that may overlap.
-  static size_t slotOf(std::string_view name) {
+  // a short name is read as two words of four bytes that may overlap. Always
+  // inline, as find() is.
+  [[gnu::always_inline]] static size_t slotOf(std::string_view name) {
     constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
     const char* p = name.data();
     size_t n = name.size();
@@ -109,6 +112,27 @@ class SymbolTable {
     h *= kMultiplier;
     return static_cast<size_t>(h >> (64 - kSlotBits));
   }
+  // name == stored, by loads of fixed length as well: a name of up to
+  // eight characters is two words of two or four bytes that may overlap.
+  // Always inline, as find() is.
+  [[gnu::always_inline]] static bool sameName(const std::string& stored, std::string_view name) {
+    size_t n = name.size();
+    if (stored.size() != n) return false;
+    const char* a = stored.data();
+    const char* b = name.data();
+    if (n >= 4 && n <= 8)
+      return load<uint32_t>(a) == load<uint32_t>(b) && load<uint32_t>(a + n - 4) == load<uint32_t>(b + n - 4);
+    if (n >= 2 && n < 4)
+      return load<uint16_t>(a) == load<uint16_t>(b) && load<uint16_t>(a + n - 2) == load<uint16_t>(b + n - 2);
+    if (n == 1) return a[0] == b[0];
+    return std::memcmp(a, b, n) == 0;
+  }
+  template <typename Word>
+  static Word load(const char* p) {
+    Word w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+  }
   std::vector<Symbol*> slots_;
 };
 
@@ -116,9 +140,17 @@ class SymbolTable {
 // six characters); name receives the significant part, length the characters used.
 int checkName(std::string_view text, std::string& name, size_t* length = nullptr);
 
-// Inline: the expression reader asks it for every character of a name.
+// Inline, by table: the expression reader asks it for every character of a name.
+inline constexpr auto kNameChars = [] {
+  std::array<bool, 256> t{};
+  for (int c = 0; c < 256; ++c) {
+    char ch = static_cast<char>(c);
+    t[static_cast<size_t>(c)] = isLetter(ch) || isDigit(ch) || ch == '#' || ch == '$' || ch == '_';
+  }
+  return t;
+}();
 constexpr bool isNameChar(char c) {
-  return isLetter(c) || isDigit(c) || c == '#' || c == '$' || c == '_';
+  return kNameChars[static_cast<unsigned char>(c)];
 }
 
 }  // namespace ovra

@@ -23,6 +23,15 @@ TEST(OvraCheckName, Rules) {
   }
 }
 
+// Letters of either case, digits, "#", "$" and "_" continue a name; every
+// other byte, the ones above 127 too, ends it.
+TEST(OvraCheckName, NameCharacters) {
+  std::string accepted;
+  for (int c = 0; c < 256; ++c)
+    if (isNameChar(static_cast<char>(c))) accepted += static_cast<char>(c);
+  EXPECT_EQ(accepted, "#$0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ_abcdefghijklmnopqrstuvwxyz");
+}
+
 TEST(OvraSymbolTable, KeepsByteOrderAndFindsNames) {
   SymbolTable t;
   for (const char* n : {"MID", "B", "A_", "Z", "A"}) EXPECT_EQ(t.enter(n), SymbolTable::Enter::kCreated);
@@ -48,6 +57,24 @@ TEST(OvraSymbolTable, ByteOrderOfLongAndHighNames) {
   for (const auto& s : t.all()) order += s->name + " ";
   EXPECT_EQ(order, "AA AB ABC ABCDEFGH ABCDEFGHA ABCDEFGHX ZZ \xE1X \xFF ");
   for (const auto& s : t.all()) EXPECT_EQ(t.find(s->name), s.get()) << s->name;
+}
+
+// A name of every length up to ten is found, and a name that differs from
+// it in one place only is not (the look-up compares short names word-wise).
+TEST(OvraSymbolTable, FindsOnlyTheSameName) {
+  SymbolTable t;
+  const std::string all = "ABCDEFGHIJ";
+  for (size_t n = 1; n <= all.size(); ++n) t.enter(all.substr(0, n));
+  for (size_t n = 1; n <= all.size(); ++n) {
+    std::string name = all.substr(0, n);
+    ASSERT_NE(t.find(name), nullptr) << name;
+    EXPECT_EQ(t.find(name)->name, name);
+    for (size_t at = 0; at < n; ++at) {
+      std::string other = name;
+      other[at] = 'x';
+      EXPECT_EQ(t.find(other), nullptr) << other;
+    }
+  }
 }
 
 TEST(OvraSymbolTable, HoldsTwoThousandNames) {
