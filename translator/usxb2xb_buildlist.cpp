@@ -33,7 +33,8 @@ std::string firstWordOf(const std::string& text) {
 }
 
 bool beginsWithSub(const std::string& line) {
-  return strutil::startsWithNoCase(strutil::trimmedView(line), "SUB ");
+  const std::string_view head = strutil::trimmedView(line);
+  return !head.empty() && ctype::TOUPPER(head[0]) == 'S' && strutil::startsWithNoCase(head, "SUB ");
 }
 
 // Whether a statement can begin with REPEAT, WHILE, UNTIL, ENDWHILE or WEND:
@@ -605,8 +606,10 @@ bool replaceLabelReferences(std::string& text, const std::unordered_map<std::str
     if (copied == 0 && result.empty()) {
       maskedCopy = masked;
       masked = maskedCopy;
-      DBG(4, "Label replace");
-      DBG(4, "     " + text);
+      if (logShows(4)) {
+        DBG(4, "Label replace");
+        DBG(4, "     " + text);
+      }
     }
     result.append(text, copied, i + 1 - copied);
     result += str(found->second);
@@ -615,8 +618,8 @@ bool replaceLabelReferences(std::string& text, const std::unordered_map<std::str
   }
   if (copied == 0) return false;
   result.append(text, copied, std::string::npos);
-  text = result;
-  DBG(4, "  -> " + text);
+  text = std::move(result);
+  if (logShows(4)) DBG(4, "  -> " + text);
   return true;
 }
 
@@ -643,7 +646,7 @@ void replaceLabels() {
   std::unordered_map<std::string, int32_t> labels;
   std::unordered_map<std::string, const LabelEntry*> entries;
   for (const LabelEntry& entry : table) {
-    DBG(3, "   " + entry.Name + " -> " + str(entry.Number));
+    if (logShows(3)) DBG(3, "   " + entry.Name + " -> " + str(entry.Number));
     // A second definition does not win over the first, and is told: jumps
     // meant for it would go to the first.
     if (!labels.emplace(entry.Name, entry.Number).second) {
@@ -666,35 +669,47 @@ void replaceLabels() {
   }
 }
 
+// The number of decimal digits of a line number (above 0); compares, as
+// dividing digit by digit costs more.
+size_t digitCount(uint32_t number) {
+  size_t digits = 1;
+  for (uint64_t limit = 10; number >= limit; limit *= 10) ++digits;
+  return digits;
+}
+
 // Phase H: the XB text, one numbered line per record that produces one.
-// The lines go straight into one text, made at its full size first: a
-// string per line and a copy into the file's text would be memory touched
-// twice over.
+// The lines go straight into one text, made at its exact size first and
+// filled through a pointer: a string per line, or appends that each check
+// the room left, would cost more than the copying itself.
 void writeLines(std::string& xbText) {
   DBG(4, "");
   DBG(4, "Standard Extended Basic:");
   DBG(4, "");
-  size_t size = xbText.size();
+  const size_t start = xbText.size();
+  size_t size = start;
   size_t count = 0;
   for (int32_t i = 1; i <= MAXL; ++i) {
     const TLine& line = PRG[i];
     if (line.LineNr <= 0) continue;
-    size += 7 + line.Text.size();  // at most five digits, a blank and the newline
+    // The number, a blank, the statement and the newline.
+    size += digitCount(static_cast<uint32_t>(line.LineNr)) + strutil::trimmedView(line.Text).size() + 2;
     ++count;
   }
-  xbText.reserve(size);
+  xbText.resize(size);
+  char* out = xbText.data() + start;
+  // The map grows line by line: the log may look lines up in it meanwhile.
   LINEMAP.reserve(LINEMAP.size() + count);
   for (int32_t i = 1; i <= MAXL; ++i) {
     const TLine& line = PRG[i];
     if (line.LineNr <= 0) continue;
     MSGLINE = line.SourceLine;
     if (logShows(4)) DBG(4, str(line.LineNr) + " " + line.Text);
-    char number[16];
-    const char* const numberEnd = std::to_chars(number, number + sizeof number, line.LineNr).ptr;
-    xbText.append(number, static_cast<size_t>(numberEnd - number));
-    xbText += ' ';
-    xbText += strutil::trimmedView(line.Text);
-    xbText += '\n';
+    out = std::to_chars(out, xbText.data() + size, line.LineNr).ptr;
+    *out++ = ' ';
+    const std::string_view statement = strutil::trimmedView(line.Text);
+    statement.copy(out, statement.size());
+    out += statement.size();
+    *out++ = '\n';
     LINEMAP.push_back({line.LineNr, line.SourceLine});
   }
 }

@@ -534,7 +534,8 @@ void PREPARESXBLINE(const std::string& line, int32_t& index) {
     startCase(data);
     held = CharsHeld(data);
   }
-  if (BEGINLVL == 0 && strutil::startsWithNoCase(data, "END ") && hasWord("ELSE", data) &&
+  if (BEGINLVL == 0 && !data.empty() && ctype::TOUPPER(data[0]) == 'E' && strutil::startsWithNoCase(data, "END ") &&
+      hasWord("ELSE", data) &&
       wordPosUnquoted("ELSE", data) == 5) {
     DBG(0, "ERROR: END ELSE without BEGIN in " + whereIs(CURLINE) + ": <" + trim(data) + ">");
   }
@@ -575,7 +576,7 @@ void PREPARESXBLINE(const std::string& line, int32_t& index) {
     record = &PRG[index];
     record->LineLabels.push_back("<WHILE>");
   }
-  if (strutil::startsWith(record->Text, "#")) {
+  if (!record->Text.empty() && record->Text[0] == '#') {
     if (DEBUG) {
       record->Text = trim(record->Text.substr(1)) + " ";
     } else {
