@@ -80,23 +80,14 @@ CharsHeld reportCharacters(std::string& data) {
 // `held` describes data before and after.
 void replaceConstants(std::string& data, CharsHeld& held) {
   bool dataChecked = false;
-  for (const std::string& entry : CONSTS) {
-    const std::string_view definition(entry);
-    const size_t eq = definition.find('=');
-    const std::string_view name = definition.substr(0, eq);
-    const std::string_view value =
-        eq == std::string_view::npos ? std::string_view() : definition.substr(eq + 1);
-    // The search masks strings with byte 255 and appends a blank: a name
-    // that holds neither is found only where the line holds it.
-    const bool plain =
-        name.find(' ') == std::string_view::npos && name.find('\xff') == std::string_view::npos;
-    if (plain && !held.mayHold(name)) continue;
+  for (const Constant& constant : CONSTS) {
+    if (constant.Plain && !held.mayHold(constant.Chars)) continue;
     // A DATA statement keeps its items as written.
     if (!dataChecked) {
       if (isDataStatement(data)) return;
       dataChecked = true;
     }
-    REPLACEIDENT(name, value, data, logProc());
+    REPLACEIDENT(constant.Name, constant.Value, data, logProc());
     held = CharsHeld(data);
   }
 }
@@ -368,7 +359,7 @@ void defineConstant(std::string& data) {
   size_t at = POSUNQUOTED("CONST ", data);
   std::string definition = trim(copyFrom(data, at + 6));
   DBG(4, "CONST: " + definition);
-  CONSTS.push_back(definition);
+  CONSTS.emplace_back(definition);
   data = "// " + data;
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/logproc.h"
+#include "translator/usxb2xb_charsheld.h"
 #include "translator/usxb2xb.h"
 
 namespace usxb2xb {
@@ -50,6 +51,18 @@ struct LoopEntry {
   int32_t Line = 0;  // source line of the REPEAT or WHILE, for a loop left open
 };
 
+// A CONST definition, taken apart once when it is defined: every later
+// line is tested against it.
+struct Constant {
+  explicit Constant(std::string_view definition);
+  std::string Name;
+  std::string Value;
+  // The name holds neither a blank nor byte 255, which the searches add:
+  // it is found only where a line holds its characters (Chars).
+  bool Plain = true;
+  CharsHeld Chars;
+};
+
 struct PkgRule {
   std::string FromText;
   std::string ToText;
@@ -86,7 +99,7 @@ extern int32_t XBLINES;
 extern TLOGPROC WRITELOG;
 extern bool DEBUG, LCLINK;
 extern std::deque<PendingLine> OOS;
-extern std::vector<std::string> CONSTS;
+extern std::vector<Constant> CONSTS;
 extern bool CASEOPEN;
 extern std::string CASEVAR, CASECOND, CASELINE, CASEPREFIX;
 extern int32_t CASECOUNT, BEGINLVL, BLOCKNR, ENDELSE;
