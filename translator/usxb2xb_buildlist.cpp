@@ -286,16 +286,23 @@ void readSource(SourceReader& source, bool sourceEmpty, int32_t GosubBase, int32
 }
 
 // Phase C: "//" comments are cut off; lines that were only comments empty.
-void removeComments() {
+// Gives the records that may hold a loop statement then (mayBeginLoopWord),
+// in order: the loop passes look at these only. A loop pass rewrites only
+// such records, so no other record becomes one.
+std::vector<int32_t> removeComments() {
+  std::vector<int32_t> loopLines;
   for (int32_t i = 1; i <= MAXL; ++i) {
     TLine& line = PRG[i];
     MSGLINE = line.SourceLine;
-    if (line.Text.find("//") == std::string::npos) continue;
-    size_t at = POSUNQUOTED("//", line.Text);
-    if (at == 0) continue;
-    DBG(4, "Remove comment " + copyFrom(line.Text, at));
-    line.Text = copy(line.Text, 1, at - 1);
+    if (line.Text.find("//") != std::string::npos) {
+      if (const size_t at = POSUNQUOTED("//", line.Text); at > 0) {
+        DBG(4, "Remove comment " + copyFrom(line.Text, at));
+        line.Text = copy(line.Text, 1, at - 1);
+      }
+    }
+    if (mayBeginLoopWord(line.Text)) loopLines.push_back(i);
   }
+  return loopLines;
 }
 
 // An UNTIL, ENDWHILE or WEND with no loop open: the nesting error, and the
@@ -332,17 +339,16 @@ LoopText withoutRemark(const std::string& text) {
 // by the two rewriting passes without a word, each on its own, into jumps
 // that cross. Closers without an opener of their kind and loops left open
 // are the rewriting passes' to report.
-void checkLoopNesting() {
+void checkLoopNesting(const std::vector<int32_t>& loopLines) {
   struct Open {
     LKIND kind;
     int32_t line;
   };
   std::vector<Open> open;
   auto name = [](LKIND kind) { return kind == lkRepeat ? std::string("REPEAT") : std::string("WHILE"); };
-  for (int32_t i = 1; i <= MAXL; ++i) {
+  for (const int32_t i : loopLines) {
     const TLine& line = PRG[i];
     const std::string& text = line.Text;
-    if (!mayBeginLoopWord(text)) continue;
     if (strutil::startsWithNoCase(text, "REPEAT ") || strutil::startsWithNoCase(text, "WHILE ")) {
       open.push_back({strutil::startsWithNoCase(text, "REPEAT ") ? lkRepeat : lkWhile, line.SourceLine});
       continue;
@@ -365,8 +371,8 @@ void checkLoopNesting() {
 }
 
 // Phase D: REPEAT ... UNTIL becomes a label and an IF NOT (...) THEN jump.
-void rewriteRepeatLoops(int32_t& loopCounter) {
-  for (int32_t i = 1; i <= MAXL; ++i) {
+void rewriteRepeatLoops(const std::vector<int32_t>& loopLines, int32_t& loopCounter) {
+  for (const int32_t i : loopLines) {
     TLine& line = PRG[i];
     MSGLINE = line.SourceLine;
     if (!mayBeginLoopWord(line.Text)) continue;
@@ -400,8 +406,8 @@ void rewriteRepeatLoops(int32_t& loopCounter) {
 
 // Phase E: WHILE ... ENDWHILE tests its condition at the bottom; the first
 // jump enters the test directly.
-void rewriteWhileLoops(int32_t& loopCounter) {
-  for (int32_t i = 1; i <= MAXL; ++i) {
+void rewriteWhileLoops(const std::vector<int32_t>& loopLines, int32_t& loopCounter) {
+  for (const int32_t i : loopLines) {
     TLine& line = PRG[i];
     MSGLINE = line.SourceLine;
     if (!mayBeginLoopWord(line.Text)) continue;
@@ -475,7 +481,9 @@ void checkSubSections() {
 
 // Phase F: one record's number; `running` is the number the next line gets.
 void numberLine(TLine& line, int64_t& running, int32_t Increment) {
-  const bool empty = strutil::trimmedView(line.Text).empty();
+  // Blank when every character is one trimming removes; most texts begin
+  // with a letter.
+  const bool empty = std::all_of(line.Text.begin(), line.Text.end(), strutil::isTrimmed);
   if (line.LineNr == 0) {
     if (empty) {
       line.LineNr = -1;
@@ -745,10 +753,10 @@ void BUILDLIST(std::string_view source, bool sourceEmpty, std::string& xbText,
   MSGLINE = 0;
   checkSubSections();
 
-  removeComments();
-  checkLoopNesting();
-  rewriteRepeatLoops(loopCounter);
-  rewriteWhileLoops(loopCounter);
+  const std::vector<int32_t> loopLines = removeComments();
+  checkLoopNesting(loopLines);
+  rewriteRepeatLoops(loopLines, loopCounter);
+  rewriteWhileLoops(loopLines, loopCounter);
   reportOpenLoops();
   numberLines(StartLine, Increment);
   replaceLabels();
