@@ -464,8 +464,9 @@ void checkSubSections() {
     DBGAT(line, 0, "ERROR: SUB without SUBEND, opened in " + whereIs(line) + ".");
   };
   for (int32_t i = 1; i <= MAXL; ++i) {
-    const std::string_view head = strutil::trimmedView(PRG[i].Text);
-    if (head.empty() || ctype::TOUPPER(head[0]) != 'S') continue;  // neither SUB nor SUBEND
+    const std::string& text = PRG[i].Text;
+    const auto head = std::find_if_not(text.begin(), text.end(), strutil::isTrimmed);
+    if (head == text.end() || ctype::TOUPPER(*head) != 'S') continue;  // neither SUB nor SUBEND
     std::string word = firstWordOf(PRG[i].Text);
     if (word == "SUB") {
       if (open) unclosed(open);

@@ -24,7 +24,7 @@ using strutil::upper;
 
 // The keywords the line preparation looks for, as the quick test takes them.
 constexpr CharsHeld kEndcase("ENDCASE"), kCase("CASE"), kBegin("BEGIN"), kBracket("["), kConst("CONST"),
-    kCharPlaceholder("#CHAR"), kCall("CALL"), kSub("SUB"), kWhile("WHILE");
+    kCharPlaceholder("#CHAR"), kCall("CALL"), kSub("SUB"), kWhile("WHILE"), kColon(":");
 
 // Whether a whole word (e.g. "BEGIN") stands in data outside strings and
 // comments; never in the items of a DATA statement.
@@ -418,13 +418,14 @@ void takeLabel(std::string& data, TLine& line) {
   line.Text += ' ';
 }
 
-void claimRecord(int32_t index) {
+TLine& claimRecord(int32_t index) {
   TLine& record = PRG[index];
   record.LineNr = 0;
   record.LineLabels.clear();
   record.Text.clear();
   record.SourceLine = CURLINE;
   record.Block = CURBLOCK;
+  return record;
 }
 
 // Whether a prepared statement becomes an XB line of its own: what is left
@@ -502,7 +503,8 @@ void PREPARESXBLINE(const std::string& line, int32_t& index) {
   const std::string_view trimmed = strutil::trimmedView(line);
   std::string data(trimmed.size() + 1, ' ');
   trimmed.copy(data.data(), trimmed.size());
-  claimRecord(index);
+  // Records stay where they are, so the reference stays valid.
+  TLine* record = &claimRecord(index);
   // What data holds, renewed whenever data changes: a keyword it cannot
   // hold is not searched for.
   CharsHeld held = reportCharacters(data);
@@ -549,8 +551,14 @@ void PREPARESXBLINE(const std::string& line, int32_t& index) {
     held = CharsHeld(data);
   }
 
-  TLine* record = &PRG[index];
-  if (!takeLineNumber(data, *record)) takeLabel(data, *record);
+  // A line number starts with a digit and a label holds a ":".
+  if (!(ctype::ISDIGIT(data[0]) && takeLineNumber(data, *record))) {
+    if (held.mayHold(kColon)) {
+      takeLabel(data, *record);
+    } else {
+      record->Text = std::move(data);
+    }
+  }
   if (logShows(4)) DBG(4, "Statement: " + record->Text);
 
   if (PKGACTIVE) PKGREPLACE(record->Text);
@@ -563,8 +571,7 @@ void PREPARESXBLINE(const std::string& line, int32_t& index) {
       strutil::equalsNoCase(strutil::trimmedView(record->Text), "WHILE")) {
     DBG(5, "Create addtional Line for WHILE-Label");
     ++index;
-    claimRecord(index);
-    record = &PRG[index];
+    record = &claimRecord(index);
     record->LineLabels.push_back("<WHILE>");
   }
   if (!record->Text.empty() && record->Text[0] == '#') {
@@ -580,7 +587,11 @@ void PREPARESXBLINE(const std::string& line, int32_t& index) {
     CHECKXBLINE(record->Text);
     checkBalance(record->Text);
   }
-  for (int32_t i = first; i <= index; ++i) countXbLine(PRG[i]);
+  if (first == index) {
+    countXbLine(*record);
+  } else {
+    for (int32_t i = first; i <= index; ++i) countXbLine(PRG[i]);
+  }
   ++index;
 }
 
