@@ -537,6 +537,9 @@ struct LabelEntry {
   int32_t Target;   // record it stands for
 };
 
+// Each name's first definition, keyed by the name the entry holds.
+using LabelMap = std::unordered_map<std::string_view, const LabelEntry*>;
+
 // True when a line of block `from` lies inside block `block` (a block lies
 // inside itself and inside every block around it).
 bool insideBlock(int32_t from, int32_t block) {
@@ -553,7 +556,7 @@ bool insideBlock(int32_t from, int32_t block) {
 // `targets` are the references of the line as written in the source; the
 // messages show it as written to the XB text.
 void checkReferences(const TLine& line, const std::vector<JumpTarget>& targets,
-                     const std::unordered_map<std::string, const LabelEntry*>& labels) {
+                     const LabelMap& labels) {
   for (const JumpTarget& target : targets) {
     auto found = labels.find(target.Name);
     if (found == labels.end()) {
@@ -597,7 +600,7 @@ bool mayHoldReference(const std::string& text) {
 // name. Each run of name characters is looked up once, so the work grows
 // with the text, not with the number of labels; an inserted number is never
 // taken for a label again.
-bool replaceLabelReferences(std::string& text, const std::unordered_map<std::string, int32_t>& labels) {
+bool replaceLabelReferences(std::string& text, const LabelMap& labels) {
   // A view until the first label is found; a copy from then on, as the log
   // may search other lines.
   std::string_view masked = searchableView(text);
@@ -610,7 +613,7 @@ bool replaceLabelReferences(std::string& text, const std::unordered_map<std::str
     while (end < masked.size() && isLabelChar(masked[end])) ++end;
     if (end == i + 1 || end > text.size()) continue;
     if (end < text.size() && (text[end] == '@' || text[end] == '$')) continue;
-    auto found = labels.find(std::string(masked.substr(i + 1, end - i - 1)));
+    auto found = labels.find(masked.substr(i + 1, end - i - 1));
     if (found == labels.end()) continue;
     if (copied == 0 && result.empty()) {
       maskedCopy = masked;
@@ -621,7 +624,7 @@ bool replaceLabelReferences(std::string& text, const std::unordered_map<std::str
       }
     }
     result.append(text, copied, i + 1 - copied);
-    result += str(found->second);
+    result += str(found->second->Number);
     copied = end;
     i = end - 1;
   }
@@ -652,19 +655,19 @@ void replaceLabels() {
   // The table is listed longest name first, as the replacement once worked.
   std::stable_sort(table.begin(), table.end(),
                    [](const LabelEntry& a, const LabelEntry& b) { return a.Name.size() > b.Name.size(); });
-  std::unordered_map<std::string, int32_t> labels;
-  std::unordered_map<std::string, const LabelEntry*> entries;
+  // The table stays as it is from here on: the map keeps views of its names.
+  LabelMap labels;
+  labels.reserve(table.size());
   for (const LabelEntry& entry : table) {
     if (logShows(3)) DBG(3, "   " + entry.Name + " -> " + str(entry.Number));
     // A second definition does not win over the first, and is told: jumps
     // meant for it would go to the first.
-    if (!labels.emplace(entry.Name, entry.Number).second) {
-      const int32_t first = entries.at(entry.Name)->Defined;
+    if (const auto [known, added] = labels.emplace(entry.Name, &entry); !added) {
+      const int32_t first = known->second->Defined;
       DBGAT(PRG[entry.Defined].SourceLine, 1,
             "Warning: Label " + entry.Name + " defined again in " + whereIs(PRG[entry.Defined].SourceLine) +
                 "; jumps go to its first definition in " + whereIs(PRG[first].SourceLine) + ".");
     }
-    entries.emplace(entry.Name, &entry);
   }
   MSGLINE = 0;
   for (int32_t i = 1; i <= MAXL; ++i) {
@@ -674,7 +677,7 @@ void replaceLabels() {
     if (!mayHoldReference(line.Text)) continue;
     std::vector<JumpTarget> targets = jumpTargets(line.Text);
     if (replaceLabelReferences(line.Text, labels)) limitLine(line.Text, logProc());
-    checkReferences(line, targets, entries);
+    checkReferences(line, targets, labels);
   }
 }
 

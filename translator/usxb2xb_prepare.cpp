@@ -432,6 +432,12 @@ TLine& claimRecord(int32_t index) {
 // once a "//" comment is cut, unless that is a bare REPEAT, which only
 // labels the next line.
 bool becomesXbLine(const std::string& text) {
+  // The statement begins with the first character that is not blank, unless
+  // a comment begins there: one that begins with neither "/" nor "R" is
+  // neither empty nor REPEAT.
+  const auto first = std::find_if_not(text.begin(), text.end(), strutil::isTrimmed);
+  if (first == text.end()) return false;
+  if (*first != '/' && ctype::TOUPPER(*first) != 'R') return true;
   const size_t comment = text.find("//") == std::string::npos ? 0 : POSUNQUOTED("//", text);
   const std::string_view statement =
       strutil::trimmedView(std::string_view(text).substr(0, comment ? comment - 1 : std::string_view::npos));
