@@ -294,11 +294,9 @@ std::vector<int32_t> removeComments() {
   for (int32_t i = 1; i <= MAXL; ++i) {
     TLine& line = PRG[i];
     MSGLINE = line.SourceLine;
-    if (line.Text.find("//") != std::string::npos) {
-      if (const size_t at = POSUNQUOTED("//", line.Text); at > 0) {
-        DBG(4, "Remove comment " + copyFrom(line.Text, at));
-        line.Text = copy(line.Text, 1, at - 1);
-      }
+    if (const size_t at = commentPos(line.Text); at > 0) {
+      if (logShows(4)) DBG(4, "Remove comment " + copyFrom(line.Text, at));
+      line.Text.resize(at - 1);
     }
     if (mayBeginLoopWord(line.Text)) loopLines.push_back(i);
   }

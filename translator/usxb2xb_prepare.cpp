@@ -438,7 +438,7 @@ bool becomesXbLine(const std::string& text) {
   const auto first = std::find_if_not(text.begin(), text.end(), strutil::isTrimmed);
   if (first == text.end()) return false;
   if (*first != '/' && ctype::TOUPPER(*first) != 'R') return true;
-  const size_t comment = text.find("//") == std::string::npos ? 0 : POSUNQUOTED("//", text);
+  const size_t comment = commentPos(text);
   const std::string_view statement =
       strutil::trimmedView(std::string_view(text).substr(0, comment ? comment - 1 : std::string_view::npos));
   return !statement.empty() && !strutil::equalsNoCase(statement, "REPEAT");

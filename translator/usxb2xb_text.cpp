@@ -112,6 +112,16 @@ size_t posUnquotedFrom(std::string_view pattern, std::string_view line, size_t f
   return strutil::pos(strutil::upper(pattern), text, from);
 }
 
+size_t commentPos(std::string_view line) {
+  if (line.find("//") == std::string_view::npos) return 0;
+  // Blanks and control characters hold no quote, "!" or DATA that could
+  // hide a "//" right after them.
+  size_t first = 0;
+  while (first < line.size() && strutil::isTrimmed(line[first])) ++first;
+  if (line.substr(first, 2) == "//") return first + 1;
+  return POSUNQUOTED("//", line);
+}
+
 size_t POSUNQUOTED(std::string_view pattern, std::string_view line) {
   return posUnquotedFrom(pattern, line, 1);
 }

@@ -18,6 +18,9 @@ constexpr size_t kMaxLineText = 255;
 // text inside double quotes or after a "//" or "!" comment; 0 when absent and
 // always 0 for a DATA statement.
 size_t POSUNQUOTED(std::string_view pattern, std::string_view line);
+// POSUNQUOTED("//", line): where the "//" comment of a statement begins.
+// A comment that begins the statement is found without masking the line.
+size_t commentPos(std::string_view line);
 // The same search, starting at 1-based position `from`.
 size_t posUnquotedFrom(std::string_view pattern, std::string_view line, size_t from);
 
