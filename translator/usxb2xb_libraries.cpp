@@ -54,8 +54,13 @@ std::string withoutBang(const std::string& entry) {
   return entry.empty() || entry[0] != '!' ? entry : entry.substr(1);
 }
 
-bool contains(const char* list, const std::string& name) {
-  return std::string(list).find(" " + name + " ") != std::string::npos;
+// Whether the blank-separated list (with a blank at each end) names `name`.
+bool contains(std::string_view list, std::string_view name) {
+  for (size_t at = list.find(name); at != std::string_view::npos; at = list.find(name, at + 1)) {
+    if (at > 0 && list[at - 1] == ' ' && at + name.size() < list.size() && list[at + name.size()] == ' ')
+      return true;
+  }
+  return false;
 }
 
 // Lower-cases the routine name inside a replacement such as CALL LINK("X",
@@ -229,7 +234,7 @@ void CHECKCALL(const std::string& statement) {
     if (fullName.empty()) continue;
     DBG(5, "Found CALL " + fullName);
     std::string name = registryName(fullName);
-    bool known = contains(kBuiltIns, fullName) || INTSUB.find(" " + fullName + " ") != std::string::npos ||
+    bool known = contains(kBuiltIns, fullName) || contains(INTSUB, fullName) ||
                  registryHolds(name) || registryHolds(copy("!" + name, 1, kMaxSubName));
     if (!known) {
       registerName(name);

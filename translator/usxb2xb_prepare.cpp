@@ -562,7 +562,7 @@ void PREPARESXBLINE(const std::string& line, int32_t& index) {
     if (held.mayHold(kColon)) {
       takeLabel(data, *record);
     } else {
-      record->Text = std::move(data);
+      record->Text.swap(data);
     }
   }
   if (logShows(4)) DBG(4, "Statement: " + record->Text);
