@@ -715,25 +715,28 @@ char* writeDigits(char* out, uint32_t number, size_t digits) {
 }
 
 // Phase H: the XB text, one numbered line per record that produces one.
-// The lines go straight into one text, made at its exact size first and
-// filled through a pointer: a string per line, or appends that each check
-// the room left, would cost more than the copying itself.
+// The lines go straight into one text, made large enough for all of them
+// first and filled through a pointer: a string per line, or appends that
+// each check the room left, would cost more than the copying itself.
 void writeLines(std::string& xbText) {
   DBG(4, "");
   DBG(4, "Standard Extended Basic:");
   DBG(4, "");
+  // A line takes at most ten digits, a blank, its untrimmed text and the
+  // newline; the text is cut to what was written at the end.
+  constexpr size_t kMostAroundText = 12;
   const size_t start = xbText.size();
-  size_t size = start;
+  size_t bound = start;
   size_t count = 0;
   for (int32_t i = 1; i <= MAXL; ++i) {
     const TLine& line = PRG[i];
     if (line.LineNr <= 0) continue;
-    // The number, a blank, the statement and the newline.
-    size += digitCount(static_cast<uint32_t>(line.LineNr)) + strutil::trimmedView(line.Text).size() + 2;
+    bound += line.Text.size() + kMostAroundText;
     ++count;
   }
-  xbText.resize(size);
-  char* out = xbText.data() + start;
+  xbText.resize(bound);
+  char* const first = xbText.data();
+  char* out = first + start;
   // The map grows line by line: the log may look lines up in it meanwhile.
   LINEMAP.reserve(LINEMAP.size() + count);
   for (int32_t i = 1; i <= MAXL; ++i) {
@@ -750,6 +753,7 @@ void writeLines(std::string& xbText) {
     *out++ = '\n';
     LINEMAP.push_back({line.LineNr, line.SourceLine});
   }
+  xbText.resize(static_cast<size_t>(out - first));
 }
 
 }  // namespace
