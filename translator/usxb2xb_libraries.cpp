@@ -54,15 +54,6 @@ std::string withoutBang(const std::string& entry) {
   return entry.empty() || entry[0] != '!' ? entry : entry.substr(1);
 }
 
-// Whether the blank-separated list (with a blank at each end) names `name`.
-bool contains(std::string_view list, std::string_view name) {
-  for (size_t at = list.find(name); at != std::string_view::npos; at = list.find(name, at + 1)) {
-    if (at > 0 && list[at - 1] == ' ' && at + name.size() < list.size() && list[at + name.size()] == ' ')
-      return true;
-  }
-  return false;
-}
-
 // Lower-cases the routine name inside a replacement such as CALL LINK("X",
 // up to the closing quote (or the whole text when it has no quote).
 std::string lowerLinkName(const std::string& replacement) {
@@ -234,7 +225,7 @@ void CHECKCALL(const std::string& statement) {
     if (fullName.empty()) continue;
     DBG(5, "Found CALL " + fullName);
     std::string name = registryName(fullName);
-    bool known = contains(kBuiltIns, fullName) || contains(INTSUB, fullName) ||
+    bool known = listHolds(kBuiltIns, fullName) || listHolds(INTSUB, fullName) ||
                  registryHolds(name) || registryHolds(copy("!" + name, 1, kMaxSubName));
     if (!known) {
       registerName(name);
@@ -259,7 +250,7 @@ void checkRegistry() {
     }
   }
   for (int32_t i : used) {
-    if (contains(kStandardSix, copy(withoutBang(SUBR[i]), 1, 6))) {
+    if (listHolds(kStandardSix, copy(withoutBang(SUBR[i]), 1, 6))) {
       DBG(1, "Warning: " + SUBR[i] +
                  " is too similar to standard routine for XB Compiler (only 6 significant chars)");
     }
@@ -270,7 +261,7 @@ void checkRegistry() {
     static const char* const kInternal = " NC NV NA SC SV SA L ";
     bool digitsOnly = std::all_of(name.begin() + std::min(prefix.size(), name.size()), name.end(),
                                   [](char c) { return ctype::ISDIGIT(c); });
-    if (contains(kInternal, prefix) && digitsOnly) DBG(1, "Warning: " + name + " is invalid in XB Compiler.");
+    if (listHolds(kInternal, prefix) && digitsOnly) DBG(1, "Warning: " + name + " is invalid in XB Compiler.");
   }
   DBG(5, "List of SUB-Routines:");
   for (int32_t i : used) DBG(5, "   " + SUBR[i]);

@@ -237,6 +237,14 @@ std::string ValList(std::string_view v, std::string_view l, std::string_view op)
   return result;
 }
 
+bool listHolds(std::string_view list, std::string_view name) {
+  for (size_t at = list.find(name); at != std::string_view::npos; at = list.find(name, at + 1)) {
+    if (at > 0 && list[at - 1] == ' ' && at + name.size() < list.size() && list[at + name.size()] == ' ')
+      return true;
+  }
+  return false;
+}
+
 bool ISSTOP(char c) { return c == ' ' || c == '(' || c == ',' || c == ':'; }
 
 std::string threeDigits(int32_t n) { return strutil::padLeft(std::to_string(n), 3, '0'); }

@@ -74,6 +74,11 @@ void REPLACEIDENT(std::string_view name, std::string_view replacement, std::stri
 // gives "K=1 OR K=2"; any other operator joins with " AND ".
 std::string ValList(std::string_view v, std::string_view l, std::string_view op);
 
+// Whether `list`, names each enclosed in blanks, holds " name ": a search
+// for the name itself, as the list's blanks are far more frequent than the
+// name's first letter, and no copy of the list.
+bool listHolds(std::string_view list, std::string_view name);
+
 // True for blank, "(", "," and ":", the characters that end a CASE variable.
 bool ISSTOP(char c);
 

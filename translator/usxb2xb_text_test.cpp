@@ -55,6 +55,23 @@ TEST(PosUnquoted, CommentPosAgreesWithTheSearch) {
   }
 }
 
+// A list lookup finds what a search for the name framed in blanks finds.
+TEST(ListHolds, FindsWholeNamesOnly) {
+  const char* const list = " AB ABC C X2 ";
+  struct Case {
+    const char* name;
+    bool expected;
+  } cases[] = {
+      {"AB", true}, {"ABC", true}, {"C", true},     {"X2", true},  {"B", false},
+      {"BC", false}, {"X", false}, {"ABC C", true}, {"", false},   {"AB ABC C X2", true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(listHolds(list, c.name), c.expected) << c.name;
+    EXPECT_EQ(listHolds(list, c.name), std::string(list).find(" " + std::string(c.name) + " ") != std::string::npos)
+        << c.name;
+  }
+}
+
 // The word search finds what a search for the word framed in blanks finds
 // in the line framed in blanks, and nothing in a DATA statement.
 TEST(PosUnquoted, WordSearchAgreesWithTheFramedSearch) {
