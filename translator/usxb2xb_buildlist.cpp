@@ -161,10 +161,9 @@ size_t statementStart(const std::string& line) {
 // statement: its keyword as the loop rewriting takes it, followed by a blank
 // or the end.
 bool startsWithLoopStatement(const std::string& line) {
-  // A line without a ":" has no label; one that begins with a letter has
-  // no line number either, and its statement begins with that letter.
-  if (!line.empty() && ctype::ISALPHA(line[0]) && !mayBeginLoopWord(line) &&
-      line.find(':') == std::string::npos)
+  // A line that begins with a letter has no line number; without a label
+  // either, its statement begins with that letter.
+  if (!line.empty() && ctype::ISALPHA(line[0]) && !mayBeginLoopWord(line) && labelLength(line) == 0)
     return false;
   const std::string_view statement = std::string_view(line).substr(statementStart(line));
   size_t word = 0;
@@ -515,7 +514,14 @@ void numberLines(int32_t StartLine, int32_t Increment) {
   for (int32_t i = 1; i <= MAXL; ++i) {
     TLine& line = PRG[i];
     MSGLINE = line.SourceLine;
-    numberLine(line, running, Increment);
+    // Most records are statements without a number of their own: they take
+    // the next one. numberLine does the rest.
+    if (line.LineNr == 0 && !line.Text.empty() && !strutil::isTrimmed(line.Text[0])) {
+      line.LineNr = static_cast<int32_t>(std::min<int64_t>(running, INT32_MAX));
+      running += Increment;
+    } else {
+      numberLine(line, running, Increment);
+    }
     // The TI numbers lines 1 to 32767; the first line beyond is reported.
     if (line.LineNr > kMaxLineNr && !tooHigh) {
       DBG(0, "ERROR: Line number " + str(line.LineNr) + " above 32767 in " + whereIs(line.SourceLine) + ".");
