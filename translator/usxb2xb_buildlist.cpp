@@ -377,7 +377,7 @@ void rewriteRepeatLoops(const std::vector<int32_t>& loopLines, int32_t& loopCoun
       ++loopCounter;
       LPUSH(lkRepeat, loopCounter, "", line.SourceLine);
       line.LineLabels.push_back("REPEAT" + threeDigits(loopCounter));
-      DBG(3, "REPEAT: " + line.LineLabels.back() + ":");
+      if (logShows(3)) DBG(3, "REPEAT: " + line.LineLabels.back() + ":");
     } else if (strutil::startsWithNoCase(line.Text, "UNTIL ")) {
       LKIND kind = lkRepeat;
       int32_t number = 0;
@@ -392,10 +392,10 @@ void rewriteRepeatLoops(const std::vector<int32_t>& loopLines, int32_t& loopCoun
         DBG(0, "ERROR in Nesting: ENDWHILE expected in " + whereIs(line.SourceLine));
         REPORTEDLABELS.insert("REPEAT" + threeDigits(number));
       }
-      DBG(3, "UNTIL [" + condition + "]");
+      if (logShows(3)) DBG(3, "UNTIL [" + condition + "]");
       line.Text = "IF NOT (" + condition + ") THEN REPEAT" + threeDigits(number) +
                   trimRight(copyFrom(until.statement, end)) + until.tail() + " ";
-      DBG(4, line.Text);
+      if (logShows(4)) DBG(4, line.Text);
     }
   }
 }
@@ -415,7 +415,7 @@ void rewriteWhileLoops(const std::vector<int32_t>& loopLines, int32_t& loopCount
       if (trim(condition).empty())
         DBG(0, "ERROR: WHILE without condition in " + whereIs(line.SourceLine) + ".");
       LPUSH(lkWhile, loopCounter, condition, line.SourceLine);
-      DBG(3, "WHILE [" + condition + "]");
+      if (logShows(3)) DBG(3, "WHILE [" + condition + "]");
       line.Text = "GOTO ENDWHILE" + threeDigits(loopCounter) + loop.tail();
       if (i + 1 <= MAXL) {
         // The extra record of a bare WHILE holds a placeholder for this label.
@@ -491,7 +491,7 @@ void numberLine(TLine& line, int64_t& running, int32_t Increment) {
     return;
   }
   if (line.LineNr > running) {
-    DBG(4, "Overwriting Line-Number " + str(running) + " with " + str(line.LineNr));
+    if (logShows(4)) DBG(4, "Overwriting Line-Number " + str(running) + " with " + str(line.LineNr));
     running = line.LineNr;
   }
   if (line.LineNr == running) {

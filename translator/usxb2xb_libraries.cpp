@@ -187,7 +187,7 @@ void PKGREPLACE(std::string& statement) {
       ++rule;
       continue;
     }
-    DBG(5, "Pkg: " + statement);
+    if (logShows(5)) DBG(5, "Pkg: " + statement);
     std::string replacement = LCLINK ? lowerLinkName(current.ToText) : current.ToText;
     statement.replace(at - 1, current.FromText.size(), replacement);
     inserted.erase(inserted.begin() + (at - 1), inserted.begin() + (at - 1 + current.FromText.size()));
@@ -196,7 +196,7 @@ void PKGREPLACE(std::string& statement) {
       limitLine(statement, logProc());
       inserted.resize(statement.size());
     }
-    DBG(5, "  -> " + statement);
+    if (logShows(5)) DBG(5, "  -> " + statement);
     rule = 0;
   }
 }
@@ -212,7 +212,7 @@ void CHECKCALL(const std::string& statement) {
       auto it = std::find(SUBR.begin(), SUBR.end(), name);
       if (it != SUBR.end()) {
         *it = copy("!" + name, 1, kMaxSubName);
-        DBG(4, "Found local User Subroutine " + name);
+        if (logShows(4)) DBG(4, "Found local User Subroutine " + name);
       }
     }
   }
@@ -223,13 +223,13 @@ void CHECKCALL(const std::string& statement) {
     std::string fullName = readName(trim(copyFrom(text, at + 5)));
     from = at + 5;
     if (fullName.empty()) continue;
-    DBG(5, "Found CALL " + fullName);
+    if (logShows(5)) DBG(5, "Found CALL " + fullName);
     std::string name = registryName(fullName);
     bool known = listHolds(kBuiltIns, fullName) || listHolds(INTSUB, fullName) ||
                  registryHolds(name) || registryHolds(copy("!" + name, 1, kMaxSubName));
     if (!known) {
       registerName(name);
-      DBG(4, "Found User Subroutine " + name);
+      if (logShows(4)) DBG(4, "Found User Subroutine " + name);
     }
   }
 }
@@ -264,7 +264,8 @@ void checkRegistry() {
     if (listHolds(kInternal, prefix) && digitsOnly) DBG(1, "Warning: " + name + " is invalid in XB Compiler.");
   }
   DBG(5, "List of SUB-Routines:");
-  for (int32_t i : used) DBG(5, "   " + SUBR[i]);
+  if (logShows(5))
+    for (int32_t i : used) DBG(5, "   " + SUBR[i]);
   std::vector<std::string> compacted;
   for (int32_t i = 0; i < SUBC; ++i) {
     if (!strutil::startsWith(SUBR[i], "!")) compacted.push_back(SUBR[i]);
@@ -274,7 +275,8 @@ void checkRegistry() {
   SUBR = std::move(compacted);
   SUBC = count;
   DBG(4, "Looking in Library for: ");
-  for (int32_t i = 0; i < SUBC; ++i) DBG(4, "   " + SUBR[i]);
+  if (logShows(4))
+    for (int32_t i = 0; i < SUBC; ++i) DBG(4, "   " + SUBR[i]);
 }
 
 void READLIBFILE(const std::string& file, int32_t& index) {
@@ -302,9 +304,9 @@ void READLIBFILE(const std::string& file, int32_t& index) {
       }
     }
     if (!wanted) continue;
-    DBG(4, "Found Sub-Routine " + name);
+    if (logShows(4)) DBG(4, "Found Sub-Routine " + name);
     for (; i < lines.size(); ++i) {
-      DBG(5, "   " + lines[i]);
+      if (logShows(5)) DBG(5, "   " + lines[i]);
       PREPARESXBLINE(lines[i], index);
       if (!isDataStatement(lines[i]) && POSUNQUOTED("SUBEND", lines[i]) > 0) break;
     }

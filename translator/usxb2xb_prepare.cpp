@@ -93,7 +93,7 @@ void replaceConstants(std::string& data, CharsHeld& held) {
 }
 
 void closeCase(std::string& data) {
-  DBG(4, "ENDCASE found.");
+  if (logShows(4)) DBG(4, "ENDCASE found.");
   CASEOPEN = false;
   replaceFirstNoCase(CASECOND, "-1*(", "-(");
   if (SUBPROC) {
@@ -131,7 +131,7 @@ void caseBranch(std::string& data) {
   size_t colon = strutil::pos(":", data);
   std::string value = colon ? trim(copy(data, 1, colon - 1)) : std::string();
   std::string block = blockLabel();
-  DBG(4, "Case Value: " + value);
+  if (logShows(4)) DBG(4, "Case Value: " + value);
   if (!value.empty()) {
     ++CASECOUNT;
     CASECOND += "-" + str(CASECOUNT) + "*(" + ValList(CASEVAR, value, "=") + ")";
@@ -154,9 +154,9 @@ void caseBranch(std::string& data) {
       pushPending(command, id);
       if (ownReturn) pushPending("RETURN", id);
     }
-    DBG(4, "Case Command: " + command);
+    if (logShows(4)) DBG(4, "Case Command: " + command);
   } else {
-    DBG(4, "Case BEGIN found.");
+    if (logShows(4)) DBG(4, "Case BEGIN found.");
     if (BEGINLVL++ == 0) rememberBeginOpened();
     COLLECTBLOCK = id;
     if (SUBPROC) {
@@ -182,7 +182,7 @@ void startCase(std::string& data) {
   CASEPREFIX = copy(data, 1, at - 1);
   CASESTART = CURLINE;
   CASECONTEXT = CURBLOCK;
-  DBG(4, "CASE found. Variable: " + CASEVAR);
+  if (logShows(4)) DBG(4, "CASE found. Variable: " + CASEVAR);
   if (SUBPROC) caseError(data);
   data = "// " + data;
 }
@@ -242,15 +242,15 @@ void prepareElsePart(std::string& data) {
 
 void collectBlockLine(std::string& data) {
   if (hasWord("END", data) && !strutil::startsWith(data, "//") && BEGINLVL == 1) {
-    DBG(4, "END found: " + data);
+    if (logShows(4)) DBG(4, "END found: " + data);
     size_t at = wordPosUnquoted("END", data);
     std::string before = trim(copy(data, 1, at - 1));
     if (!before.empty()) {
       pushPending(before, COLLECTBLOCK);
-      DBG(4, " > " + before);
+      if (logShows(4)) DBG(4, " > " + before);
     }
     pushPending("RETURN", COLLECTBLOCK, true);
-    DBG(4, " > RETURN");
+    if (logShows(4)) DBG(4, " > RETURN");
     data = copyFrom(data, at + 4);
     DBG(4, data);
     BEGINLVL = 0;
@@ -258,13 +258,13 @@ void collectBlockLine(std::string& data) {
     if (strutil::startsWith(head, "ELSE")) {
       TLine& ifLine = PRG[ENDELSE];
       if (copy(head, 5, 6) != " BEGIN") {
-        DBG(4, "ELSE found ... updating line " + str(ENDELSE));
+        if (logShows(4)) DBG(4, "ELSE found ... updating line " + str(ENDELSE));
         prepareElsePart(data);
         ifLine.Text += " " + data;
         data.clear();
-        DBG(4, "--> " + ifLine.Text);
+        if (logShows(4)) DBG(4, "--> " + ifLine.Text);
       } else {
-        DBG(4, "ELSE BEGIN found ... updating line " + str(ENDELSE));
+        if (logShows(4)) DBG(4, "ELSE BEGIN found ... updating line " + str(ENDELSE));
         BEGINLVL = 1;
         rememberBeginOpened();
         COLLECTBLOCK = newBlock();
@@ -272,8 +272,8 @@ void collectBlockLine(std::string& data) {
         std::string call = copy(data, 1, begin - 1) + "GOSUB " + blockLabel();
         std::string blockLine = blockLabel() + ": " + copyFrom(data, begin + 6);
         pushPending(blockLine, COLLECTBLOCK);
-        DBG(4, "-> " + call);
-        DBG(4, "-> " + blockLine);
+        if (logShows(4)) DBG(4, "-> " + call);
+        if (logShows(4)) DBG(4, "-> " + blockLine);
         ifLine.Text += " " + call;
         data.clear();
         ++BLOCKNR;
@@ -284,7 +284,7 @@ void collectBlockLine(std::string& data) {
   if (hasWord("BEGIN", data)) ++BEGINLVL;
   if (hasWord("END", data)) --BEGINLVL;
   pushPending(data, COLLECTBLOCK);
-  DBG(4, " > // " + data);
+  if (logShows(4)) DBG(4, " > // " + data);
   data = "// " + data;
 }
 
@@ -292,20 +292,20 @@ void substituteBegin(std::string& data, int32_t index) {
   size_t begin = wordPosUnquoted("BEGIN", data);
   size_t end = posUnquotedFrom(" END ", " " + data + " ", begin + 1);
   if (end > 0) {
-    DBG(4, "Remove same-line BEGIN-END sequence: ");
-    DBG(4, "   " + data);
+    if (logShows(4)) DBG(4, "Remove same-line BEGIN-END sequence: ");
+    if (logShows(4)) DBG(4, "   " + data);
     std::string padded = " " + data + " ";
     replaceFirstNoCase(padded, " begin ", " ");
     replaceFirstNoCase(padded, " end ", " ");
     data = padded.substr(1, padded.size() - 2);
-    DBG(4, "-> " + data);
+    if (logShows(4)) DBG(4, "-> " + data);
     return;
   }
   BEGINLVL = 1;
   rememberBeginOpened();
   COLLECTBLOCK = newBlock();
-  DBG(4, "Substitute BEGIN with GOSUB.");
-  DBG(4, "  " + data);
+  if (logShows(4)) DBG(4, "Substitute BEGIN with GOSUB.");
+  if (logShows(4)) DBG(4, "  " + data);
   std::string call = copy(data, 1, begin - 1) + "GOSUB " + blockLabel();
   std::string blockLine = blockLabel() + ": " + copyFrom(data, begin + 6);
   if (SUBPROC) {
@@ -314,8 +314,8 @@ void substituteBegin(std::string& data, int32_t index) {
   } else {
     pushPending(blockLine, COLLECTBLOCK);
   }
-  DBG(4, "-> " + call);
-  DBG(4, "-> " + blockLine);
+  if (logShows(4)) DBG(4, "-> " + call);
+  if (logShows(4)) DBG(4, "-> " + blockLine);
   data = call;
   ENDELSE = index;
   ++BLOCKNR;
@@ -358,7 +358,7 @@ void expandSetTests(std::string& data) {
 void defineConstant(std::string& data) {
   size_t at = POSUNQUOTED("CONST ", data);
   std::string definition = trim(copyFrom(data, at + 6));
-  DBG(4, "CONST: " + definition);
+  if (logShows(4)) DBG(4, "CONST: " + definition);
   CONSTS.emplace_back(definition);
   data = "// " + data;
 }
@@ -370,7 +370,7 @@ void expandCharPlaceholders(std::string& data) {
     size_t length = copy(data, at + 9, 1) == ":" ? 11 : 9;
     std::string placeholder = copy(data, at, length);
     std::string replacement = "\"" + charPlaceholderPattern(placeholder) + "\"";
-    DBG(4, "CHAR: Replace " + placeholder + " with " + replacement + ".");
+    if (logShows(4)) DBG(4, "CHAR: Replace " + placeholder + " with " + replacement + ".");
     std::string key = upper(placeholder);
     size_t from = 0;
     for (;;) {
@@ -393,7 +393,7 @@ bool takeLineNumber(const std::string& data, TLine& line) {
     DBG(0, "ERROR: Line number too large: " + number);
     return false;
   }
-  DBG(4, "Line-nr: " + number);
+  if (logShows(4)) DBG(4, "Line-nr: " + number);
   line.LineNr = *value;
   line.Text.assign(strutil::trimmedView(std::string_view(data).substr(digits)));
   line.Text += ' ';
@@ -407,7 +407,7 @@ void takeLabel(std::string& data, TLine& line) {
     return;
   }
   std::string label = upper(data.substr(0, length));
-  DBG(4, "Label: " + label);
+  if (logShows(4)) DBG(4, "Label: " + label);
   // The label keeps its whole name so that its jumps still resolve; the one
   // message is the one that names it.
   if (label.size() > kMaxLabelName) {
@@ -575,7 +575,7 @@ void PREPARESXBLINE(const std::string& line, int32_t& index) {
 
   if ((PKGACTIVE || held.mayHold(kWhile)) &&
       strutil::equalsNoCase(strutil::trimmedView(record->Text), "WHILE")) {
-    DBG(5, "Create addtional Line for WHILE-Label");
+    if (logShows(5)) DBG(5, "Create addtional Line for WHILE-Label");
     ++index;
     record = &claimRecord(index);
     record->LineLabels.push_back("<WHILE>");

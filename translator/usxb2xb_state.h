@@ -137,7 +137,9 @@ struct TranslationStopped {};
 
 void DBG(int32_t level, const std::string& message);
 // Whether the caller's log shows messages of this level (setLogVerbosity):
-// a trace message written for every line is built only then.
+// a trace message is built only then. The log counts a message that begins
+// with "ERROR" or "Error" at any level, shown or not, so a message that may
+// begin with the user's text is always written.
 bool logShows(int32_t level);
 // A message about another source line than the one being worked on.
 void DBGAT(int32_t sourceLine, int32_t level, const std::string& message);
