@@ -2,6 +2,7 @@
 // the SUB section, then works on the whole line table: comments, loops, line
 // numbers, labels and the XB lines written out.
 #include <algorithm>
+#include <bitset>
 #include <unordered_map>
 
 #include <string_view>
@@ -540,8 +541,28 @@ struct LabelEntry {
   int32_t Target;   // record it stands for
 };
 
-// Each name's first definition, keyed by the name the entry holds.
-using LabelMap = std::unordered_map<std::string_view, const LabelEntry*>;
+// Each name's first definition, keyed by the name the entry holds. Most
+// words of a line begin with a character no label begins with and are not
+// looked up.
+class LabelMap {
+ public:
+  explicit LabelMap(size_t count) { map_.reserve(count); }
+  // The definition of the entry's name: the entry itself unless the name
+  // was defined before.
+  const LabelEntry& add(const LabelEntry& entry) {
+    firstChars_.set(static_cast<unsigned char>(entry.Name.empty() ? 0 : entry.Name[0]));
+    return *map_.emplace(entry.Name, &entry).first->second;
+  }
+  const LabelEntry* find(std::string_view name) const {
+    if (!firstChars_.test(static_cast<unsigned char>(name.empty() ? 0 : name[0]))) return nullptr;
+    const auto found = map_.find(name);
+    return found == map_.end() ? nullptr : found->second;
+  }
+
+ private:
+  std::unordered_map<std::string_view, const LabelEntry*> map_;
+  std::bitset<256> firstChars_;
+};
 
 // True when a line of block `from` lies inside block `block` (a block lies
 // inside itself and inside every block around it).
@@ -561,14 +582,14 @@ bool insideBlock(int32_t from, int32_t block) {
 void checkReferences(const TLine& line, const std::vector<JumpTarget>& targets,
                      const LabelMap& labels) {
   for (const JumpTarget& target : targets) {
-    auto found = labels.find(target.Name);
-    if (found == labels.end()) {
+    const LabelEntry* const found = labels.find(target.Name);
+    if (!found) {
       if (REPORTEDLABELS.count(target.Name)) continue;
       DBG(0, "ERROR: Unknown label " + target.Name + " in " + whereIs(line.SourceLine) + ": <" +
                  trim(line.Text) + ">");
       continue;
     }
-    const LabelEntry& entry = *found->second;
+    const LabelEntry& entry = *found;
     int32_t block = PRG[entry.Target].Block;
     if (target.Goto && !insideBlock(line.Block, block)) {
       DBG(0, "ERROR: Jump into a BEGIN block: label " + entry.Name + " in " +
@@ -616,8 +637,8 @@ bool replaceLabelReferences(std::string& text, const LabelMap& labels) {
     while (end < masked.size() && isLabelChar(masked[end])) ++end;
     if (end == i + 1 || end > text.size()) continue;
     if (end < text.size() && (text[end] == '@' || text[end] == '$')) continue;
-    auto found = labels.find(masked.substr(i + 1, end - i - 1));
-    if (found == labels.end()) continue;
+    const LabelEntry* const found = labels.find(masked.substr(i + 1, end - i - 1));
+    if (!found) continue;
     if (copied == 0 && result.empty()) {
       maskedCopy = masked;
       masked = maskedCopy;
@@ -627,7 +648,7 @@ bool replaceLabelReferences(std::string& text, const LabelMap& labels) {
       }
     }
     result.append(text, copied, i + 1 - copied);
-    result += str(found->second->Number);
+    result += str(found->Number);
     copied = end;
     i = end - 1;
   }
@@ -659,14 +680,13 @@ void replaceLabels() {
   std::stable_sort(table.begin(), table.end(),
                    [](const LabelEntry& a, const LabelEntry& b) { return a.Name.size() > b.Name.size(); });
   // The table stays as it is from here on: the map keeps views of its names.
-  LabelMap labels;
-  labels.reserve(table.size());
+  LabelMap labels(table.size());
   for (const LabelEntry& entry : table) {
     if (logShows(3)) DBG(3, "   " + entry.Name + " -> " + str(entry.Number));
     // A second definition does not win over the first, and is told: jumps
     // meant for it would go to the first.
-    if (const auto [known, added] = labels.emplace(entry.Name, &entry); !added) {
-      const int32_t first = known->second->Defined;
+    if (const LabelEntry& known = labels.add(entry); &known != &entry) {
+      const int32_t first = known.Defined;
       DBGAT(PRG[entry.Defined].SourceLine, 1,
             "Warning: Label " + entry.Name + " defined again in " + whereIs(PRG[entry.Defined].SourceLine) +
                 "; jumps go to its first definition in " + whereIs(PRG[first].SourceLine) + ".");

@@ -291,6 +291,9 @@ void READLIBFILE(const std::string& file, int32_t& index) {
   }
   std::vector<std::string> lines = strutil::splitLines(*content);
   for (size_t i = 0; i < lines.size(); ++i) {
+    // The search sees the line with a blank appended, so a line that holds
+    // "SUB" in no letter case holds no header: it is not masked.
+    if (strutil::posNoCase("SUB", lines[i]) == 0) continue;
     size_t at = isDataStatement(lines[i]) ? 0 : POSUNQUOTED("SUB ", lines[i]);
     // "SUB " must start a word: GOSUB lines are no routine headers.
     if (at == 0 || (at > 1 && ctype::ISALNUM(lines[i][at - 2]))) continue;
