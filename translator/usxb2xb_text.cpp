@@ -30,14 +30,19 @@ struct SearchableLine {
     line.assign(from);
     text.assign(from);
     text += ' ';
-    bool quoted = false;
-    for (char& c : text) {
-      c = ctype::TOUPPER(c);
-      if (c == '"') {
-        if (!quoted) c = kMask;
-        quoted = !quoted;
-      } else if (quoted) {
-        c = kMask;
+    if (from.find('"') == std::string_view::npos) {
+      // No string to mask: most lines.
+      for (char& c : text) c = ctype::TOUPPER(c);
+    } else {
+      bool quoted = false;
+      for (char& c : text) {
+        c = ctype::TOUPPER(c);
+        if (c == '"') {
+          if (!quoted) c = kMask;
+          quoted = !quoted;
+        } else if (quoted) {
+          c = kMask;
+        }
       }
     }
     data = text.size() >= 5 && text.compare(0, 5, "DATA ") == 0;
@@ -226,7 +231,9 @@ void REPLACEIDENT(std::string_view name, std::string_view replacement, std::stri
 }
 
 std::string ValList(std::string_view v, std::string_view l, std::string_view op) {
-  if (POSUNQUOTED(",", l) == 0) return strutil::trim(v) + std::string(op) + strutil::trim(l);
+  // A list without a comma is one value, masked or not.
+  if (l.find(',') == std::string_view::npos || POSUNQUOTED(",", l) == 0)
+    return strutil::trim(v) + std::string(op) + strutil::trim(l);
   std::string joiner = op == "=" ? " OR " : " AND ";
   std::vector<std::string> items = strutil::split(l, ',');
   std::string result;
