@@ -220,7 +220,7 @@ void insertGosubBlock(int32_t GosubBase, int32_t& SubBase, int32_t& index, int32
     prepareGenerated(str(GosubBase), index);
   }
   while (!OOS.empty()) {
-    PendingLine pending = OOS.front();
+    PendingLine pending = std::move(OOS.front());
     OOS.pop_front();
     if (leavesOpenBlock(pending)) closeOpenBlocks();
     CURLINE = pending.SourceLine;

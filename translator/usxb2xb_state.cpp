@@ -17,13 +17,9 @@ TLine& LineTable::make(size_t i) {
 int32_t MAXL = 0;
 int32_t XBLINES = 0;
 TLOGPROC WRITELOG;
-namespace {
-int32_t shownLevel = 5;
-}  // namespace
+int32_t SHOWNLEVEL = 5;
 
-void setLogVerbosity(int32_t verbosity) { shownLevel = verbosity; }
-
-bool logShows(int32_t level) { return level <= shownLevel; }
+void setLogVerbosity(int32_t verbosity) { SHOWNLEVEL = verbosity; }
 bool DEBUG = false, LCLINK = false;
 std::deque<PendingLine> OOS;
 std::vector<Constant> CONSTS;

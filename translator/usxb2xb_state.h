@@ -139,8 +139,10 @@ void DBG(int32_t level, const std::string& message);
 // Whether the caller's log shows messages of this level (setLogVerbosity):
 // a trace message is built only then. The log counts a message that begins
 // with "ERROR" or "Error" at any level, shown or not, so a message that may
-// begin with the user's text is always written.
-bool logShows(int32_t level);
+// begin with the user's text is always written. Asked several times a line,
+// so it is inline.
+extern int32_t SHOWNLEVEL;
+inline bool logShows(int32_t level) { return level <= SHOWNLEVEL; }
 // A message about another source line than the one being worked on.
 void DBGAT(int32_t sourceLine, int32_t level, const std::string& message);
 [[noreturn]] void stopTranslation(const std::string& message);
