@@ -162,9 +162,10 @@ size_t statementStart(const std::string& line) {
 // statement: its keyword as the loop rewriting takes it, followed by a blank
 // or the end.
 bool startsWithLoopStatement(const std::string& line) {
-  // A line that begins with a letter has no line number; without a label
-  // either, its statement begins with that letter.
-  if (!line.empty() && ctype::ISALPHA(line[0]) && !mayBeginLoopWord(line) && labelLength(line) == 0)
+  // A line without a ":" has no label; one that begins with a letter has
+  // no line number either, and its statement begins with that letter.
+  if (!line.empty() && ctype::ISALPHA(line[0]) && !mayBeginLoopWord(line) &&
+      line.find(':') == std::string::npos)
     return false;
   const std::string_view statement = std::string_view(line).substr(statementStart(line));
   size_t word = 0;
