@@ -291,15 +291,14 @@ void readSource(SourceReader& source, bool sourceEmpty, int32_t GosubBase, int32
 // such records, so no other record becomes one.
 std::vector<int32_t> removeComments() {
   std::vector<int32_t> loopLines;
-  for (int32_t i = 1; i <= MAXL; ++i) {
-    TLine& line = PRG[i];
+  PRG.forEach(1, MAXL, [&](int32_t i, TLine& line) {
     MSGLINE = line.SourceLine;
     if (const size_t at = commentPos(line.Text); at > 0) {
       if (logShows(4)) DBG(4, "Remove comment " + copyFrom(line.Text, at));
       line.Text.resize(at - 1);
     }
     if (mayBeginLoopWord(line.Text)) loopLines.push_back(i);
-  }
+  });
   return loopLines;
 }
 
@@ -461,20 +460,20 @@ void checkSubSections() {
     int32_t line = PRG[record].SourceLine;
     DBGAT(line, 0, "ERROR: SUB without SUBEND, opened in " + whereIs(line) + ".");
   };
-  for (int32_t i = 1; i <= MAXL; ++i) {
-    const std::string& text = PRG[i].Text;
+  PRG.forEach(1, MAXL, [&](int32_t i, const TLine& record) {
+    const std::string& text = record.Text;
     const auto head = std::find_if_not(text.begin(), text.end(), strutil::isTrimmed);
-    if (head == text.end() || ctype::TOUPPER(*head) != 'S') continue;  // neither SUB nor SUBEND
-    std::string word = firstWordOf(PRG[i].Text);
+    if (head == text.end() || ctype::TOUPPER(*head) != 'S') return;  // neither SUB nor SUBEND
+    std::string word = firstWordOf(text);
     if (word == "SUB") {
       if (open) unclosed(open);
       open = i;
     } else if (word == "SUBEND") {
-      int32_t line = PRG[i].SourceLine;
+      int32_t line = record.SourceLine;
       if (!open) DBGAT(line, 0, "ERROR: SUBEND without SUB in " + whereIs(line) + ".");
       open = 0;
     }
-  }
+  });
   if (open) unclosed(open);
 }
 
@@ -513,8 +512,7 @@ void numberLine(TLine& line, int64_t& running, int32_t Increment) {
 void numberLines(int32_t StartLine, int32_t Increment) {
   int64_t running = StartLine;
   bool tooHigh = false;
-  for (int32_t i = 1; i <= MAXL; ++i) {
-    TLine& line = PRG[i];
+  PRG.forEach(1, MAXL, [&](int32_t, TLine& line) {
     MSGLINE = line.SourceLine;
     // Most records are statements without a number of their own: they take
     // the next one. numberLine does the rest.
@@ -529,7 +527,7 @@ void numberLines(int32_t StartLine, int32_t Increment) {
       DBG(0, "ERROR: Line number " + str(line.LineNr) + " above 32767 in " + whereIs(line.SourceLine) + ".");
       tooHigh = true;
     }
-  }
+  });
   MSGLINE = 0;
   DBG(3, "");
   DBG(3, "Line Number Table");
@@ -663,12 +661,12 @@ bool replaceLabelReferences(std::string& text, const LabelMap& labels) {
 // Phase G: labels become line numbers.
 void replaceLabels() {
   std::vector<LabelEntry> table;
-  for (int32_t i = 1; i <= MAXL; ++i) {
-    if (PRG[i].LineLabels.empty()) continue;
-    MSGLINE = PRG[i].SourceLine;
+  PRG.forEach(1, MAXL, [&](int32_t i, const TLine& record) {
+    if (record.LineLabels.empty()) return;
+    MSGLINE = record.SourceLine;
     int32_t j = i;
     while (j <= MAXL && PRG[j].LineNr == -1) ++j;
-    for (const std::string& name : PRG[i].LineLabels) {
+    for (const std::string& name : record.LineLabels) {
       if (strutil::startsWith(name, "<")) continue;  // placeholder of a bare WHILE
       if (j > MAXL) {
         DBG(1, "Warning: Label " + name + " has no line to stand for.");
@@ -676,7 +674,7 @@ void replaceLabels() {
       }
       table.push_back({name, PRG[j].LineNr, i, j});
     }
-  }
+  });
   // The table is listed longest name first, as the replacement once worked.
   std::stable_sort(table.begin(), table.end(),
                    [](const LabelEntry& a, const LabelEntry& b) { return a.Name.size() > b.Name.size(); });
@@ -694,15 +692,14 @@ void replaceLabels() {
     }
   }
   MSGLINE = 0;
-  for (int32_t i = 1; i <= MAXL; ++i) {
-    TLine& line = PRG[i];
-    if (line.LineNr <= 0) continue;
+  PRG.forEach(1, MAXL, [&](int32_t, TLine& line) {
+    if (line.LineNr <= 0) return;
     MSGLINE = line.SourceLine;
-    if (!mayHoldReference(line.Text)) continue;
+    if (!mayHoldReference(line.Text)) return;
     std::vector<JumpTarget> targets = jumpTargets(line.Text);
     if (replaceLabelReferences(line.Text, labels)) limitLine(line.Text, logProc());
     checkReferences(line, targets, labels);
-  }
+  });
 }
 
 // The number of decimal digits of a line number (above 0). Line numbers
@@ -755,20 +752,18 @@ void writeLines(std::string& xbText) {
   const size_t start = xbText.size();
   size_t bound = start;
   size_t count = 0;
-  for (int32_t i = 1; i <= MAXL; ++i) {
-    const TLine& line = PRG[i];
-    if (line.LineNr <= 0) continue;
+  PRG.forEach(1, MAXL, [&](int32_t, const TLine& line) {
+    if (line.LineNr <= 0) return;
     bound += line.Text.size() + kMostAroundText;
     ++count;
-  }
+  });
   xbText.resize(bound);
   char* const first = xbText.data();
   char* out = first + start;
   // The map grows line by line: the log may look lines up in it meanwhile.
   LINEMAP.reserve(LINEMAP.size() + count);
-  for (int32_t i = 1; i <= MAXL; ++i) {
-    const TLine& line = PRG[i];
-    if (line.LineNr <= 0) continue;
+  PRG.forEach(1, MAXL, [&](int32_t, const TLine& line) {
+    if (line.LineNr <= 0) return;
     MSGLINE = line.SourceLine;
     if (logShows(4)) DBG(4, str(line.LineNr) + " " + line.Text);
     const uint32_t number = static_cast<uint32_t>(line.LineNr);
@@ -779,7 +774,7 @@ void writeLines(std::string& xbText) {
     out += statement.size();
     *out++ = '\n';
     LINEMAP.push_back({line.LineNr, line.SourceLine});
-  }
+  });
   xbText.resize(static_cast<size_t>(out - first));
 }
 

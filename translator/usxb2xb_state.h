@@ -2,6 +2,7 @@
 // program list and the library lookup. Every translation rebuilds it.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -83,6 +84,16 @@ class LineTable {
   }
   // Gives the memory of every record back; records made later start fresh.
   void clear() { chunks_.clear(); }
+  // Calls f(index, record) for the records first to last, in order, a chunk
+  // at a time: the passes over the whole table look each chunk up once.
+  template <class F>
+  void forEach(int32_t first, int32_t last, F&& f) {
+    for (size_t i = static_cast<size_t>(first); static_cast<int64_t>(i) <= last;) {
+      TLine* const chunk = &(*this)[i] - i % kChunk;
+      const size_t end = std::min(static_cast<size_t>(last) + 1, (i / kChunk + 1) * kChunk);
+      for (; i < end; ++i) f(static_cast<int32_t>(i), chunk[i % kChunk]);
+    }
+  }
 
  private:
   static constexpr size_t kChunk = 64;
