@@ -2,7 +2,7 @@
 // the SUB section, then works on the whole line table: comments, loops, line
 // numbers, labels and the XB lines written out.
 #include <algorithm>
-#include <charconv>
+#include <bitset>
 #include <unordered_map>
 
 #include <string_view>
@@ -33,7 +33,8 @@ std::string firstWordOf(const std::string& text) {
 }
 
 bool beginsWithSub(const std::string& line) {
-  return strutil::startsWithNoCase(strutil::trimmedView(line), "SUB ");
+  const std::string_view head = strutil::trimmedView(line);
+  return !head.empty() && ctype::TOUPPER(head[0]) == 'S' && strutil::startsWithNoCase(head, "SUB ");
 }
 
 // Whether a statement can begin with REPEAT, WHILE, UNTIL, ENDWHILE or WEND:
@@ -220,7 +221,7 @@ void insertGosubBlock(int32_t GosubBase, int32_t& SubBase, int32_t& index, int32
     prepareGenerated(str(GosubBase), index);
   }
   while (!OOS.empty()) {
-    PendingLine pending = OOS.front();
+    PendingLine pending = std::move(OOS.front());
     OOS.pop_front();
     if (leavesOpenBlock(pending)) closeOpenBlocks();
     CURLINE = pending.SourceLine;
@@ -285,16 +286,20 @@ void readSource(SourceReader& source, bool sourceEmpty, int32_t GosubBase, int32
 }
 
 // Phase C: "//" comments are cut off; lines that were only comments empty.
-void removeComments() {
-  for (int32_t i = 1; i <= MAXL; ++i) {
-    TLine& line = PRG[i];
+// Gives the records that may hold a loop statement then (mayBeginLoopWord),
+// in order: the loop passes look at these only. A loop pass rewrites only
+// such records, so no other record becomes one.
+std::vector<int32_t> removeComments() {
+  std::vector<int32_t> loopLines;
+  PRG.forEach(1, MAXL, [&](int32_t i, TLine& line) {
     MSGLINE = line.SourceLine;
-    if (line.Text.find("//") == std::string::npos) continue;
-    size_t at = POSUNQUOTED("//", line.Text);
-    if (at == 0) continue;
-    DBG(4, "Remove comment " + copyFrom(line.Text, at));
-    line.Text = copy(line.Text, 1, at - 1);
-  }
+    if (const size_t at = commentPos(line.Text); at > 0) {
+      if (logShows(4)) DBG(4, "Remove comment " + copyFrom(line.Text, at));
+      line.Text.resize(at - 1);
+    }
+    if (mayBeginLoopWord(line.Text)) loopLines.push_back(i);
+  });
+  return loopLines;
 }
 
 // An UNTIL, ENDWHILE or WEND with no loop open: the nesting error, and the
@@ -331,17 +336,16 @@ LoopText withoutRemark(const std::string& text) {
 // by the two rewriting passes without a word, each on its own, into jumps
 // that cross. Closers without an opener of their kind and loops left open
 // are the rewriting passes' to report.
-void checkLoopNesting() {
+void checkLoopNesting(const std::vector<int32_t>& loopLines) {
   struct Open {
     LKIND kind;
     int32_t line;
   };
   std::vector<Open> open;
   auto name = [](LKIND kind) { return kind == lkRepeat ? std::string("REPEAT") : std::string("WHILE"); };
-  for (int32_t i = 1; i <= MAXL; ++i) {
+  for (const int32_t i : loopLines) {
     const TLine& line = PRG[i];
     const std::string& text = line.Text;
-    if (!mayBeginLoopWord(text)) continue;
     if (strutil::startsWithNoCase(text, "REPEAT ") || strutil::startsWithNoCase(text, "WHILE ")) {
       open.push_back({strutil::startsWithNoCase(text, "REPEAT ") ? lkRepeat : lkWhile, line.SourceLine});
       continue;
@@ -364,8 +368,8 @@ void checkLoopNesting() {
 }
 
 // Phase D: REPEAT ... UNTIL becomes a label and an IF NOT (...) THEN jump.
-void rewriteRepeatLoops(int32_t& loopCounter) {
-  for (int32_t i = 1; i <= MAXL; ++i) {
+void rewriteRepeatLoops(const std::vector<int32_t>& loopLines, int32_t& loopCounter) {
+  for (const int32_t i : loopLines) {
     TLine& line = PRG[i];
     MSGLINE = line.SourceLine;
     if (!mayBeginLoopWord(line.Text)) continue;
@@ -374,7 +378,7 @@ void rewriteRepeatLoops(int32_t& loopCounter) {
       ++loopCounter;
       LPUSH(lkRepeat, loopCounter, "", line.SourceLine);
       line.LineLabels.push_back("REPEAT" + threeDigits(loopCounter));
-      DBG(3, "REPEAT: " + line.LineLabels.back() + ":");
+      if (logShows(3)) DBG(3, "REPEAT: " + line.LineLabels.back() + ":");
     } else if (strutil::startsWithNoCase(line.Text, "UNTIL ")) {
       LKIND kind = lkRepeat;
       int32_t number = 0;
@@ -389,18 +393,18 @@ void rewriteRepeatLoops(int32_t& loopCounter) {
         DBG(0, "ERROR in Nesting: ENDWHILE expected in " + whereIs(line.SourceLine));
         REPORTEDLABELS.insert("REPEAT" + threeDigits(number));
       }
-      DBG(3, "UNTIL [" + condition + "]");
+      if (logShows(3)) DBG(3, "UNTIL [" + condition + "]");
       line.Text = "IF NOT (" + condition + ") THEN REPEAT" + threeDigits(number) +
                   trimRight(copyFrom(until.statement, end)) + until.tail() + " ";
-      DBG(4, line.Text);
+      if (logShows(4)) DBG(4, line.Text);
     }
   }
 }
 
 // Phase E: WHILE ... ENDWHILE tests its condition at the bottom; the first
 // jump enters the test directly.
-void rewriteWhileLoops(int32_t& loopCounter) {
-  for (int32_t i = 1; i <= MAXL; ++i) {
+void rewriteWhileLoops(const std::vector<int32_t>& loopLines, int32_t& loopCounter) {
+  for (const int32_t i : loopLines) {
     TLine& line = PRG[i];
     MSGLINE = line.SourceLine;
     if (!mayBeginLoopWord(line.Text)) continue;
@@ -412,7 +416,7 @@ void rewriteWhileLoops(int32_t& loopCounter) {
       if (trim(condition).empty())
         DBG(0, "ERROR: WHILE without condition in " + whereIs(line.SourceLine) + ".");
       LPUSH(lkWhile, loopCounter, condition, line.SourceLine);
-      DBG(3, "WHILE [" + condition + "]");
+      if (logShows(3)) DBG(3, "WHILE [" + condition + "]");
       line.Text = "GOTO ENDWHILE" + threeDigits(loopCounter) + loop.tail();
       if (i + 1 <= MAXL) {
         // The extra record of a bare WHILE holds a placeholder for this label.
@@ -456,25 +460,28 @@ void checkSubSections() {
     int32_t line = PRG[record].SourceLine;
     DBGAT(line, 0, "ERROR: SUB without SUBEND, opened in " + whereIs(line) + ".");
   };
-  for (int32_t i = 1; i <= MAXL; ++i) {
-    const std::string_view head = strutil::trimmedView(PRG[i].Text);
-    if (head.empty() || ctype::TOUPPER(head[0]) != 'S') continue;  // neither SUB nor SUBEND
-    std::string word = firstWordOf(PRG[i].Text);
+  PRG.forEach(1, MAXL, [&](int32_t i, const TLine& record) {
+    const std::string& text = record.Text;
+    const auto head = std::find_if_not(text.begin(), text.end(), strutil::isTrimmed);
+    if (head == text.end() || ctype::TOUPPER(*head) != 'S') return;  // neither SUB nor SUBEND
+    std::string word = firstWordOf(text);
     if (word == "SUB") {
       if (open) unclosed(open);
       open = i;
     } else if (word == "SUBEND") {
-      int32_t line = PRG[i].SourceLine;
+      int32_t line = record.SourceLine;
       if (!open) DBGAT(line, 0, "ERROR: SUBEND without SUB in " + whereIs(line) + ".");
       open = 0;
     }
-  }
+  });
   if (open) unclosed(open);
 }
 
 // Phase F: one record's number; `running` is the number the next line gets.
 void numberLine(TLine& line, int64_t& running, int32_t Increment) {
-  const bool empty = strutil::trimmedView(line.Text).empty();
+  // Blank when every character is one trimming removes; most texts begin
+  // with a letter.
+  const bool empty = std::all_of(line.Text.begin(), line.Text.end(), strutil::isTrimmed);
   if (line.LineNr == 0) {
     if (empty) {
       line.LineNr = -1;
@@ -485,7 +492,7 @@ void numberLine(TLine& line, int64_t& running, int32_t Increment) {
     return;
   }
   if (line.LineNr > running) {
-    DBG(4, "Overwriting Line-Number " + str(running) + " with " + str(line.LineNr));
+    if (logShows(4)) DBG(4, "Overwriting Line-Number " + str(running) + " with " + str(line.LineNr));
     running = line.LineNr;
   }
   if (line.LineNr == running) {
@@ -505,16 +512,22 @@ void numberLine(TLine& line, int64_t& running, int32_t Increment) {
 void numberLines(int32_t StartLine, int32_t Increment) {
   int64_t running = StartLine;
   bool tooHigh = false;
-  for (int32_t i = 1; i <= MAXL; ++i) {
-    TLine& line = PRG[i];
+  PRG.forEach(1, MAXL, [&](int32_t, TLine& line) {
     MSGLINE = line.SourceLine;
-    numberLine(line, running, Increment);
+    // Most records are statements without a number of their own: they take
+    // the next one. numberLine does the rest.
+    if (line.LineNr == 0 && !line.Text.empty() && !strutil::isTrimmed(line.Text[0])) {
+      line.LineNr = static_cast<int32_t>(std::min<int64_t>(running, INT32_MAX));
+      running += Increment;
+    } else {
+      numberLine(line, running, Increment);
+    }
     // The TI numbers lines 1 to 32767; the first line beyond is reported.
     if (line.LineNr > kMaxLineNr && !tooHigh) {
       DBG(0, "ERROR: Line number " + str(line.LineNr) + " above 32767 in " + whereIs(line.SourceLine) + ".");
       tooHigh = true;
     }
-  }
+  });
   MSGLINE = 0;
   DBG(3, "");
   DBG(3, "Line Number Table");
@@ -525,6 +538,29 @@ struct LabelEntry {
   int32_t Number;
   int32_t Defined;  // record that carries the label
   int32_t Target;   // record it stands for
+};
+
+// Each name's first definition, keyed by the name the entry holds. Most
+// words of a line begin with a character no label begins with and are not
+// looked up.
+class LabelMap {
+ public:
+  explicit LabelMap(size_t count) { map_.reserve(count); }
+  // The definition of the entry's name: the entry itself unless the name
+  // was defined before.
+  const LabelEntry& add(const LabelEntry& entry) {
+    firstChars_.set(static_cast<unsigned char>(entry.Name.empty() ? 0 : entry.Name[0]));
+    return *map_.emplace(entry.Name, &entry).first->second;
+  }
+  const LabelEntry* find(std::string_view name) const {
+    if (!firstChars_.test(static_cast<unsigned char>(name.empty() ? 0 : name[0]))) return nullptr;
+    const auto found = map_.find(name);
+    return found == map_.end() ? nullptr : found->second;
+  }
+
+ private:
+  std::unordered_map<std::string_view, const LabelEntry*> map_;
+  std::bitset<256> firstChars_;
 };
 
 // True when a line of block `from` lies inside block `block` (a block lies
@@ -543,16 +579,16 @@ bool insideBlock(int32_t from, int32_t block) {
 // `targets` are the references of the line as written in the source; the
 // messages show it as written to the XB text.
 void checkReferences(const TLine& line, const std::vector<JumpTarget>& targets,
-                     const std::unordered_map<std::string, const LabelEntry*>& labels) {
+                     const LabelMap& labels) {
   for (const JumpTarget& target : targets) {
-    auto found = labels.find(target.Name);
-    if (found == labels.end()) {
+    const LabelEntry* const found = labels.find(target.Name);
+    if (!found) {
       if (REPORTEDLABELS.count(target.Name)) continue;
       DBG(0, "ERROR: Unknown label " + target.Name + " in " + whereIs(line.SourceLine) + ": <" +
                  trim(line.Text) + ">");
       continue;
     }
-    const LabelEntry& entry = *found->second;
+    const LabelEntry& entry = *found;
     int32_t block = PRG[entry.Target].Block;
     if (target.Goto && !insideBlock(line.Block, block)) {
       DBG(0, "ERROR: Jump into a BEGIN block: label " + entry.Name + " in " +
@@ -587,7 +623,7 @@ bool mayHoldReference(const std::string& text) {
 // name. Each run of name characters is looked up once, so the work grows
 // with the text, not with the number of labels; an inserted number is never
 // taken for a label again.
-bool replaceLabelReferences(std::string& text, const std::unordered_map<std::string, int32_t>& labels) {
+bool replaceLabelReferences(std::string& text, const LabelMap& labels) {
   // A view until the first label is found; a copy from then on, as the log
   // may search other lines.
   std::string_view masked = searchableView(text);
@@ -600,35 +636,37 @@ bool replaceLabelReferences(std::string& text, const std::unordered_map<std::str
     while (end < masked.size() && isLabelChar(masked[end])) ++end;
     if (end == i + 1 || end > text.size()) continue;
     if (end < text.size() && (text[end] == '@' || text[end] == '$')) continue;
-    auto found = labels.find(std::string(masked.substr(i + 1, end - i - 1)));
-    if (found == labels.end()) continue;
+    const LabelEntry* const found = labels.find(masked.substr(i + 1, end - i - 1));
+    if (!found) continue;
     if (copied == 0 && result.empty()) {
       maskedCopy = masked;
       masked = maskedCopy;
-      DBG(4, "Label replace");
-      DBG(4, "     " + text);
+      if (logShows(4)) {
+        DBG(4, "Label replace");
+        DBG(4, "     " + text);
+      }
     }
     result.append(text, copied, i + 1 - copied);
-    result += str(found->second);
+    result += str(found->Number);
     copied = end;
     i = end - 1;
   }
   if (copied == 0) return false;
   result.append(text, copied, std::string::npos);
-  text = result;
-  DBG(4, "  -> " + text);
+  text = std::move(result);
+  if (logShows(4)) DBG(4, "  -> " + text);
   return true;
 }
 
 // Phase G: labels become line numbers.
 void replaceLabels() {
   std::vector<LabelEntry> table;
-  for (int32_t i = 1; i <= MAXL; ++i) {
-    if (PRG[i].LineLabels.empty()) continue;
-    MSGLINE = PRG[i].SourceLine;
+  PRG.forEach(1, MAXL, [&](int32_t i, const TLine& record) {
+    if (record.LineLabels.empty()) return;
+    MSGLINE = record.SourceLine;
     int32_t j = i;
     while (j <= MAXL && PRG[j].LineNr == -1) ++j;
-    for (const std::string& name : PRG[i].LineLabels) {
+    for (const std::string& name : record.LineLabels) {
       if (strutil::startsWith(name, "<")) continue;  // placeholder of a bare WHILE
       if (j > MAXL) {
         DBG(1, "Warning: Label " + name + " has no line to stand for.");
@@ -636,67 +674,108 @@ void replaceLabels() {
       }
       table.push_back({name, PRG[j].LineNr, i, j});
     }
-  }
+  });
   // The table is listed longest name first, as the replacement once worked.
   std::stable_sort(table.begin(), table.end(),
                    [](const LabelEntry& a, const LabelEntry& b) { return a.Name.size() > b.Name.size(); });
-  std::unordered_map<std::string, int32_t> labels;
-  std::unordered_map<std::string, const LabelEntry*> entries;
+  // The table stays as it is from here on: the map keeps views of its names.
+  LabelMap labels(table.size());
   for (const LabelEntry& entry : table) {
-    DBG(3, "   " + entry.Name + " -> " + str(entry.Number));
+    if (logShows(3)) DBG(3, "   " + entry.Name + " -> " + str(entry.Number));
     // A second definition does not win over the first, and is told: jumps
     // meant for it would go to the first.
-    if (!labels.emplace(entry.Name, entry.Number).second) {
-      const int32_t first = entries.at(entry.Name)->Defined;
+    if (const LabelEntry& known = labels.add(entry); &known != &entry) {
+      const int32_t first = known.Defined;
       DBGAT(PRG[entry.Defined].SourceLine, 1,
             "Warning: Label " + entry.Name + " defined again in " + whereIs(PRG[entry.Defined].SourceLine) +
                 "; jumps go to its first definition in " + whereIs(PRG[first].SourceLine) + ".");
     }
-    entries.emplace(entry.Name, &entry);
   }
   MSGLINE = 0;
-  for (int32_t i = 1; i <= MAXL; ++i) {
-    TLine& line = PRG[i];
-    if (line.LineNr <= 0) continue;
+  PRG.forEach(1, MAXL, [&](int32_t, TLine& line) {
+    if (line.LineNr <= 0) return;
     MSGLINE = line.SourceLine;
-    if (!mayHoldReference(line.Text)) continue;
+    if (!mayHoldReference(line.Text)) return;
     std::vector<JumpTarget> targets = jumpTargets(line.Text);
     if (replaceLabelReferences(line.Text, labels)) limitLine(line.Text, logProc());
-    checkReferences(line, targets, entries);
+    checkReferences(line, targets, labels);
+  });
+}
+
+// The number of decimal digits of a line number (above 0). Line numbers
+// have five digits at most, unless one written in the source is larger.
+size_t digitCount(uint32_t number) {
+  if (number < 10) return 1;
+  if (number < 100) return 2;
+  if (number < 1000) return 3;
+  if (number < 10000) return 4;
+  if (number < 100000) return 5;
+  size_t digits = 6;
+  for (uint64_t limit = 1000000; number >= limit; limit *= 10) ++digits;
+  return digits;
+}
+
+// Writes the `digits` decimal digits of `number` (digitCount) at `out`; gives
+// the end. Two digits a step, from the last.
+char* writeDigits(char* out, uint32_t number, size_t digits) {
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  char* const end = out + digits;
+  char* at = end;
+  for (; number >= 100; number /= 100) {
+    const char* pair = kPairs + 2 * (number % 100);
+    *--at = pair[1];
+    *--at = pair[0];
   }
+  if (number >= 10) {
+    *--at = kPairs[2 * number + 1];
+    *--at = kPairs[2 * number];
+  } else {
+    *--at = static_cast<char>('0' + number);
+  }
+  return end;
 }
 
 // Phase H: the XB text, one numbered line per record that produces one.
-// The lines go straight into one text, made at its full size first: a
-// string per line and a copy into the file's text would be memory touched
-// twice over.
+// The lines go straight into one text, made large enough for all of them
+// first and filled through a pointer: a string per line, or appends that
+// each check the room left, would cost more than the copying itself.
 void writeLines(std::string& xbText) {
   DBG(4, "");
   DBG(4, "Standard Extended Basic:");
   DBG(4, "");
-  size_t size = xbText.size();
+  // A line takes at most ten digits, a blank, its untrimmed text and the
+  // newline; the text is cut to what was written at the end.
+  constexpr size_t kMostAroundText = 12;
+  const size_t start = xbText.size();
+  size_t bound = start;
   size_t count = 0;
-  for (int32_t i = 1; i <= MAXL; ++i) {
-    const TLine& line = PRG[i];
-    if (line.LineNr <= 0) continue;
-    size += 7 + line.Text.size();  // at most five digits, a blank and the newline
+  PRG.forEach(1, MAXL, [&](int32_t, const TLine& line) {
+    if (line.LineNr <= 0) return;
+    bound += line.Text.size() + kMostAroundText;
     ++count;
-  }
-  xbText.reserve(size);
+  });
+  xbText.resize(bound);
+  char* const first = xbText.data();
+  char* out = first + start;
+  // The map grows line by line: the log may look lines up in it meanwhile.
   LINEMAP.reserve(LINEMAP.size() + count);
-  for (int32_t i = 1; i <= MAXL; ++i) {
-    const TLine& line = PRG[i];
-    if (line.LineNr <= 0) continue;
+  PRG.forEach(1, MAXL, [&](int32_t, const TLine& line) {
+    if (line.LineNr <= 0) return;
     MSGLINE = line.SourceLine;
     if (logShows(4)) DBG(4, str(line.LineNr) + " " + line.Text);
-    char number[16];
-    const char* const numberEnd = std::to_chars(number, number + sizeof number, line.LineNr).ptr;
-    xbText.append(number, static_cast<size_t>(numberEnd - number));
-    xbText += ' ';
-    xbText += strutil::trimmedView(line.Text);
-    xbText += '\n';
+    const uint32_t number = static_cast<uint32_t>(line.LineNr);
+    out = writeDigits(out, number, digitCount(number));
+    *out++ = ' ';
+    const std::string_view statement = strutil::trimmedView(line.Text);
+    statement.copy(out, statement.size());
+    out += statement.size();
+    *out++ = '\n';
     LINEMAP.push_back({line.LineNr, line.SourceLine});
-  }
+  });
+  xbText.resize(static_cast<size_t>(out - first));
 }
 
 }  // namespace
@@ -730,10 +809,10 @@ void BUILDLIST(std::string_view source, bool sourceEmpty, std::string& xbText,
   MSGLINE = 0;
   checkSubSections();
 
-  removeComments();
-  checkLoopNesting();
-  rewriteRepeatLoops(loopCounter);
-  rewriteWhileLoops(loopCounter);
+  const std::vector<int32_t> loopLines = removeComments();
+  checkLoopNesting(loopLines);
+  rewriteRepeatLoops(loopLines, loopCounter);
+  rewriteWhileLoops(loopLines, loopCounter);
   reportOpenLoops();
   numberLines(StartLine, Increment);
   replaceLabels();

@@ -54,10 +54,6 @@ std::string withoutBang(const std::string& entry) {
   return entry.empty() || entry[0] != '!' ? entry : entry.substr(1);
 }
 
-bool contains(const char* list, const std::string& name) {
-  return std::string(list).find(" " + name + " ") != std::string::npos;
-}
-
 // Lower-cases the routine name inside a replacement such as CALL LINK("X",
 // up to the closing quote (or the whole text when it has no quote).
 std::string lowerLinkName(const std::string& replacement) {
@@ -191,7 +187,7 @@ void PKGREPLACE(std::string& statement) {
       ++rule;
       continue;
     }
-    DBG(5, "Pkg: " + statement);
+    if (logShows(5)) DBG(5, "Pkg: " + statement);
     std::string replacement = LCLINK ? lowerLinkName(current.ToText) : current.ToText;
     statement.replace(at - 1, current.FromText.size(), replacement);
     inserted.erase(inserted.begin() + (at - 1), inserted.begin() + (at - 1 + current.FromText.size()));
@@ -200,7 +196,7 @@ void PKGREPLACE(std::string& statement) {
       limitLine(statement, logProc());
       inserted.resize(statement.size());
     }
-    DBG(5, "  -> " + statement);
+    if (logShows(5)) DBG(5, "  -> " + statement);
     rule = 0;
   }
 }
@@ -216,7 +212,7 @@ void CHECKCALL(const std::string& statement) {
       auto it = std::find(SUBR.begin(), SUBR.end(), name);
       if (it != SUBR.end()) {
         *it = copy("!" + name, 1, kMaxSubName);
-        DBG(4, "Found local User Subroutine " + name);
+        if (logShows(4)) DBG(4, "Found local User Subroutine " + name);
       }
     }
   }
@@ -227,13 +223,13 @@ void CHECKCALL(const std::string& statement) {
     std::string fullName = readName(trim(copyFrom(text, at + 5)));
     from = at + 5;
     if (fullName.empty()) continue;
-    DBG(5, "Found CALL " + fullName);
+    if (logShows(5)) DBG(5, "Found CALL " + fullName);
     std::string name = registryName(fullName);
-    bool known = contains(kBuiltIns, fullName) || INTSUB.find(" " + fullName + " ") != std::string::npos ||
+    bool known = listHolds(kBuiltIns, fullName) || listHolds(INTSUB, fullName) ||
                  registryHolds(name) || registryHolds(copy("!" + name, 1, kMaxSubName));
     if (!known) {
       registerName(name);
-      DBG(4, "Found User Subroutine " + name);
+      if (logShows(4)) DBG(4, "Found User Subroutine " + name);
     }
   }
 }
@@ -254,7 +250,7 @@ void checkRegistry() {
     }
   }
   for (int32_t i : used) {
-    if (contains(kStandardSix, copy(withoutBang(SUBR[i]), 1, 6))) {
+    if (listHolds(kStandardSix, copy(withoutBang(SUBR[i]), 1, 6))) {
       DBG(1, "Warning: " + SUBR[i] +
                  " is too similar to standard routine for XB Compiler (only 6 significant chars)");
     }
@@ -265,10 +261,11 @@ void checkRegistry() {
     static const char* const kInternal = " NC NV NA SC SV SA L ";
     bool digitsOnly = std::all_of(name.begin() + std::min(prefix.size(), name.size()), name.end(),
                                   [](char c) { return ctype::ISDIGIT(c); });
-    if (contains(kInternal, prefix) && digitsOnly) DBG(1, "Warning: " + name + " is invalid in XB Compiler.");
+    if (listHolds(kInternal, prefix) && digitsOnly) DBG(1, "Warning: " + name + " is invalid in XB Compiler.");
   }
   DBG(5, "List of SUB-Routines:");
-  for (int32_t i : used) DBG(5, "   " + SUBR[i]);
+  if (logShows(5))
+    for (int32_t i : used) DBG(5, "   " + SUBR[i]);
   std::vector<std::string> compacted;
   for (int32_t i = 0; i < SUBC; ++i) {
     if (!strutil::startsWith(SUBR[i], "!")) compacted.push_back(SUBR[i]);
@@ -278,7 +275,8 @@ void checkRegistry() {
   SUBR = std::move(compacted);
   SUBC = count;
   DBG(4, "Looking in Library for: ");
-  for (int32_t i = 0; i < SUBC; ++i) DBG(4, "   " + SUBR[i]);
+  if (logShows(4))
+    for (int32_t i = 0; i < SUBC; ++i) DBG(4, "   " + SUBR[i]);
 }
 
 void READLIBFILE(const std::string& file, int32_t& index) {
@@ -293,6 +291,9 @@ void READLIBFILE(const std::string& file, int32_t& index) {
   }
   std::vector<std::string> lines = strutil::splitLines(*content);
   for (size_t i = 0; i < lines.size(); ++i) {
+    // The search sees the line with a blank appended, so a line that holds
+    // "SUB" in no letter case holds no header: it is not masked.
+    if (strutil::posNoCase("SUB", lines[i]) == 0) continue;
     size_t at = isDataStatement(lines[i]) ? 0 : POSUNQUOTED("SUB ", lines[i]);
     // "SUB " must start a word: GOSUB lines are no routine headers.
     if (at == 0 || (at > 1 && ctype::ISALNUM(lines[i][at - 2]))) continue;
@@ -306,9 +307,9 @@ void READLIBFILE(const std::string& file, int32_t& index) {
       }
     }
     if (!wanted) continue;
-    DBG(4, "Found Sub-Routine " + name);
+    if (logShows(4)) DBG(4, "Found Sub-Routine " + name);
     for (; i < lines.size(); ++i) {
-      DBG(5, "   " + lines[i]);
+      if (logShows(5)) DBG(5, "   " + lines[i]);
       PREPARESXBLINE(lines[i], index);
       if (!isDataStatement(lines[i]) && POSUNQUOTED("SUBEND", lines[i]) > 0) break;
     }

@@ -24,7 +24,7 @@ using strutil::upper;
 
 // The keywords the line preparation looks for, as the quick test takes them.
 constexpr CharsHeld kEndcase("ENDCASE"), kCase("CASE"), kBegin("BEGIN"), kBracket("["), kConst("CONST"),
-    kCharPlaceholder("#CHAR"), kCall("CALL"), kSub("SUB"), kWhile("WHILE");
+    kCharPlaceholder("#CHAR"), kCall("CALL"), kSub("SUB"), kWhile("WHILE"), kColon(":");
 
 // Whether a whole word (e.g. "BEGIN") stands in data outside strings and
 // comments; never in the items of a DATA statement.
@@ -80,29 +80,20 @@ CharsHeld reportCharacters(std::string& data) {
 // `held` describes data before and after.
 void replaceConstants(std::string& data, CharsHeld& held) {
   bool dataChecked = false;
-  for (const std::string& entry : CONSTS) {
-    const std::string_view definition(entry);
-    const size_t eq = definition.find('=');
-    const std::string_view name = definition.substr(0, eq);
-    const std::string_view value =
-        eq == std::string_view::npos ? std::string_view() : definition.substr(eq + 1);
-    // The search masks strings with byte 255 and appends a blank: a name
-    // that holds neither is found only where the line holds it.
-    const bool plain =
-        name.find(' ') == std::string_view::npos && name.find('\xff') == std::string_view::npos;
-    if (plain && !held.mayHold(name)) continue;
+  for (const Constant& constant : CONSTS) {
+    if (constant.Plain && !held.mayHold(constant.Chars)) continue;
     // A DATA statement keeps its items as written.
     if (!dataChecked) {
       if (isDataStatement(data)) return;
       dataChecked = true;
     }
-    REPLACEIDENT(name, value, data, logProc());
+    REPLACEIDENT(constant.Name, constant.Value, data, logProc());
     held = CharsHeld(data);
   }
 }
 
 void closeCase(std::string& data) {
-  DBG(4, "ENDCASE found.");
+  if (logShows(4)) DBG(4, "ENDCASE found.");
   CASEOPEN = false;
   replaceFirstNoCase(CASECOND, "-1*(", "-(");
   if (SUBPROC) {
@@ -140,7 +131,7 @@ void caseBranch(std::string& data) {
   size_t colon = strutil::pos(":", data);
   std::string value = colon ? trim(copy(data, 1, colon - 1)) : std::string();
   std::string block = blockLabel();
-  DBG(4, "Case Value: " + value);
+  if (logShows(4)) DBG(4, "Case Value: " + value);
   if (!value.empty()) {
     ++CASECOUNT;
     CASECOND += "-" + str(CASECOUNT) + "*(" + ValList(CASEVAR, value, "=") + ")";
@@ -163,9 +154,9 @@ void caseBranch(std::string& data) {
       pushPending(command, id);
       if (ownReturn) pushPending("RETURN", id);
     }
-    DBG(4, "Case Command: " + command);
+    if (logShows(4)) DBG(4, "Case Command: " + command);
   } else {
-    DBG(4, "Case BEGIN found.");
+    if (logShows(4)) DBG(4, "Case BEGIN found.");
     if (BEGINLVL++ == 0) rememberBeginOpened();
     COLLECTBLOCK = id;
     if (SUBPROC) {
@@ -191,7 +182,7 @@ void startCase(std::string& data) {
   CASEPREFIX = copy(data, 1, at - 1);
   CASESTART = CURLINE;
   CASECONTEXT = CURBLOCK;
-  DBG(4, "CASE found. Variable: " + CASEVAR);
+  if (logShows(4)) DBG(4, "CASE found. Variable: " + CASEVAR);
   if (SUBPROC) caseError(data);
   data = "// " + data;
 }
@@ -251,15 +242,15 @@ void prepareElsePart(std::string& data) {
 
 void collectBlockLine(std::string& data) {
   if (hasWord("END", data) && !strutil::startsWith(data, "//") && BEGINLVL == 1) {
-    DBG(4, "END found: " + data);
+    if (logShows(4)) DBG(4, "END found: " + data);
     size_t at = wordPosUnquoted("END", data);
     std::string before = trim(copy(data, 1, at - 1));
     if (!before.empty()) {
       pushPending(before, COLLECTBLOCK);
-      DBG(4, " > " + before);
+      if (logShows(4)) DBG(4, " > " + before);
     }
     pushPending("RETURN", COLLECTBLOCK, true);
-    DBG(4, " > RETURN");
+    if (logShows(4)) DBG(4, " > RETURN");
     data = copyFrom(data, at + 4);
     DBG(4, data);
     BEGINLVL = 0;
@@ -267,13 +258,13 @@ void collectBlockLine(std::string& data) {
     if (strutil::startsWith(head, "ELSE")) {
       TLine& ifLine = PRG[ENDELSE];
       if (copy(head, 5, 6) != " BEGIN") {
-        DBG(4, "ELSE found ... updating line " + str(ENDELSE));
+        if (logShows(4)) DBG(4, "ELSE found ... updating line " + str(ENDELSE));
         prepareElsePart(data);
         ifLine.Text += " " + data;
         data.clear();
-        DBG(4, "--> " + ifLine.Text);
+        if (logShows(4)) DBG(4, "--> " + ifLine.Text);
       } else {
-        DBG(4, "ELSE BEGIN found ... updating line " + str(ENDELSE));
+        if (logShows(4)) DBG(4, "ELSE BEGIN found ... updating line " + str(ENDELSE));
         BEGINLVL = 1;
         rememberBeginOpened();
         COLLECTBLOCK = newBlock();
@@ -281,8 +272,8 @@ void collectBlockLine(std::string& data) {
         std::string call = copy(data, 1, begin - 1) + "GOSUB " + blockLabel();
         std::string blockLine = blockLabel() + ": " + copyFrom(data, begin + 6);
         pushPending(blockLine, COLLECTBLOCK);
-        DBG(4, "-> " + call);
-        DBG(4, "-> " + blockLine);
+        if (logShows(4)) DBG(4, "-> " + call);
+        if (logShows(4)) DBG(4, "-> " + blockLine);
         ifLine.Text += " " + call;
         data.clear();
         ++BLOCKNR;
@@ -293,7 +284,7 @@ void collectBlockLine(std::string& data) {
   if (hasWord("BEGIN", data)) ++BEGINLVL;
   if (hasWord("END", data)) --BEGINLVL;
   pushPending(data, COLLECTBLOCK);
-  DBG(4, " > // " + data);
+  if (logShows(4)) DBG(4, " > // " + data);
   data = "// " + data;
 }
 
@@ -301,20 +292,20 @@ void substituteBegin(std::string& data, int32_t index) {
   size_t begin = wordPosUnquoted("BEGIN", data);
   size_t end = posUnquotedFrom(" END ", " " + data + " ", begin + 1);
   if (end > 0) {
-    DBG(4, "Remove same-line BEGIN-END sequence: ");
-    DBG(4, "   " + data);
+    if (logShows(4)) DBG(4, "Remove same-line BEGIN-END sequence: ");
+    if (logShows(4)) DBG(4, "   " + data);
     std::string padded = " " + data + " ";
     replaceFirstNoCase(padded, " begin ", " ");
     replaceFirstNoCase(padded, " end ", " ");
     data = padded.substr(1, padded.size() - 2);
-    DBG(4, "-> " + data);
+    if (logShows(4)) DBG(4, "-> " + data);
     return;
   }
   BEGINLVL = 1;
   rememberBeginOpened();
   COLLECTBLOCK = newBlock();
-  DBG(4, "Substitute BEGIN with GOSUB.");
-  DBG(4, "  " + data);
+  if (logShows(4)) DBG(4, "Substitute BEGIN with GOSUB.");
+  if (logShows(4)) DBG(4, "  " + data);
   std::string call = copy(data, 1, begin - 1) + "GOSUB " + blockLabel();
   std::string blockLine = blockLabel() + ": " + copyFrom(data, begin + 6);
   if (SUBPROC) {
@@ -323,8 +314,8 @@ void substituteBegin(std::string& data, int32_t index) {
   } else {
     pushPending(blockLine, COLLECTBLOCK);
   }
-  DBG(4, "-> " + call);
-  DBG(4, "-> " + blockLine);
+  if (logShows(4)) DBG(4, "-> " + call);
+  if (logShows(4)) DBG(4, "-> " + blockLine);
   data = call;
   ENDELSE = index;
   ++BLOCKNR;
@@ -367,8 +358,8 @@ void expandSetTests(std::string& data) {
 void defineConstant(std::string& data) {
   size_t at = POSUNQUOTED("CONST ", data);
   std::string definition = trim(copyFrom(data, at + 6));
-  DBG(4, "CONST: " + definition);
-  CONSTS.push_back(definition);
+  if (logShows(4)) DBG(4, "CONST: " + definition);
+  CONSTS.emplace_back(definition);
   data = "// " + data;
 }
 
@@ -379,7 +370,7 @@ void expandCharPlaceholders(std::string& data) {
     size_t length = copy(data, at + 9, 1) == ":" ? 11 : 9;
     std::string placeholder = copy(data, at, length);
     std::string replacement = "\"" + charPlaceholderPattern(placeholder) + "\"";
-    DBG(4, "CHAR: Replace " + placeholder + " with " + replacement + ".");
+    if (logShows(4)) DBG(4, "CHAR: Replace " + placeholder + " with " + replacement + ".");
     std::string key = upper(placeholder);
     size_t from = 0;
     for (;;) {
@@ -402,7 +393,7 @@ bool takeLineNumber(const std::string& data, TLine& line) {
     DBG(0, "ERROR: Line number too large: " + number);
     return false;
   }
-  DBG(4, "Line-nr: " + number);
+  if (logShows(4)) DBG(4, "Line-nr: " + number);
   line.LineNr = *value;
   line.Text.assign(strutil::trimmedView(std::string_view(data).substr(digits)));
   line.Text += ' ';
@@ -416,7 +407,7 @@ void takeLabel(std::string& data, TLine& line) {
     return;
   }
   std::string label = upper(data.substr(0, length));
-  DBG(4, "Label: " + label);
+  if (logShows(4)) DBG(4, "Label: " + label);
   // The label keeps its whole name so that its jumps still resolve; the one
   // message is the one that names it.
   if (label.size() > kMaxLabelName) {
@@ -427,20 +418,27 @@ void takeLabel(std::string& data, TLine& line) {
   line.Text += ' ';
 }
 
-void claimRecord(int32_t index) {
+TLine& claimRecord(int32_t index) {
   TLine& record = PRG[index];
   record.LineNr = 0;
   record.LineLabels.clear();
   record.Text.clear();
   record.SourceLine = CURLINE;
   record.Block = CURBLOCK;
+  return record;
 }
 
 // Whether a prepared statement becomes an XB line of its own: what is left
 // once a "//" comment is cut, unless that is a bare REPEAT, which only
 // labels the next line.
 bool becomesXbLine(const std::string& text) {
-  const size_t comment = text.find("//") == std::string::npos ? 0 : POSUNQUOTED("//", text);
+  // The statement begins with the first character that is not blank, unless
+  // a comment begins there: one that begins with neither "/" nor "R" is
+  // neither empty nor REPEAT.
+  const auto first = std::find_if_not(text.begin(), text.end(), strutil::isTrimmed);
+  if (first == text.end()) return false;
+  if (*first != '/' && ctype::TOUPPER(*first) != 'R') return true;
+  const size_t comment = commentPos(text);
   const std::string_view statement =
       strutil::trimmedView(std::string_view(text).substr(0, comment ? comment - 1 : std::string_view::npos));
   return !statement.empty() && !strutil::equalsNoCase(statement, "REPEAT");
@@ -511,7 +509,8 @@ void PREPARESXBLINE(const std::string& line, int32_t& index) {
   const std::string_view trimmed = strutil::trimmedView(line);
   std::string data(trimmed.size() + 1, ' ');
   trimmed.copy(data.data(), trimmed.size());
-  claimRecord(index);
+  // Records stay where they are, so the reference stays valid.
+  TLine* record = &claimRecord(index);
   // What data holds, renewed whenever data changes: a keyword it cannot
   // hold is not searched for.
   CharsHeld held = reportCharacters(data);
@@ -534,7 +533,8 @@ void PREPARESXBLINE(const std::string& line, int32_t& index) {
     startCase(data);
     held = CharsHeld(data);
   }
-  if (BEGINLVL == 0 && strutil::startsWithNoCase(data, "END ") && hasWord("ELSE", data) &&
+  if (BEGINLVL == 0 && !data.empty() && ctype::TOUPPER(data[0]) == 'E' && strutil::startsWithNoCase(data, "END ") &&
+      hasWord("ELSE", data) &&
       wordPosUnquoted("ELSE", data) == 5) {
     DBG(0, "ERROR: END ELSE without BEGIN in " + whereIs(CURLINE) + ": <" + trim(data) + ">");
   }
@@ -557,8 +557,14 @@ void PREPARESXBLINE(const std::string& line, int32_t& index) {
     held = CharsHeld(data);
   }
 
-  TLine* record = &PRG[index];
-  if (!takeLineNumber(data, *record)) takeLabel(data, *record);
+  // A line number starts with a digit and a label holds a ":".
+  if (!(ctype::ISDIGIT(data[0]) && takeLineNumber(data, *record))) {
+    if (held.mayHold(kColon)) {
+      takeLabel(data, *record);
+    } else {
+      record->Text.swap(data);
+    }
+  }
   if (logShows(4)) DBG(4, "Statement: " + record->Text);
 
   if (PKGACTIVE) PKGREPLACE(record->Text);
@@ -569,13 +575,12 @@ void PREPARESXBLINE(const std::string& line, int32_t& index) {
 
   if ((PKGACTIVE || held.mayHold(kWhile)) &&
       strutil::equalsNoCase(strutil::trimmedView(record->Text), "WHILE")) {
-    DBG(5, "Create addtional Line for WHILE-Label");
+    if (logShows(5)) DBG(5, "Create addtional Line for WHILE-Label");
     ++index;
-    claimRecord(index);
-    record = &PRG[index];
+    record = &claimRecord(index);
     record->LineLabels.push_back("<WHILE>");
   }
-  if (strutil::startsWith(record->Text, "#")) {
+  if (!record->Text.empty() && record->Text[0] == '#') {
     if (DEBUG) {
       record->Text = trim(record->Text.substr(1)) + " ";
     } else {
@@ -588,7 +593,11 @@ void PREPARESXBLINE(const std::string& line, int32_t& index) {
     CHECKXBLINE(record->Text);
     checkBalance(record->Text);
   }
-  for (int32_t i = first; i <= index; ++i) countXbLine(PRG[i]);
+  if (first == index) {
+    countXbLine(*record);
+  } else {
+    for (int32_t i = first; i <= index; ++i) countXbLine(PRG[i]);
+  }
   ++index;
 }
 

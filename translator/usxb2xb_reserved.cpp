@@ -2,6 +2,8 @@
 // blank-enclosed names so that a lookup is a substring search.
 #include "translator/usxb2xb_reserved.h"
 
+#include "translator/usxb2xb_text.h"
+
 namespace usxb2xb {
 
 const char* const RESERVED =
@@ -58,7 +60,7 @@ const char* const RESERVED =
     " XBRTN3 XMLRTN XOR XPONE1 XPONE2 XPONE6 XPONE8 XPONE9 XPONEN XPONEX XPONEY XPONEZ XTAB27 ZERO ";
 
 bool isReservedName(const std::string& name) {
-  return !name.empty() && std::string(RESERVED).find(" " + name + " ") != std::string::npos;
+  return !name.empty() && listHolds(RESERVED, name);
 }
 
 }  // namespace usxb2xb

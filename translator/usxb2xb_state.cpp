@@ -17,16 +17,21 @@ TLine& LineTable::make(size_t i) {
 int32_t MAXL = 0;
 int32_t XBLINES = 0;
 TLOGPROC WRITELOG;
-namespace {
-int32_t shownLevel = 5;
-}  // namespace
+int32_t SHOWNLEVEL = 5;
 
-void setLogVerbosity(int32_t verbosity) { shownLevel = verbosity; }
-
-bool logShows(int32_t level) { return level <= shownLevel; }
+void setLogVerbosity(int32_t verbosity) { SHOWNLEVEL = verbosity; }
 bool DEBUG = false, LCLINK = false;
 std::deque<PendingLine> OOS;
-std::vector<std::string> CONSTS;
+std::vector<Constant> CONSTS;
+
+Constant::Constant(std::string_view definition) {
+  const size_t eq = definition.find('=');
+  const std::string_view name = definition.substr(0, eq);
+  Name.assign(name);
+  if (eq != std::string_view::npos) Value.assign(definition.substr(eq + 1));
+  Plain = name.find(' ') == std::string_view::npos && name.find('\xff') == std::string_view::npos;
+  Chars = CharsHeld(name);
+}
 bool CASEOPEN = false;
 std::string CASEVAR, CASECOND, CASELINE, CASEPREFIX;
 int32_t CASECOUNT = 0, BEGINLVL = 0, BLOCKNR = 0, ENDELSE = 0;

@@ -2,6 +2,7 @@
 // program list and the library lookup. Every translation rebuilds it.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "common/logproc.h"
+#include "translator/usxb2xb_charsheld.h"
 #include "translator/usxb2xb.h"
 
 namespace usxb2xb {
@@ -50,6 +52,18 @@ struct LoopEntry {
   int32_t Line = 0;  // source line of the REPEAT or WHILE, for a loop left open
 };
 
+// A CONST definition, taken apart once when it is defined: every later
+// line is tested against it.
+struct Constant {
+  explicit Constant(std::string_view definition);
+  std::string Name;
+  std::string Value;
+  // The name holds neither a blank nor byte 255, which the searches add:
+  // it is found only where a line holds its characters (Chars).
+  bool Plain = true;
+  CharsHeld Chars;
+};
+
 struct PkgRule {
   std::string FromText;
   std::string ToText;
@@ -70,6 +84,16 @@ class LineTable {
   }
   // Gives the memory of every record back; records made later start fresh.
   void clear() { chunks_.clear(); }
+  // Calls f(index, record) for the records first to last, in order, a chunk
+  // at a time: the passes over the whole table look each chunk up once.
+  template <class F>
+  void forEach(int32_t first, int32_t last, F&& f) {
+    for (size_t i = static_cast<size_t>(first); static_cast<int64_t>(i) <= last;) {
+      TLine* const chunk = &(*this)[i] - i % kChunk;
+      const size_t end = std::min(static_cast<size_t>(last) + 1, (i / kChunk + 1) * kChunk);
+      for (; i < end; ++i) f(static_cast<int32_t>(i), chunk[i % kChunk]);
+    }
+  }
 
  private:
   static constexpr size_t kChunk = 64;
@@ -86,7 +110,7 @@ extern int32_t XBLINES;
 extern TLOGPROC WRITELOG;
 extern bool DEBUG, LCLINK;
 extern std::deque<PendingLine> OOS;
-extern std::vector<std::string> CONSTS;
+extern std::vector<Constant> CONSTS;
 extern bool CASEOPEN;
 extern std::string CASEVAR, CASECOND, CASELINE, CASEPREFIX;
 extern int32_t CASECOUNT, BEGINLVL, BLOCKNR, ENDELSE;
@@ -124,8 +148,12 @@ struct TranslationStopped {};
 
 void DBG(int32_t level, const std::string& message);
 // Whether the caller's log shows messages of this level (setLogVerbosity):
-// a trace message written for every line is built only then.
-bool logShows(int32_t level);
+// a trace message is built only then. The log counts a message that begins
+// with "ERROR" or "Error" at any level, shown or not, so a message that may
+// begin with the user's text is always written. Asked several times a line,
+// so it is inline.
+extern int32_t SHOWNLEVEL;
+inline bool logShows(int32_t level) { return level <= SHOWNLEVEL; }
 // A message about another source line than the one being worked on.
 void DBGAT(int32_t sourceLine, int32_t level, const std::string& message);
 [[noreturn]] void stopTranslation(const std::string& message);

@@ -30,14 +30,19 @@ struct SearchableLine {
     line.assign(from);
     text.assign(from);
     text += ' ';
-    bool quoted = false;
-    for (char& c : text) {
-      c = ctype::TOUPPER(c);
-      if (c == '"') {
-        if (!quoted) c = kMask;
-        quoted = !quoted;
-      } else if (quoted) {
-        c = kMask;
+    if (from.find('"') == std::string_view::npos) {
+      // No string to mask: most lines.
+      for (char& c : text) c = ctype::TOUPPER(c);
+    } else {
+      bool quoted = false;
+      for (char& c : text) {
+        c = ctype::TOUPPER(c);
+        if (c == '"') {
+          if (!quoted) c = kMask;
+          quoted = !quoted;
+        } else if (quoted) {
+          c = kMask;
+        }
       }
     }
     data = text.size() >= 5 && text.compare(0, 5, "DATA ") == 0;
@@ -110,6 +115,16 @@ size_t posUnquotedFrom(std::string_view pattern, std::string_view line, size_t f
   const std::string_view text = std::string_view(s.text).substr(0, s.end(pattern));
   if (!hasLowerCase(pattern)) return strutil::pos(pattern, text, from);
   return strutil::pos(strutil::upper(pattern), text, from);
+}
+
+size_t commentPos(std::string_view line) {
+  if (line.find("//") == std::string_view::npos) return 0;
+  // Blanks and control characters hold no quote, "!" or DATA that could
+  // hide a "//" right after them.
+  size_t first = 0;
+  while (first < line.size() && strutil::isTrimmed(line[first])) ++first;
+  if (line.substr(first, 2) == "//") return first + 1;
+  return POSUNQUOTED("//", line);
 }
 
 size_t POSUNQUOTED(std::string_view pattern, std::string_view line) {
@@ -216,7 +231,9 @@ void REPLACEIDENT(std::string_view name, std::string_view replacement, std::stri
 }
 
 std::string ValList(std::string_view v, std::string_view l, std::string_view op) {
-  if (POSUNQUOTED(",", l) == 0) return strutil::trim(v) + std::string(op) + strutil::trim(l);
+  // A list without a comma is one value, masked or not.
+  if (l.find(',') == std::string_view::npos || POSUNQUOTED(",", l) == 0)
+    return strutil::trim(v) + std::string(op) + strutil::trim(l);
   std::string joiner = op == "=" ? " OR " : " AND ";
   std::vector<std::string> items = strutil::split(l, ',');
   std::string result;
@@ -225,6 +242,14 @@ std::string ValList(std::string_view v, std::string_view l, std::string_view op)
   }
   result += std::string(v) + std::string(op) + items.back();
   return result;
+}
+
+bool listHolds(std::string_view list, std::string_view name) {
+  for (size_t at = list.find(name); at != std::string_view::npos; at = list.find(name, at + 1)) {
+    if (at > 0 && list[at - 1] == ' ' && at + name.size() < list.size() && list[at + name.size()] == ' ')
+      return true;
+  }
+  return false;
 }
 
 bool ISSTOP(char c) { return c == ' ' || c == '(' || c == ',' || c == ':'; }

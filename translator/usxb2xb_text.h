@@ -18,6 +18,9 @@ constexpr size_t kMaxLineText = 255;
 // text inside double quotes or after a "//" or "!" comment; 0 when absent and
 // always 0 for a DATA statement.
 size_t POSUNQUOTED(std::string_view pattern, std::string_view line);
+// POSUNQUOTED("//", line): where the "//" comment of a statement begins.
+// A comment that begins the statement is found without masking the line.
+size_t commentPos(std::string_view line);
 // The same search, starting at 1-based position `from`.
 size_t posUnquotedFrom(std::string_view pattern, std::string_view line, size_t from);
 
@@ -70,6 +73,11 @@ void REPLACEIDENT(std::string_view name, std::string_view replacement, std::stri
 // Expands a value list into a chain of comparisons: ValList("K","1,2","=")
 // gives "K=1 OR K=2"; any other operator joins with " AND ".
 std::string ValList(std::string_view v, std::string_view l, std::string_view op);
+
+// Whether `list`, names each enclosed in blanks, holds " name ": a search
+// for the name itself, as the list's blanks are far more frequent than the
+// name's first letter, and no copy of the list.
+bool listHolds(std::string_view list, std::string_view name);
 
 // True for blank, "(", "," and ":", the characters that end a CASE variable.
 bool ISSTOP(char c);

@@ -26,6 +26,52 @@ TEST(PosUnquoted, SkipsStringsCommentsAndData) {
   for (const auto& c : cases) EXPECT_EQ(POSUNQUOTED(c.pattern, c.line), c.expected) << c.line;
 }
 
+// The comment search finds what the search for "//" finds, also where the
+// comment begins the line.
+TEST(PosUnquoted, CommentPosAgreesWithTheSearch) {
+  struct Case {
+    const char* line;
+    size_t expected;
+  } cases[] = {
+      {"// C", 1},
+      {"   // C", 4},
+      {"\t\x01// C", 3},
+      {"//", 1},
+      {"/ / C", 0},
+      {"/", 0},
+      {"", 0},
+      {"X=1 // C", 5},
+      {"PRINT \"//\"", 0},
+      {"PRINT \"//\" // C", 12},
+      {"\"// C", 0},       // an open string runs to the end
+      {"X ! // C", 0},      // a "//" inside a remark
+      {"! // C", 0},
+      {"DATA //", 0},       // nothing is searched in DATA
+      {" /// C", 2},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(commentPos(c.line), c.expected) << c.line;
+    EXPECT_EQ(commentPos(c.line), POSUNQUOTED("//", c.line)) << c.line;
+  }
+}
+
+// A list lookup finds what a search for the name framed in blanks finds.
+TEST(ListHolds, FindsWholeNamesOnly) {
+  const char* const list = " AB ABC C X2 ";
+  struct Case {
+    const char* name;
+    bool expected;
+  } cases[] = {
+      {"AB", true}, {"ABC", true}, {"C", true},     {"X2", true},  {"B", false},
+      {"BC", false}, {"X", false}, {"ABC C", true}, {"", false},   {"AB ABC C X2", true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(listHolds(list, c.name), c.expected) << c.name;
+    EXPECT_EQ(listHolds(list, c.name), std::string(list).find(" " + std::string(c.name) + " ") != std::string::npos)
+        << c.name;
+  }
+}
+
 // The word search finds what a search for the word framed in blanks finds
 // in the line framed in blanks, and nothing in a DATA statement.
 TEST(PosUnquoted, WordSearchAgreesWithTheFramedSearch) {
