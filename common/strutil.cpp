@@ -1,6 +1,11 @@
 #include "strutil.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 
@@ -193,14 +198,32 @@ std::vector<std::string_view> lineViews(std::string_view text) {
   return lines;
 }
 
+namespace {
+
+// Where the first "\n" or "\r" at or after `pos` is, or `size`. Sixteen
+// characters at a time: a line of source is mostly shorter than two such
+// blocks, and a library search per line end costs about as much as the
+// search itself.
+size_t lineEndOrSize(const char* data, size_t pos, size_t size) {
+#if defined(__SSE2__)
+  const __m128i newlines = _mm_set1_epi8('\n');
+  const __m128i returns = _mm_set1_epi8('\r');
+  for (; pos + 16 <= size; pos += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + pos));
+    const auto found = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, newlines), _mm_cmpeq_epi8(block, returns))));
+    if (found != 0) return pos + static_cast<size_t>(std::countr_zero(found));
+  }
+#endif
+  while (pos < size && data[pos] != '\n' && data[pos] != '\r') ++pos;
+  return pos;
+}
+
+}  // namespace
+
 std::string_view LineReader::read() {
-  const char* const data = text_.data();
   const size_t start = next_;
-  const void* newline = std::memchr(data + start, '\n', text_.size() - start);
-  const size_t lineEnd =
-      newline ? static_cast<size_t>(static_cast<const char*>(newline) - data) : text_.size();
-  const void* cr = std::memchr(data + start, '\r', lineEnd - start);
-  const size_t end = cr ? static_cast<size_t>(static_cast<const char*>(cr) - data) : lineEnd;
+  const size_t end = lineEndOrSize(text_.data(), start, text_.size());
   if (end == text_.size()) {
     next_ = text_.size() + 1;
   } else {

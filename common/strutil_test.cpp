@@ -95,6 +95,19 @@ TEST(StrUtil, SplittingAndJoining) {
     for (LineReader reader(c.text); !reader.atEnd();) read.push_back(reader.read());
     EXPECT_EQ(read, c.lines) << c.text;
   }
+  // Line ends at every place in and around the blocks the reader looks at
+  // together: lines of 0 to 40 characters, each ending, the last one or not.
+  for (const char* end : {"\n", "\r\n", "\r"})
+    for (size_t first = 0; first <= 40; ++first)
+      for (bool ended : {false, true}) {
+        const std::string a(first, 'a'), b(40 - first, 'b');
+        const std::string text = a + end + b + (ended ? end : "");
+        std::vector<std::string_view> read;
+        for (LineReader reader(text); !reader.atEnd();) read.push_back(reader.read());
+        const std::vector<std::string_view> lines =
+            b.empty() && !ended ? std::vector<std::string_view>{a} : std::vector<std::string_view>{a, b};
+        EXPECT_EQ(read, lines) << first << " " << ended << " " << static_cast<int>(end[1]);
+      }
   EXPECT_EQ(join({"a", "b"}, ", "), "a, b");
   EXPECT_EQ(replaceAll("a%X%b%X%", "%X%", "1"), "a1b1");
   EXPECT_EQ(padLeft("7", 3, '0'), "007");
