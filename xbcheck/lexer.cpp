@@ -35,6 +35,9 @@ const SeparatorCodes& separators() {
   return table;
 }
 
+// Most words are names or keywords: their first character already says so.
+bool startsNumber(char c) { return ctype::ISDIGIT(c) || c == '.'; }
+
 bool isNumberWord(std::string_view w) {
   if (w.empty() || !(ctype::ISDIGIT(w[0]) || w[0] == '.')) return false;
   for (size_t i = 0; i < w.size(); ++i) {
@@ -89,9 +92,6 @@ void lexLine(std::string_view s, bool tiBasic, LexedLine& out) {
     out.tokens.push_back(t);
     out.tokenBytes += bytes;
   };
-  const auto previousIs = [&](uint8_t code) {
-    return !out.tokens.empty() && out.tokens.back().kind == TokKind::Keyword && out.tokens.back().code == code;
-  };
   while (i < n) {
     const char c = s[i];
     if (isBlank(c)) {
@@ -141,8 +141,13 @@ void lexLine(std::string_view s, bool tiBasic, LexedLine& out) {
       while (j < n && ctype::ISDIGIT(s[j])) ++j;
     }
     const std::string_view word = s.substr(i, j - i);
+    // The keyword before the word, 0 when there is none (no keyword has
+    // byte 0): looked up once, since the rules below ask it many times.
+    const uint8_t previous =
+        !out.tokens.empty() && out.tokens.back().kind == TokKind::Keyword ? out.tokens.back().code : 0;
+    const auto previousIs = [previous](uint8_t code) { return previous == code; };
     const bool afterCall = previousIs(tok::Call) || previousIs(tok::Sub);
-    if (isNumberWord(word)) {
+    if (startsNumber(c) && isNumberWord(word)) {
       // Line numbers take three bytes; the rest of a list after one too.
       const size_t count = out.tokens.size();
       const bool listed = previousIs(tok::Comma) && count >= 2 && lineRefAt == count - 2;

@@ -31,7 +31,7 @@ void Parser::mismatch(std::string detail) {
 
 void Parser::note(Severity severity, TiText text, std::string detail, When when) {
   if (!callName_.empty()) builtinMessages_.push_back({messages_.size(), callName_});
-  messages_.push_back(Message{xbLine_, std::string(statementText_), severity, text, when, std::move(detail)});
+  messages_.push_back(Message{xbLine_, std::string(statementText()), severity, text, when, std::move(detail)});
 }
 
 void Parser::range(const Value& v, double lo, double hi, const char* what, bool firm) {
@@ -47,19 +47,28 @@ void Parser::event(Shape shape, std::string_view name, int32_t value) {
   // program's statements would be kept for nothing.
   if (shape == Shape::Sub) subSeen_ = true;
   if (shape == Shape::Other && !subSeen_) return;
-  facts_.events.push_back(Event{shape, ifDepth_ > 0, name, value, lineIndex_, statementText_});
+  facts_.events.push_back(Event{shape, ifDepth_ > 0, name, value, lineIndex_, statementText()});
 }
 
 void Parser::setStatementText() {
+  statementStart_ = i_;
+  statementTextKnown_ = false;
+}
+
+std::string_view Parser::statementText() {
+  if (statementTextKnown_) return statementText_;
+  statementTextKnown_ = true;
   const std::vector<Token>& t = *tokens_;
-  size_t k = i_;
-  size_t last = i_;
+  const size_t from = statementStart_;
+  size_t k = from;
+  size_t last = from;
   while (k < t.size() && !(t[k].kind == TokKind::Keyword && t[k].code == tok::DoubleColon)) last = k++;
-  if (i_ >= t.size()) {
+  if (from >= t.size()) {
     statementText_ = {};
-    return;
+    return statementText_;
   }
-  statementText_ = text_.substr(t[i_].pos, t[last].end - t[i_].pos);
+  statementText_ = text_.substr(t[from].pos, t[last].end - t[from].pos);
+  return statementText_;
 }
 
 void Parser::checkLine(const LexedLine& line, std::string_view text, int32_t xbLine, uint32_t lineIndex) {

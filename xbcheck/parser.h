@@ -117,7 +117,10 @@ class Parser {
   void defStatement();
   void subStatement();
   void event(Shape shape, std::string_view name = {}, int32_t value = -1);
+  // The statement's text is wanted only by a message or a recorded fact,
+  // so it is found when first asked for, not for every statement.
   void setStatementText();
+  std::string_view statementText();
 
   // Built-in subprograms: true when `name` is one (and its arguments were checked).
   bool builtinCall(std::string_view name, const std::vector<Value>& args, bool parenthesised);
@@ -134,6 +137,8 @@ class Parser {
   When faultWhen_ = When::LineRuns;  // when the TI finds a fault of the current statement
   std::string_view text_;
   std::string_view statementText_;
+  size_t statementStart_ = 0;  // token index where the current statement starts
+  bool statementTextKnown_ = false;
   int32_t xbLine_ = 0;
   uint32_t lineIndex_ = 0;
   bool subSeen_ = false;  // a SUB statement was met
