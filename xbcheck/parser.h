@@ -73,22 +73,10 @@ class Parser {
   void note(Severity severity, TiText text, std::string detail, When when = When::LineRuns);
   void range(const Value& v, double lo, double hi, const char* what, bool firm);
 
-  // One level of numeric operators: operands joined by `op` or `otherOp`,
-  // all of them numbers, else `fault`.
-  // (The operand is a template argument so that the levels inline into one
-  // another: every operand of every expression passes through all of them.)
-  template <Value (Parser::*operand)()>
-  Value numericOperators(uint8_t op, uint8_t otherOp, const char* fault);
-  // Expression levels, lowest binding first.
-  Value logicalOr();
-  Value logicalAnd();
-  Value logicalNot();
-  Value relation();
-  Value concatenation();
-  Value additive();
-  Value multiplicative();
-  Value signedTerm();
-  Value power();
+  // An expression of the operators that bind at least as tightly as
+  // `minLevel` (the levels are in expression.cpp).
+  Value operand(int minLevel);
+  Value signedTerm();  // a sign before a product, or the product
   Value primary();
   Value function(const Token& t);
   void subscripts();
