@@ -18,10 +18,16 @@ struct SeparatorCodes {
   std::array<uint8_t, 256> code{};
   std::array<bool, 256> isSeparator{};
   std::array<bool, 256> endsWord{};
+  // The keyword byte of each one-character word, -1 for none: most names of
+  // a program are single letters, and the table's look-up costs more than
+  // the rest of the word's lexing.
+  std::array<int16_t, 256> oneCharKeyword{};
   SeparatorCodes() {
     for (int c = 0; c < 256; ++c) {
       isSeparator[c] = utokenize::isSeparator(static_cast<char>(c));
       endsWord[c] = isSeparator[c] || c == ' ' || c == '\t' || c == '"';
+      const char ch = static_cast<char>(c);
+      oneCharKeyword[c] = static_cast<int16_t>(utokenize::GETTOKEN(std::string_view(&ch, 1)));
     }
     for (char c : utokenize::SEPERATOR) {
       const int32_t t = utokenize::GETTOKEN(std::string_view(&c, 1));
@@ -162,7 +168,9 @@ void lexLine(std::string_view s, bool tiBasic, LexedLine& out) {
       i = j;
       continue;
     }
-    const int32_t code = afterCall ? -1 : utokenize::GETTOKEN(word);
+    const int32_t code = afterCall           ? -1
+                         : word.size() == 1 ? seps.oneCharKeyword[static_cast<uint8_t>(c)]
+                                            : utokenize::GETTOKEN(word);
     if (code >= 0) {
       const uint8_t k = static_cast<uint8_t>(code);
       push(TokKind::Keyword, k, i, j, 1);
