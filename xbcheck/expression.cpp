@@ -204,7 +204,7 @@ Value Parser::primary() {
     case TokKind::Name:
       if (t.odd) throw Unjudged{};
       // BIN$("hex") is a string constant: it is written out before tokenizing.
-      if (strutil::equalsNoCase(t.text, "BIN$") && at(tok::LParen) && peek(1) &&
+      if (t.text.size() == 4 && strutil::equalsNoCase(t.text, "BIN$") && at(tok::LParen) && peek(1) &&
           peek(1)->kind == TokKind::String && at(tok::RParen, 2)) {
         i_ += 3;
         v.kind = Kind::Str;
@@ -217,6 +217,13 @@ Value Parser::primary() {
     case TokKind::Keyword:
       break;
   }
+  return keywordOperand(t);
+}
+
+// Kept apart from primary(), whose names and numbers are most operands: what
+// a sign, a parenthesis or a function needs would make every call dearer.
+[[gnu::noinline]] Value Parser::keywordOperand(const Token& t) {
+  Value v;
   // A sign after an operator (2*-3, A^-1) applies to the operand after it.
   if (t.code == tok::Minus || t.code == tok::Plus) {
     const Value term = operand(PowerLevel);

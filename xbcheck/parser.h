@@ -78,6 +78,7 @@ class Parser {
   Value operand(int minLevel);
   Value signedTerm();  // a sign before a product, or the product
   Value primary();
+  Value keywordOperand(const Token& t);  // a sign, a parenthesis or a function
   Value function(const Token& t);
   void subscripts();
 
