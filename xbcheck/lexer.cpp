@@ -18,6 +18,9 @@ struct SeparatorCodes {
   std::array<uint8_t, 256> code{};
   std::array<bool, 256> isSeparator{};
   std::array<bool, 256> endsWord{};
+  // What a character starts, asked once for each token.
+  enum Start : uint8_t { Word, Blank, Quote, Separator };
+  std::array<Start, 256> starts{};
   // The keyword byte of each one-character word, -1 for none: most names of
   // a program are single letters, and the table's look-up costs more than
   // the rest of the word's lexing.
@@ -26,6 +29,7 @@ struct SeparatorCodes {
     for (int c = 0; c < 256; ++c) {
       isSeparator[c] = utokenize::isSeparator(static_cast<char>(c));
       endsWord[c] = isSeparator[c] || c == ' ' || c == '\t' || c == '"';
+      starts[c] = c == ' ' || c == '\t' ? Blank : c == '"' ? Quote : isSeparator[c] ? Separator : Word;
       const char ch = static_cast<char>(c);
       oneCharKeyword[c] = static_cast<int16_t>(utokenize::GETTOKEN(std::string_view(&ch, 1)));
     }
@@ -88,7 +92,11 @@ void lexLine(std::string_view s, bool tiBasic, LexedLine& out) {
   size_t lineRefAt = static_cast<size_t>(-1);  // index of the last line number token
   const size_t n = s.size();
   size_t i = 0;
+  // The keyword byte of the last token, 0 when it is no keyword (no keyword
+  // has byte 0): the rules for a word ask it many times.
+  uint8_t previous = 0;
   const auto push = [&](TokKind kind, uint8_t code, size_t from, size_t to, uint32_t bytes) {
+    previous = kind == TokKind::Keyword ? code : 0;
     Token t;
     t.kind = kind;
     t.code = code;
@@ -100,11 +108,12 @@ void lexLine(std::string_view s, bool tiBasic, LexedLine& out) {
   };
   while (i < n) {
     const char c = s[i];
-    if (isBlank(c)) {
+    const SeparatorCodes::Start start = seps.starts[static_cast<uint8_t>(c)];
+    if (start == SeparatorCodes::Blank) {
       ++i;
       continue;
     }
-    if (c == '"') {
+    if (start == SeparatorCodes::Quote) {
       size_t j = i + 1;
       bool closed = false;
       while (j < n) {
@@ -125,7 +134,7 @@ void lexLine(std::string_view s, bool tiBasic, LexedLine& out) {
       i = closed ? j + 1 : j;
       continue;
     }
-    if (seps.isSeparator[static_cast<uint8_t>(c)]) {
+    if (start == SeparatorCodes::Separator) {
       if (c == '!' && !tiBasic) {
         out.tokenBytes += static_cast<uint32_t>(n - i);
         return;  // a remark to the end of the line
@@ -142,15 +151,12 @@ void lexLine(std::string_view s, bool tiBasic, LexedLine& out) {
     size_t j = i;
     while (j < n && !seps.endsWord[static_cast<uint8_t>(s[j])]) ++j;
     // 1E-5 is one number: the sign after the E belongs to it.
-    if (j < n && (s[j] == '+' || s[j] == '-') && awaitsExponentSign(s.substr(i, j - i))) {
+    if ((s[j - 1] == 'E' || s[j - 1] == 'e') && j < n && (s[j] == '+' || s[j] == '-') &&
+        awaitsExponentSign(s.substr(i, j - i))) {
       ++j;
       while (j < n && ctype::ISDIGIT(s[j])) ++j;
     }
     const std::string_view word = s.substr(i, j - i);
-    // The keyword before the word, 0 when there is none (no keyword has
-    // byte 0): looked up once, since the rules below ask it many times.
-    const uint8_t previous =
-        !out.tokens.empty() && out.tokens.back().kind == TokKind::Keyword ? out.tokens.back().code : 0;
     const auto previousIs = [previous](uint8_t code) { return previous == code; };
     const bool afterCall = previousIs(tok::Call) || previousIs(tok::Sub);
     if (startsNumber(c) && isNumberWord(word)) {
