@@ -97,13 +97,9 @@ void lexLine(std::string_view s, bool tiBasic, LexedLine& out) {
   uint8_t previous = 0;
   const auto push = [&](TokKind kind, uint8_t code, size_t from, size_t to, uint32_t bytes) {
     previous = kind == TokKind::Keyword ? code : 0;
-    Token t;
-    t.kind = kind;
-    t.code = code;
-    t.text = s.substr(from, to - from);
-    t.pos = static_cast<uint32_t>(from);
-    t.end = static_cast<uint32_t>(to);
-    out.tokens.push_back(t);
+    // (from and to lie within the line: no bounds test of substr.)
+    out.tokens.push_back(Token{kind, code, false, std::string_view(s.data() + from, to - from),
+                               static_cast<uint32_t>(from), static_cast<uint32_t>(to)});
     out.tokenBytes += bytes;
   };
   while (i < n) {

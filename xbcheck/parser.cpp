@@ -91,7 +91,9 @@ void Parser::checkLine(const LexedLine& line, std::string_view text, int32_t xbL
       for (size_t k = eventsBefore; k < facts_.events.size(); ++k)
         if (!facts_.events[k].conditional) return;
       ifDepth_ = 0;
-      event(Shape::Other);
+      // Before the first SUB, event() keeps no "other" statement: asked
+      // here, so the common case costs no call.
+      if (subSeen_) event(Shape::Other);
     };
     // After a fault (or a statement not judged) the rest of the statement is
     // passed over; true when the rest of the line is: inside THEN or ELSE its
@@ -107,7 +109,7 @@ void Parser::checkLine(const LexedLine& line, std::string_view text, int32_t xbL
     };
     try {
       statement();
-      expectEnd();
+      if (!atEnd()) expectEnd();
       recordOther();
     } catch (const Fault& f) {
       note(f.severity, f.text, f.detail, faultWhen_);  // a fault in a built-in's arguments keeps its name
