@@ -5,10 +5,6 @@
 
 namespace xbcheck {
 
-void Parser::expect(uint8_t code, const char* what) {
-  if (!accept(code)) syntax(what);
-}
-
 void Parser::expectEnd() {
   if (atEnd()) return;
   const Token& t = *peek();
@@ -16,14 +12,17 @@ void Parser::expectEnd() {
   syntax("unexpected " + std::string(t.kind == TokKind::String ? "string" : std::string(t.text)));
 }
 
-const Token& Parser::name(const char* missing) {
+[[gnu::noinline, gnu::cold]] void Parser::notAName(const char* missing) {
   const Token* t = peek();
   if (!t || atEnd() || t->kind != TokKind::Name) syntax(missing);
-  if (t->odd) throw Unjudged{};
-  return next();
+  throw Unjudged{};  // a name holding a character no name may hold
 }
 
 void Parser::syntax(std::string detail) { throw Fault{TiText::SyntaxError, Severity::Error, std::move(detail)}; }
+
+[[gnu::noinline, gnu::cold]] void Parser::syntax(const char* detail) { syntax(std::string(detail)); }
+
+[[gnu::noinline, gnu::cold]] void Parser::mismatch(const char* detail) { mismatch(std::string(detail)); }
 
 void Parser::mismatch(std::string detail) {
   throw Fault{TiText::StringNumberMismatch, Severity::Error, std::move(detail)};

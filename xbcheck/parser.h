@@ -67,8 +67,13 @@ class Parser {
   // The name that must come next; one holding a character no name may hold
   // is not judged.
   const Token& name(const char* missing);
+  [[noreturn]] void notAName(const char* missing);
   [[noreturn]] void syntax(std::string detail);
   [[noreturn]] void mismatch(std::string detail);
+  // For a fixed text: the string is made in the cold call, not in the hot
+  // function that finds the fault.
+  [[noreturn]] void syntax(const char* detail);
+  [[noreturn]] void mismatch(const char* detail);
   // A finding that does not end the statement's check.
   void note(Severity severity, TiText text, std::string detail, When when = When::LineRuns);
   void range(const Value& v, double lo, double hi, const char* what, bool firm);
@@ -166,6 +171,17 @@ inline bool Parser::accept(uint8_t code) {
   if (!at(code)) return false;
   ++i_;
   return true;
+}
+
+inline const Token& Parser::name(const char* missing) {
+  const Token* t = peek();
+  if (!t || atEnd() || t->kind != TokKind::Name || t->odd) notAName(missing);
+  ++i_;
+  return *t;
+}
+
+inline void Parser::expect(uint8_t code, const char* what) {
+  if (!accept(code)) syntax(what);
 }
 
 inline const Token& Parser::next() {
