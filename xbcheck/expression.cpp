@@ -42,23 +42,22 @@ enum Level : int8_t {
   PowerLevel,     // ^
 };
 
-struct OperatorLevels {
+constexpr std::array<Level, 256> operatorLevels() {
   std::array<Level, 256> of{};
-  OperatorLevels() {
-    of.fill(NoOperator);
-    of[tok::Or] = of[tok::Xor] = OrLevel;
-    of[tok::And] = AndLevel;
-    of[tok::Equals] = of[tok::Less] = of[tok::Greater] = RelationLevel;
-    of[tok::Amp] = JoinLevel;
-    of[tok::Plus] = of[tok::Minus] = SumLevel;
-    of[tok::Times] = of[tok::Divide] = ProductLevel;
-    of[tok::Power] = PowerLevel;
-  }
-};
+  of.fill(NoOperator);
+  of[tok::Or] = of[tok::Xor] = OrLevel;
+  of[tok::And] = AndLevel;
+  of[tok::Equals] = of[tok::Less] = of[tok::Greater] = RelationLevel;
+  of[tok::Amp] = JoinLevel;
+  of[tok::Plus] = of[tok::Minus] = SumLevel;
+  of[tok::Times] = of[tok::Divide] = ProductLevel;
+  of[tok::Power] = PowerLevel;
+  return of;
+}
+constexpr std::array<Level, 256> kOperatorLevel = operatorLevels();
 
 Level operatorLevel(const Token* t) {
-  static const OperatorLevels levels;
-  return t && t->kind == TokKind::Keyword ? levels.of[t->code] : NoOperator;
+  return t && t->kind == TokKind::Keyword ? kOperatorLevel[t->code] : NoOperator;
 }
 
 }  // namespace

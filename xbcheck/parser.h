@@ -17,16 +17,18 @@ namespace xbcheck {
 enum class Kind : uint8_t { Num, Str, Any };
 
 // What an expression or a CALL argument turned out to be.
+// (The flags are bits, so that a Value fits in two registers: every level
+// of an expression hands one back.)
 struct Value {
   Kind kind = Kind::Any;
-  bool constant = false;  // a numeric constant, with its value
+  bool constant : 1 = false;     // a numeric constant, with its value
+  bool emptyString : 1 = false;  // the constant ""
+  bool variable : 1 = false;     // a name or an element: something that can receive a value
+  bool wholeArray : 1 = false;   // A() or A(,) in a CALL
+  bool hash : 1 = false;         // written after "#"
+  bool all : 1 = false;          // the word ALL
+  bool omitted : 1 = false;      // nothing between two commas
   double number = 0;
-  bool emptyString = false;  // the constant ""
-  bool variable = false;     // a name or an element: something that can receive a value
-  bool wholeArray = false;   // A() or A(,) in a CALL
-  bool hash = false;         // written after "#"
-  bool all = false;          // the word ALL
-  bool omitted = false;      // nothing between two commas
 };
 
 // A fault that ends the statement's check.
