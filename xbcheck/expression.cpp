@@ -1,6 +1,7 @@
 // Expressions as the TI reads them, with the kind (number or string) of
 // every part, so that mixed kinds are found before the line runs.
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdint>
 
@@ -26,9 +27,42 @@ bool isRelation(const Token* t) {
          (t->code == tok::Equals || t->code == tok::Less || t->code == tok::Greater);
 }
 
+// The binding levels of the binary operators, loosest first. NOT (between
+// AND and the relations) and a leading sign (at the level of + and -) are
+// prefixes of their level.
+enum Level : int8_t {
+  NoOperator = -1,
+  OrLevel = 0,  // OR XOR
+  AndLevel,
+  NotLevel,
+  RelationLevel,  // = < > and their pairs
+  JoinLevel,      // &
+  SumLevel,       // + -
+  ProductLevel,   // * /
+  PowerLevel,     // ^
+};
+
+constexpr std::array<Level, 256> operatorLevels() {
+  std::array<Level, 256> of{};
+  of.fill(NoOperator);
+  of[tok::Or] = of[tok::Xor] = OrLevel;
+  of[tok::And] = AndLevel;
+  of[tok::Equals] = of[tok::Less] = of[tok::Greater] = RelationLevel;
+  of[tok::Amp] = JoinLevel;
+  of[tok::Plus] = of[tok::Minus] = SumLevel;
+  of[tok::Times] = of[tok::Divide] = ProductLevel;
+  of[tok::Power] = PowerLevel;
+  return of;
+}
+constexpr std::array<Level, 256> kOperatorLevel = operatorLevels();
+
+Level operatorLevel(const Token* t) {
+  return t && t->kind == TokKind::Keyword ? kOperatorLevel[t->code] : NoOperator;
+}
+
 }  // namespace
 
-Value Parser::expression() { return logicalOr(); }
+Value Parser::expression() { return operand(OrLevel); }
 
 Value Parser::numeric(const char* what) {
   Value v = expression();
@@ -42,70 +76,75 @@ Value Parser::string(const char* what) {
   return v;
 }
 
-template <Value (Parser::*operand)()>
-Value Parser::numericOperators(uint8_t op, uint8_t otherOp, const char* fault) {
-  Value left = (this->*operand)();
-  while (at(op) || at(otherOp)) {
+// One loop over the operators instead of one function per level: every
+// operand would otherwise pass through all eight levels. An operator's right
+// side is read at the next tighter level, so operators of one level group
+// from the left, and each pair is judged as soon as its right side is read,
+// in the order a function per level would judge them.
+Value Parser::operand(int minLevel) {
+  Value left;
+  if (minLevel <= NotLevel && at(tok::Not)) {
     next();
-    const Value right = (this->*operand)();
-    if (!isNum(left) || !isNum(right)) mismatch(fault);
-    left = numberValue();
-  }
-  return left;
-}
-
-Value Parser::logicalOr() {
-  return numericOperators<&Parser::logicalAnd>(tok::Or, tok::Xor, "OR and XOR take numbers");
-}
-
-Value Parser::logicalAnd() {
-  return numericOperators<&Parser::logicalNot>(tok::And, tok::And, "AND takes numbers");
-}
-
-Value Parser::logicalNot() {
-  if (accept(tok::Not)) {
-    Value v = logicalNot();
+    const Value v = operand(NotLevel);
     if (!isNum(v)) mismatch("NOT takes a number");
-    return numberValue();
-  }
-  return relation();
-}
-
-Value Parser::relation() {
-  Value left = concatenation();
-  while (isRelation(peek())) {
-    next();
-    // <=, >=, <> are two tokens.
-    if (isRelation(peek()) && !at(tok::Less)) next();
-    Value right = concatenation();
-    if ((left.kind == Kind::Num && right.kind == Kind::Str) || (left.kind == Kind::Str && right.kind == Kind::Num))
-      mismatch("a comparison of a string with a number");
     left = numberValue();
+  } else if (minLevel <= SumLevel && (at(tok::Minus) || at(tok::Plus))) {
+    left = signedTerm();
+  } else {
+    left = primary();
   }
-  return left;
-}
-
-Value Parser::concatenation() {
-  Value left = additive();
-  while (accept(tok::Amp)) {
-    Value right = additive();
-    if (!isStr(left) || !isStr(right)) mismatch("& joins strings");
-    left = Value{};
-    left.kind = Kind::Str;
+  for (;;) {
+    const Level level = operatorLevel(peek());
+    if (level < minLevel) return left;
+    const uint8_t op = next().code;
+    switch (level) {
+      case OrLevel:
+      case AndLevel: {
+        const Value right = operand(level + 1);
+        if (!isNum(left) || !isNum(right)) mismatch(level == OrLevel ? "OR and XOR take numbers" : "AND takes numbers");
+        left = numberValue();
+        break;
+      }
+      case RelationLevel: {
+        // <=, >=, <> are two tokens.
+        if (isRelation(peek()) && !at(tok::Less)) next();
+        const Value right = operand(JoinLevel);
+        if ((left.kind == Kind::Num && right.kind == Kind::Str) || (left.kind == Kind::Str && right.kind == Kind::Num))
+          mismatch("a comparison of a string with a number");
+        left = numberValue();
+        break;
+      }
+      case JoinLevel: {
+        const Value right = operand(SumLevel);
+        if (!isStr(left) || !isStr(right)) mismatch("& joins strings");
+        left = Value{};
+        left.kind = Kind::Str;
+        break;
+      }
+      case SumLevel: {
+        const Value right = operand(ProductLevel);
+        if (!isNum(left) || !isNum(right))
+          mismatch(op == tok::Plus ? "+ takes numbers (& joins strings)" : "- takes numbers");
+        left = numberValue();
+        break;
+      }
+      case ProductLevel: {
+        const Value right = operand(PowerLevel);
+        if (!isNum(left) || !isNum(right)) mismatch("* and / take numbers");
+        left = numberValue();
+        break;
+      }
+      case PowerLevel: {
+        const Value right = (at(tok::Minus) || at(tok::Plus)) ? signedTerm() : primary();
+        if (!isNum(left) || !isNum(right)) mismatch("^ takes numbers");
+        left = numberValue();
+        break;
+      }
+      case NotLevel:
+      case NoOperator:
+        return left;  // not binary operators: never met here
+    }
   }
-  return left;
-}
-
-Value Parser::additive() {
-  Value left = signedTerm();
-  while (at(tok::Plus) || at(tok::Minus)) {
-    const bool plus = at(tok::Plus);
-    next();
-    Value right = multiplicative();
-    if (!isNum(left) || !isNum(right)) mismatch(plus ? "+ takes numbers (& joins strings)" : "- takes numbers");
-    left = numberValue();
-  }
-  return left;
 }
 
 // A sign binds less tightly than ^ and * /: -2^2 is -4.
@@ -113,7 +152,7 @@ Value Parser::signedTerm() {
   if (at(tok::Minus) || at(tok::Plus)) {
     const bool minus = at(tok::Minus);
     next();
-    Value v = multiplicative();
+    Value v = operand(ProductLevel);
     if (!isNum(v)) mismatch("a sign before a string");
     Value out = numberValue();
     if (v.constant) {
@@ -122,21 +161,7 @@ Value Parser::signedTerm() {
     }
     return out;
   }
-  return multiplicative();
-}
-
-Value Parser::multiplicative() {
-  return numericOperators<&Parser::power>(tok::Times, tok::Divide, "* and / take numbers");
-}
-
-Value Parser::power() {
-  Value left = primary();
-  while (accept(tok::Power)) {
-    Value right = (at(tok::Minus) || at(tok::Plus)) ? signedTerm() : primary();
-    if (!isNum(left) || !isNum(right)) mismatch("^ takes numbers");
-    left = numberValue();
-  }
-  return left;
+  return operand(ProductLevel);
 }
 
 void Parser::subscripts() {
@@ -178,7 +203,7 @@ Value Parser::primary() {
     case TokKind::Name:
       if (t.odd) throw Unjudged{};
       // BIN$("hex") is a string constant: it is written out before tokenizing.
-      if (strutil::equalsNoCase(t.text, "BIN$") && at(tok::LParen) && peek(1) &&
+      if (t.text.size() == 4 && strutil::equalsNoCase(t.text, "BIN$") && at(tok::LParen) && peek(1) &&
           peek(1)->kind == TokKind::String && at(tok::RParen, 2)) {
         i_ += 3;
         v.kind = Kind::Str;
@@ -191,13 +216,20 @@ Value Parser::primary() {
     case TokKind::Keyword:
       break;
   }
+  return keywordOperand(t);
+}
+
+// Kept apart from primary(), whose names and numbers are most operands: what
+// a sign, a parenthesis or a function needs would make every call dearer.
+[[gnu::noinline]] Value Parser::keywordOperand(const Token& t) {
+  Value v;
   // A sign after an operator (2*-3, A^-1) applies to the operand after it.
   if (t.code == tok::Minus || t.code == tok::Plus) {
-    const Value operand = power();
-    if (!isNum(operand)) mismatch("a sign before a string");
+    const Value term = operand(PowerLevel);
+    if (!isNum(term)) mismatch("a sign before a string");
     v = numberValue();
-    v.constant = operand.constant;
-    v.number = t.code == tok::Minus ? -operand.number : operand.number;
+    v.constant = term.constant;
+    v.number = t.code == tok::Minus ? -term.number : term.number;
     return v;
   }
   if (t.code == tok::LParen) {

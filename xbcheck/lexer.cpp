@@ -18,10 +18,20 @@ struct SeparatorCodes {
   std::array<uint8_t, 256> code{};
   std::array<bool, 256> isSeparator{};
   std::array<bool, 256> endsWord{};
+  // What a character starts, asked once for each token.
+  enum Start : uint8_t { Word, Blank, Quote, Separator };
+  std::array<Start, 256> starts{};
+  // The keyword byte of each one-character word, -1 for none: most names of
+  // a program are single letters, and the table's look-up costs more than
+  // the rest of the word's lexing.
+  std::array<int16_t, 256> oneCharKeyword{};
   SeparatorCodes() {
     for (int c = 0; c < 256; ++c) {
       isSeparator[c] = utokenize::isSeparator(static_cast<char>(c));
       endsWord[c] = isSeparator[c] || c == ' ' || c == '\t' || c == '"';
+      starts[c] = c == ' ' || c == '\t' ? Blank : c == '"' ? Quote : isSeparator[c] ? Separator : Word;
+      const char ch = static_cast<char>(c);
+      oneCharKeyword[c] = static_cast<int16_t>(utokenize::GETTOKEN(std::string_view(&ch, 1)));
     }
     for (char c : utokenize::SEPERATOR) {
       const int32_t t = utokenize::GETTOKEN(std::string_view(&c, 1));
@@ -34,6 +44,9 @@ const SeparatorCodes& separators() {
   static const SeparatorCodes table;
   return table;
 }
+
+// Most words are names or keywords: their first character already says so.
+bool startsNumber(char c) { return ctype::ISDIGIT(c) || c == '.'; }
 
 bool isNumberWord(std::string_view w) {
   if (w.empty() || !(ctype::ISDIGIT(w[0]) || w[0] == '.')) return false;
@@ -79,26 +92,24 @@ void lexLine(std::string_view s, bool tiBasic, LexedLine& out) {
   size_t lineRefAt = static_cast<size_t>(-1);  // index of the last line number token
   const size_t n = s.size();
   size_t i = 0;
+  // The keyword byte of the last token, 0 when it is no keyword (no keyword
+  // has byte 0): the rules for a word ask it many times.
+  uint8_t previous = 0;
   const auto push = [&](TokKind kind, uint8_t code, size_t from, size_t to, uint32_t bytes) {
-    Token t;
-    t.kind = kind;
-    t.code = code;
-    t.text = s.substr(from, to - from);
-    t.pos = static_cast<uint32_t>(from);
-    t.end = static_cast<uint32_t>(to);
-    out.tokens.push_back(t);
+    previous = kind == TokKind::Keyword ? code : 0;
+    // (from and to lie within the line: no bounds test of substr.)
+    out.tokens.push_back(Token{kind, code, false, std::string_view(s.data() + from, to - from),
+                               static_cast<uint32_t>(from), static_cast<uint32_t>(to)});
     out.tokenBytes += bytes;
-  };
-  const auto previousIs = [&](uint8_t code) {
-    return !out.tokens.empty() && out.tokens.back().kind == TokKind::Keyword && out.tokens.back().code == code;
   };
   while (i < n) {
     const char c = s[i];
-    if (isBlank(c)) {
+    const SeparatorCodes::Start start = seps.starts[static_cast<uint8_t>(c)];
+    if (start == SeparatorCodes::Blank) {
       ++i;
       continue;
     }
-    if (c == '"') {
+    if (start == SeparatorCodes::Quote) {
       size_t j = i + 1;
       bool closed = false;
       while (j < n) {
@@ -119,7 +130,7 @@ void lexLine(std::string_view s, bool tiBasic, LexedLine& out) {
       i = closed ? j + 1 : j;
       continue;
     }
-    if (seps.isSeparator[static_cast<uint8_t>(c)]) {
+    if (start == SeparatorCodes::Separator) {
       if (c == '!' && !tiBasic) {
         out.tokenBytes += static_cast<uint32_t>(n - i);
         return;  // a remark to the end of the line
@@ -136,13 +147,15 @@ void lexLine(std::string_view s, bool tiBasic, LexedLine& out) {
     size_t j = i;
     while (j < n && !seps.endsWord[static_cast<uint8_t>(s[j])]) ++j;
     // 1E-5 is one number: the sign after the E belongs to it.
-    if (j < n && (s[j] == '+' || s[j] == '-') && awaitsExponentSign(s.substr(i, j - i))) {
+    if ((s[j - 1] == 'E' || s[j - 1] == 'e') && j < n && (s[j] == '+' || s[j] == '-') &&
+        awaitsExponentSign(s.substr(i, j - i))) {
       ++j;
       while (j < n && ctype::ISDIGIT(s[j])) ++j;
     }
     const std::string_view word = s.substr(i, j - i);
+    const auto previousIs = [previous](uint8_t code) { return previous == code; };
     const bool afterCall = previousIs(tok::Call) || previousIs(tok::Sub);
-    if (isNumberWord(word)) {
+    if (startsNumber(c) && isNumberWord(word)) {
       // Line numbers take three bytes; the rest of a list after one too.
       const size_t count = out.tokens.size();
       const bool listed = previousIs(tok::Comma) && count >= 2 && lineRefAt == count - 2;
@@ -157,7 +170,9 @@ void lexLine(std::string_view s, bool tiBasic, LexedLine& out) {
       i = j;
       continue;
     }
-    const int32_t code = afterCall ? -1 : utokenize::GETTOKEN(word);
+    const int32_t code = afterCall           ? -1
+                         : word.size() == 1 ? seps.oneCharKeyword[static_cast<uint8_t>(c)]
+                                            : utokenize::GETTOKEN(word);
     if (code >= 0) {
       const uint8_t k = static_cast<uint8_t>(code);
       push(TokKind::Keyword, k, i, j, 1);

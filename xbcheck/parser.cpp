@@ -5,10 +5,6 @@
 
 namespace xbcheck {
 
-void Parser::expect(uint8_t code, const char* what) {
-  if (!accept(code)) syntax(what);
-}
-
 void Parser::expectEnd() {
   if (atEnd()) return;
   const Token& t = *peek();
@@ -16,14 +12,17 @@ void Parser::expectEnd() {
   syntax("unexpected " + std::string(t.kind == TokKind::String ? "string" : std::string(t.text)));
 }
 
-const Token& Parser::name(const char* missing) {
+[[gnu::noinline, gnu::cold]] void Parser::notAName(const char* missing) {
   const Token* t = peek();
   if (!t || atEnd() || t->kind != TokKind::Name) syntax(missing);
-  if (t->odd) throw Unjudged{};
-  return next();
+  throw Unjudged{};  // a name holding a character no name may hold
 }
 
 void Parser::syntax(std::string detail) { throw Fault{TiText::SyntaxError, Severity::Error, std::move(detail)}; }
+
+[[gnu::noinline, gnu::cold]] void Parser::syntax(const char* detail) { syntax(std::string(detail)); }
+
+[[gnu::noinline, gnu::cold]] void Parser::mismatch(const char* detail) { mismatch(std::string(detail)); }
 
 void Parser::mismatch(std::string detail) {
   throw Fault{TiText::StringNumberMismatch, Severity::Error, std::move(detail)};
@@ -31,7 +30,7 @@ void Parser::mismatch(std::string detail) {
 
 void Parser::note(Severity severity, TiText text, std::string detail, When when) {
   if (!callName_.empty()) builtinMessages_.push_back({messages_.size(), callName_});
-  messages_.push_back(Message{xbLine_, std::string(statementText_), severity, text, when, std::move(detail)});
+  messages_.push_back(Message{xbLine_, std::string(statementText()), severity, text, when, std::move(detail)});
 }
 
 void Parser::range(const Value& v, double lo, double hi, const char* what, bool firm) {
@@ -47,19 +46,28 @@ void Parser::event(Shape shape, std::string_view name, int32_t value) {
   // program's statements would be kept for nothing.
   if (shape == Shape::Sub) subSeen_ = true;
   if (shape == Shape::Other && !subSeen_) return;
-  facts_.events.push_back(Event{shape, ifDepth_ > 0, name, value, lineIndex_, statementText_});
+  facts_.events.push_back(Event{shape, ifDepth_ > 0, name, value, lineIndex_, statementText()});
 }
 
 void Parser::setStatementText() {
+  statementStart_ = i_;
+  statementTextKnown_ = false;
+}
+
+std::string_view Parser::statementText() {
+  if (statementTextKnown_) return statementText_;
+  statementTextKnown_ = true;
   const std::vector<Token>& t = *tokens_;
-  size_t k = i_;
-  size_t last = i_;
+  const size_t from = statementStart_;
+  size_t k = from;
+  size_t last = from;
   while (k < t.size() && !(t[k].kind == TokKind::Keyword && t[k].code == tok::DoubleColon)) last = k++;
-  if (i_ >= t.size()) {
+  if (from >= t.size()) {
     statementText_ = {};
-    return;
+    return statementText_;
   }
-  statementText_ = text_.substr(t[i_].pos, t[last].end - t[i_].pos);
+  statementText_ = text_.substr(t[from].pos, t[last].end - t[from].pos);
+  return statementText_;
 }
 
 void Parser::checkLine(const LexedLine& line, std::string_view text, int32_t xbLine, uint32_t lineIndex) {
@@ -82,7 +90,9 @@ void Parser::checkLine(const LexedLine& line, std::string_view text, int32_t xbL
       for (size_t k = eventsBefore; k < facts_.events.size(); ++k)
         if (!facts_.events[k].conditional) return;
       ifDepth_ = 0;
-      event(Shape::Other);
+      // Before the first SUB, event() keeps no "other" statement: asked
+      // here, so the common case costs no call.
+      if (subSeen_) event(Shape::Other);
     };
     // After a fault (or a statement not judged) the rest of the statement is
     // passed over; true when the rest of the line is: inside THEN or ELSE its
@@ -98,7 +108,7 @@ void Parser::checkLine(const LexedLine& line, std::string_view text, int32_t xbL
     };
     try {
       statement();
-      expectEnd();
+      if (!atEnd()) expectEnd();
       recordOther();
     } catch (const Fault& f) {
       note(f.severity, f.text, f.detail, faultWhen_);  // a fault in a built-in's arguments keeps its name

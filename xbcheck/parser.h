@@ -17,16 +17,18 @@ namespace xbcheck {
 enum class Kind : uint8_t { Num, Str, Any };
 
 // What an expression or a CALL argument turned out to be.
+// (The flags are bits, so that a Value fits in two registers: every level
+// of an expression hands one back.)
 struct Value {
   Kind kind = Kind::Any;
-  bool constant = false;  // a numeric constant, with its value
+  bool constant : 1 = false;     // a numeric constant, with its value
+  bool emptyString : 1 = false;  // the constant ""
+  bool variable : 1 = false;     // a name or an element: something that can receive a value
+  bool wholeArray : 1 = false;   // A() or A(,) in a CALL
+  bool hash : 1 = false;         // written after "#"
+  bool all : 1 = false;          // the word ALL
+  bool omitted : 1 = false;      // nothing between two commas
   double number = 0;
-  bool emptyString = false;  // the constant ""
-  bool variable = false;     // a name or an element: something that can receive a value
-  bool wholeArray = false;   // A() or A(,) in a CALL
-  bool hash = false;         // written after "#"
-  bool all = false;          // the word ALL
-  bool omitted = false;      // nothing between two commas
 };
 
 // A fault that ends the statement's check.
@@ -67,29 +69,23 @@ class Parser {
   // The name that must come next; one holding a character no name may hold
   // is not judged.
   const Token& name(const char* missing);
+  [[noreturn]] void notAName(const char* missing);
   [[noreturn]] void syntax(std::string detail);
   [[noreturn]] void mismatch(std::string detail);
+  // For a fixed text: the string is made in the cold call, not in the hot
+  // function that finds the fault.
+  [[noreturn]] void syntax(const char* detail);
+  [[noreturn]] void mismatch(const char* detail);
   // A finding that does not end the statement's check.
   void note(Severity severity, TiText text, std::string detail, When when = When::LineRuns);
   void range(const Value& v, double lo, double hi, const char* what, bool firm);
 
-  // One level of numeric operators: operands joined by `op` or `otherOp`,
-  // all of them numbers, else `fault`.
-  // (The operand is a template argument so that the levels inline into one
-  // another: every operand of every expression passes through all of them.)
-  template <Value (Parser::*operand)()>
-  Value numericOperators(uint8_t op, uint8_t otherOp, const char* fault);
-  // Expression levels, lowest binding first.
-  Value logicalOr();
-  Value logicalAnd();
-  Value logicalNot();
-  Value relation();
-  Value concatenation();
-  Value additive();
-  Value multiplicative();
-  Value signedTerm();
-  Value power();
+  // An expression of the operators that bind at least as tightly as
+  // `minLevel` (the levels are in expression.cpp).
+  Value operand(int minLevel);
+  Value signedTerm();  // a sign before a product, or the product
   Value primary();
+  Value keywordOperand(const Token& t);  // a sign, a parenthesis or a function
   Value function(const Token& t);
   void subscripts();
 
@@ -117,7 +113,10 @@ class Parser {
   void defStatement();
   void subStatement();
   void event(Shape shape, std::string_view name = {}, int32_t value = -1);
+  // The statement's text is wanted only by a message or a recorded fact,
+  // so it is found when first asked for, not for every statement.
   void setStatementText();
+  std::string_view statementText();
 
   // Built-in subprograms: true when `name` is one (and its arguments were checked).
   bool builtinCall(std::string_view name, const std::vector<Value>& args, bool parenthesised);
@@ -134,6 +133,8 @@ class Parser {
   When faultWhen_ = When::LineRuns;  // when the TI finds a fault of the current statement
   std::string_view text_;
   std::string_view statementText_;
+  size_t statementStart_ = 0;  // token index where the current statement starts
+  bool statementTextKnown_ = false;
   int32_t xbLine_ = 0;
   uint32_t lineIndex_ = 0;
   bool subSeen_ = false;  // a SUB statement was met
@@ -172,6 +173,17 @@ inline bool Parser::accept(uint8_t code) {
   if (!at(code)) return false;
   ++i_;
   return true;
+}
+
+inline const Token& Parser::name(const char* missing) {
+  const Token* t = peek();
+  if (!t || atEnd() || t->kind != TokKind::Name || t->odd) notAName(missing);
+  ++i_;
+  return *t;
+}
+
+inline void Parser::expect(uint8_t code, const char* what) {
+  if (!accept(code)) syntax(what);
 }
 
 inline const Token& Parser::next() {

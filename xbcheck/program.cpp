@@ -1,14 +1,16 @@
 #include "xbcheck/program.h"
 
-#include <algorithm>
-
 #include "common/ctype.h"
 
 namespace xbcheck {
 
 void readLines(std::string_view text, std::vector<ProgramLine>& out) {
   out.clear();
-  out.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+  // A plain loop, which the compiler turns into vector compares; std::count
+  // here goes a character at a time.
+  size_t newlines = 0;
+  for (const char c : text) newlines += c == '\n';
+  out.reserve(newlines + 1);
   size_t at = 0;
   while (at < text.size()) {
     size_t end = text.find('\n', at);

@@ -37,7 +37,7 @@ void Parser::lineNumber(bool restore) {
     note(Severity::Warning, TiText::BadLineNumber, "line numbers run from 1 to 32767");
     return;
   }
-  facts_.jumps.push_back(JumpRef{static_cast<int32_t>(v), restore, lineIndex_, statementText_});
+  facts_.jumps.push_back(JumpRef{static_cast<int32_t>(v), restore, lineIndex_, statementText()});
 }
 
 void Parser::statement() {
@@ -515,7 +515,7 @@ void Parser::callStatement() {
   }
   if (!atEnd()) expectEnd();
   if (builtinCall(subprogram.text, args, parenthesised)) return;
-  facts_.calls.push_back(CallRef{subprogram.text, static_cast<int32_t>(args.size()), lineIndex_, statementText_});
+  facts_.calls.push_back(CallRef{subprogram.text, static_cast<int32_t>(args.size()), lineIndex_, statementText()});
 }
 
 Value Parser::callArgument() {

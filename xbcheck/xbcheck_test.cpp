@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -156,6 +157,42 @@ TEST(XbCheck, EachFaultyLineGivesItsMessage) {
     const std::vector<Message> ms = check(c.program);
     ASSERT_EQ(ms.size(), 1u) << all(ms);
     EXPECT_TRUE(strutil::startsWith(format(ms[0]), c.message)) << all(ms);
+  }
+}
+
+// Which operator refuses a mix of strings and numbers follows from how tightly
+// each binds: the tighter pair is judged first, and a clean reading gives no
+// message at all.
+TEST(XbCheck, MixedKindsAreJudgedInBindingOrder) {
+  struct Binding {
+    const char* line;
+    const char* detail;  // "" for no message
+  };
+  const Binding kBindings[] = {
+      {"10 A=B$*2+C$", "* and / take numbers"},
+      {"10 A=1+B$*2", "* and / take numbers"},
+      {"10 A=-B$^2", "^ takes numbers"},
+      {"10 A=2^-B$*3", "* and / take numbers"},
+      {"10 A$=-\"X\"&B$", "a sign before a string"},
+      {"10 A=NOT B$&C$", "NOT takes a number"},
+      {"10 A$=B$&1+2", "& joins strings"},
+      {"10 A=1-B$", "- takes numbers"},
+      {"10 A=1+B$", "+ takes numbers (& joins strings)"},
+      {"10 A=B$<>1", "a comparison of a string with a number"},
+      {"10 A=1 OR B$", "OR and XOR take numbers"},
+      {"10 A=B$ AND 1", "AND takes numbers"},
+      {"10 A=NOT B$=C$", ""},
+      {"10 A=1 AND B$=C$", ""},
+      {"10 A=B$=C$ OR 1", ""},
+  };
+  for (const Binding& b : kBindings) {
+    const std::string out = all(check(b.line));
+    if (*b.detail == '\0') {
+      EXPECT_EQ(out, "") << b.line;
+    } else {
+      EXPECT_NE(out.find(std::string("(") + b.detail + "; "), std::string::npos) << b.line << "\n" << out;
+      EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << b.line << "\n" << out;
+    }
   }
 }
 
