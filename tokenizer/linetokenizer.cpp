@@ -537,8 +537,9 @@ bool convertStatement(AtomList& atoms, int n, const std::optional<Remark>& remar
         atom = {};
       }
     }
-    // C6 blank and cleared atoms drop out.
-    if (isBlank(atom)) continue;
+    // C6 blank and cleared atoms drop out. An atom that starts with a
+    // printing character is not blank, and most atoms do.
+    if (atom.empty() || (static_cast<uint8_t>(atom[0]) <= ' ' && isBlank(atom))) continue;
 
     // C7 the atom becomes its bytes; the rules look back at the bytes the
     // two atoms before it became: how many and the first one.
