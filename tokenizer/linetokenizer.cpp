@@ -642,7 +642,11 @@ size_t tokenEnd(const std::string& t, size_t j) {
 void checkUnresolved(const TLine& line) {
   const std::string& t = line.Tokens;
   for (size_t j = 0; j + 1 < t.size(); j = tokenEnd(t, j)) {
+    // The bytes of names are neither stops nor keywords: a name is passed
+    // over whole.
+    while (static_cast<uint8_t>(t[j]) < 0x80 && j + 2 < t.size()) ++j;
     const uint8_t b = static_cast<uint8_t>(t[j]);
+    if (b < 0x80) return;
     if (b == kTokBang || b == kTokRem || b == kTokData || b == kTokImage) return;
     const bool expectsLine = b == kTokElse || b == kTokGoto || b == kTokGosub ||
                              b == kTokRestore || b == kTokThen || b == kTokUsing;

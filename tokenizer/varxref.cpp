@@ -63,8 +63,11 @@ class SlotIndex {
     int slot = 0;  // 0: empty
   };
   // Names are a few characters: comparing them here costs less than a call.
+  // Names of one length in a program often differ only in their last
+  // characters (X1, X2; SCORE10, SCORE11), so the last is compared first.
   static bool sameName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
+    if (!a.empty() && a.back() != b.back()) return false;
     for (size_t i = 0; i < a.size(); ++i)
       if (a[i] != b[i]) return false;
     return true;
