@@ -676,9 +676,11 @@ void convertLine(TLine& line) {
   std::optional<Remark> remark;
   enum class Kind { Statement, Data, Image } kind = Kind::Statement;
   try {
-    const std::string_view word = firstWord(s);
     // DATA and IMAGE take the rest of the line as their own operand, so the
-    // general atomizing (and its atom limit) does not apply to them.
+    // general atomizing (and its atom limit) does not apply to them. Only a
+    // line starting with D or I can be one: the others skip reading the word.
+    const char first = s.empty() ? '\0' : ctype::TOUPPER(s[0]);
+    const std::string_view word = first == 'D' || first == 'I' ? firstWord(s) : std::string_view();
     if (equalsUpper(word, "DATA") || equalsUpper(word, "IMAGE")) {
       kind = word.size() == 4 ? Kind::Data : Kind::Image;
       if (hasBinCall(s)) {
