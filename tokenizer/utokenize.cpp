@@ -96,6 +96,7 @@ int32_t refuseClashingOutputs(const std::string& xbFile, const std::string& prog
 
 void setLogVerbosity(int32_t verbosity) {
   TRACELINES = verbosity >= 5;
+  LISTVARS = verbosity >= 3;
 }
 
 int32_t TOKENIZE(const std::string& xbFile, const std::string& programFile, const std::string& mergeFile,
