@@ -174,9 +174,18 @@ std::string hex2(uint8_t b) {
 
 // True when the text holds BIN$(" in any letter case: most lines do not, and
 // they are spared the expansion's work.
+// Lines hold many string names (A$): each "$" is found by memchr and the two
+// characters after it are tested in place.
 bool hasBinCall(std::string_view s) {
-  for (size_t p = s.find("$(\""); p != std::string_view::npos; p = s.find("$(\"", p + 1))
-    if (p >= 3 && equalsUpper(s.substr(p - 3, 3), "BIN")) return true;
+  if (s.size() < 6) return false;
+  const char* const begin = s.data();
+  const char* const last = begin + s.size() - 2;  // a "$" from here on has no room for ("
+  for (const char* p = begin + 3; p < last;) {
+    p = static_cast<const char*>(std::memchr(p, '$', static_cast<size_t>(last - p)));
+    if (p == nullptr) return false;
+    if (p[1] == '(' && p[2] == '"' && equalsUpper(std::string_view(p - 3, 3), "BIN")) return true;
+    ++p;
+  }
   return false;
 }
 
