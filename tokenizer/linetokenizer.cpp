@@ -237,14 +237,17 @@ bool awaitsExponentSign(std::string_view atom) {
 // Digits, ".", an E that is not first, and a sign directly after such an E.
 // Lower-case e counts too: the atom is emitted in upper case.
 bool isNumeric(std::string_view atom) {
-  for (size_t i = 0; i < atom.size(); ++i) {
+  // Most atoms are names and separators: their first character rules them
+  // out before the loop.
+  if (atom.empty() || !(ctype::ISDIGIT(atom[0]) || atom[0] == '.')) return false;
+  for (size_t i = 1; i < atom.size(); ++i) {
     const char c = atom[i];
     if (ctype::ISDIGIT(c) || c == '.') continue;
     if ((c == 'E' || c == 'e') && i > 0) continue;
     if ((c == '+' || c == '-') && i > 1 && (atom[i - 1] == 'E' || atom[i - 1] == 'e')) continue;
     return false;
   }
-  return !atom.empty();
+  return true;
 }
 
 // The value of a numeric atom used as a line reference: its leading digits.
