@@ -1,7 +1,5 @@
 #include "tokenizer/keywords.h"
 
-#include <cstring>
-
 #include "common/ctype.h"
 #include "common/strutil.h"
 
@@ -120,13 +118,21 @@ int32_t GETTOKEN(std::string_view word) {
   const Lookup& table = lookup();
   if (length == 1) return table.byChar[static_cast<uint8_t>(ctype::TOUPPER(trimmed[0]))];
   if (!(table.firstsByLength[length] & firstBit(ctype::TOUPPER(trimmed[0])))) return -1;
+  // The word is upper-cased and hashed in one pass (the hash of hashOf), and
+  // compared in place: keywords are a few characters, less than a call costs.
   char upper[kLongestKeyword];
-  for (size_t i = 0; i < length; ++i) upper[i] = ctype::TOUPPER(trimmed[i]);
-  for (size_t slot = hashOf(std::string_view(upper, length)) % kSlots; table.byHash[slot].keyword;
-       slot = (slot + 1) % kSlots) {
+  uint32_t h = 2166136261u;
+  for (size_t i = 0; i < length; ++i) {
+    upper[i] = ctype::TOUPPER(trimmed[i]);
+    h = (h ^ static_cast<uint8_t>(upper[i])) * 16777619u;
+  }
+  for (size_t slot = h % kSlots; table.byHash[slot].keyword; slot = (slot + 1) % kSlots) {
     const Slot& entry = table.byHash[slot];
+    if (entry.length != length) continue;
     const TKeyword& keyword = KEYWORDS[entry.keyword - 1u];
-    if (entry.length == length && std::memcmp(keyword.Keyword, upper, length) == 0) return keyword.Token;
+    size_t i = 0;
+    while (i < length && keyword.Keyword[i] == upper[i]) ++i;
+    if (i == length) return keyword.Token;
   }
   return -1;
 }

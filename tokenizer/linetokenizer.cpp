@@ -174,9 +174,18 @@ std::string hex2(uint8_t b) {
 
 // True when the text holds BIN$(" in any letter case: most lines do not, and
 // they are spared the expansion's work.
+// Lines hold many string names (A$): each "$" is found by memchr and the two
+// characters after it are tested in place.
 bool hasBinCall(std::string_view s) {
-  for (size_t p = s.find("$(\""); p != std::string_view::npos; p = s.find("$(\"", p + 1))
-    if (p >= 3 && equalsUpper(s.substr(p - 3, 3), "BIN")) return true;
+  if (s.size() < 6) return false;
+  const char* const begin = s.data();
+  const char* const last = begin + s.size() - 2;  // a "$" from here on has no room for ("
+  for (const char* p = begin + 3; p < last;) {
+    p = static_cast<const char*>(std::memchr(p, '$', static_cast<size_t>(last - p)));
+    if (p == nullptr) return false;
+    if (p[1] == '(' && p[2] == '"' && equalsUpper(std::string_view(p - 3, 3), "BIN")) return true;
+    ++p;
+  }
   return false;
 }
 
@@ -228,14 +237,17 @@ bool awaitsExponentSign(std::string_view atom) {
 // Digits, ".", an E that is not first, and a sign directly after such an E.
 // Lower-case e counts too: the atom is emitted in upper case.
 bool isNumeric(std::string_view atom) {
-  for (size_t i = 0; i < atom.size(); ++i) {
+  // Most atoms are names and separators: their first character rules them
+  // out before the loop.
+  if (atom.empty() || !(ctype::ISDIGIT(atom[0]) || atom[0] == '.')) return false;
+  for (size_t i = 1; i < atom.size(); ++i) {
     const char c = atom[i];
     if (ctype::ISDIGIT(c) || c == '.') continue;
     if ((c == 'E' || c == 'e') && i > 0) continue;
     if ((c == '+' || c == '-') && i > 1 && (atom[i - 1] == 'E' || atom[i - 1] == 'e')) continue;
     return false;
   }
-  return !atom.empty();
+  return true;
 }
 
 // The value of a numeric atom used as a line reference: its leading digits.
@@ -537,8 +549,9 @@ bool convertStatement(AtomList& atoms, int n, const std::optional<Remark>& remar
         atom = {};
       }
     }
-    // C6 blank and cleared atoms drop out.
-    if (isBlank(atom)) continue;
+    // C6 blank and cleared atoms drop out. An atom that starts with a
+    // printing character is not blank, and most atoms do.
+    if (atom.empty() || (static_cast<uint8_t>(atom[0]) <= ' ' && isBlank(atom))) continue;
 
     // C7 the atom becomes its bytes; the rules look back at the bytes the
     // two atoms before it became: how many and the first one.
@@ -641,7 +654,11 @@ size_t tokenEnd(const std::string& t, size_t j) {
 void checkUnresolved(const TLine& line) {
   const std::string& t = line.Tokens;
   for (size_t j = 0; j + 1 < t.size(); j = tokenEnd(t, j)) {
+    // The bytes of names are neither stops nor keywords: a name is passed
+    // over whole.
+    while (static_cast<uint8_t>(t[j]) < 0x80 && j + 2 < t.size()) ++j;
     const uint8_t b = static_cast<uint8_t>(t[j]);
+    if (b < 0x80) return;
     if (b == kTokBang || b == kTokRem || b == kTokData || b == kTokImage) return;
     const bool expectsLine = b == kTokElse || b == kTokGoto || b == kTokGosub ||
                              b == kTokRestore || b == kTokThen || b == kTokUsing;
@@ -671,9 +688,11 @@ void convertLine(TLine& line) {
   std::optional<Remark> remark;
   enum class Kind { Statement, Data, Image } kind = Kind::Statement;
   try {
-    const std::string_view word = firstWord(s);
     // DATA and IMAGE take the rest of the line as their own operand, so the
-    // general atomizing (and its atom limit) does not apply to them.
+    // general atomizing (and its atom limit) does not apply to them. Only a
+    // line starting with D or I can be one: the others skip reading the word.
+    const char first = s.empty() ? '\0' : ctype::TOUPPER(s[0]);
+    const std::string_view word = first == 'D' || first == 'I' ? firstWord(s) : std::string_view();
     if (equalsUpper(word, "DATA") || equalsUpper(word, "IMAGE")) {
       kind = word.size() == 4 ? Kind::Data : Kind::Image;
       if (hasBinCall(s)) {

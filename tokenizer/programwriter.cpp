@@ -47,28 +47,32 @@ size_t imageLength() {
   return length;
 }
 
-// Writes the image (imageLength() bytes) at `image`, so that the files can
-// have it made in their own buffer instead of copying it there.
-void putImage(char* image, uint16_t top) {
+// Writes the image (`length` bytes, as imageLength() says) at `image`, so
+// that the files can have it made in their own buffer instead of copying it
+// there.
+void putImage(char* image, size_t length, uint16_t top) {
   const int32_t n = MAXL;
-  // The last line of the text lies lowest in memory, so it comes first.
+  // The last line of the text lies lowest in memory, so it comes first. The
+  // image's last byte lies at the top address, so a byte's address follows
+  // from its place in the image: each table entry gets its line's address in
+  // the same pass that copies the line.
+  const int32_t base = static_cast<int32_t>(top) - static_cast<int32_t>(length) + 1;
   size_t at = 8 + 4 * static_cast<size_t>(n);
   for (int32_t i = n; i >= 1; --i) {
     const TLine& line = PRG[i];
-    const size_t entry = static_cast<size_t>(n - i);
+    const size_t entry = 8 + 4 * static_cast<size_t>(n - i);
+    // The entry points at the line's first token, past its length byte.
+    putWord(image, entry + 2, static_cast<uint16_t>(base + static_cast<int32_t>(at) + 1));
     image[at++] = static_cast<char>(line.Tokens.size() + 1);
     std::memcpy(image + at, line.Tokens.data(), line.Tokens.size());
     at += line.Tokens.size();
     image[at++] = '\0';
-    putWord(image, 8 + 4 * entry, static_cast<uint16_t>(line.LineNr));
+    putWord(image, entry, static_cast<uint16_t>(line.LineNr));
   }
-  // Line 1 ends at the top address, each further line directly below.
-  int32_t a = top;
-  for (int32_t i = 1; i <= n; ++i) {
-    a -= static_cast<int32_t>(PRG[i].Tokens.size() + 2);
-    putWord(image, 8 + 4 * static_cast<size_t>(n - i) + 2, static_cast<uint16_t>(a + 2));
-  }
-  if (a - 4 * n + 1 < 0) throw std::runtime_error("Program does not fit below the top address");
+  // Below line n's table entry there must be room for the table (4 bytes a
+  // line) and the byte below it.
+  const int32_t lowest = static_cast<int32_t>(top) - static_cast<int32_t>(length - 8 - 4 * static_cast<size_t>(n));
+  if (lowest - 4 * n + 1 < 0) throw std::runtime_error("Program does not fit below the top address");
   const uint16_t firstAddr = wordAt(image, 10);
   putWord(image, 6, top);
   putWord(image, 4, static_cast<uint16_t>(firstAddr - 4 * n - 1));
@@ -87,7 +91,7 @@ void putHeader(std::string& out, const fiadheader::TTIFilesHeader& header) {
 std::string programFormat(uint16_t top) {
   const size_t l = imageLength();
   std::string out(fiadheader::kHeaderSize + (l / 256 + 1) * 256, '\0');
-  putImage(out.data() + fiadheader::kHeaderSize, top);
+  putImage(out.data() + fiadheader::kHeaderSize, l, top);
   putHeader(out, fiadheader::makeTIFilesHeader(static_cast<uint16_t>(l / 256 + 1), fiadheader::kFlagProgram, 0,
                                                static_cast<uint8_t>(l % 256), 0, 0));
   return out;
@@ -109,7 +113,7 @@ std::string longFormat(uint16_t top) {
   const size_t records = kHeader + kSector;
   std::string out(kHeader + static_cast<size_t>(sectors) * kSector, '\0');
   char* const buf = out.data();
-  putImage(buf + records + 1 - 8, top);
+  putImage(buf + records + 1 - 8, l, top);
   say(WRITELOG, 2, "Info: Program too large for VDP RAM, use Long Format for CPU RAM");
   say(WRITELOG, 2, "      Program requires 32k Extension to load.");
 
@@ -153,8 +157,9 @@ bool usesLongFormat() {
 }
 
 std::string buildProgramImage(uint16_t top) {
-  std::string image(imageLength(), '\0');
-  putImage(image.data(), top);
+  const size_t l = imageLength();
+  std::string image(l, '\0');
+  putImage(image.data(), l, top);
   return image;
 }
 

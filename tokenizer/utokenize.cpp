@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <filesystem>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -47,30 +48,44 @@ std::string withCause(const std::string& failure, const std::string& cause) {
 
 // An output that is also an input or another output would destroy that
 // file. Returns the failing step's code after logging its error, or 0.
+// Each name is looked up in the file system at most once, however many
+// others it is compared with.
 int32_t refuseClashingOutputs(const std::string& xbFile, const std::string& programFile,
                               const std::string& mergeFile, const std::string& xrefFile) {
+  enum Name { kXb, kXref, kProgram, kMerge, kNames };
+  const std::string* const names[kNames] = {&xbFile, &xrefFile, &programFile, &mergeFile};
+  std::optional<std::filesystem::path> currentDir;
+  std::optional<fileutil::FileIdentity> ids[kNames];
+  const auto identity = [&](Name n) -> const fileutil::FileIdentity& {
+    if (!ids[n]) {
+      if (!currentDir) {
+        std::error_code ec;
+        currentDir = std::filesystem::current_path(ec);  // empty when the folder is gone
+      }
+      ids[n] = fileutil::fileIdentity(*names[n], *currentDir);
+    }
+    return *ids[n];
+  };
   const struct {
-    const std::string& output;
+    Name output;
     int32_t rc;
     const char* error;
-    std::vector<std::pair<const std::string*, const char*>> others;
+    std::vector<std::pair<Name, const char*>> others;
   } steps[] = {
-      {mergeFile,
+      {kMerge,
        30,
        "Error writing MERGE-File ",
-       {{&xbFile, "the XB text file"}, {&xrefFile, "the X-Ref file"}, {&programFile, "the PROGRAM-File"}}},
-      {programFile,
-       40,
-       "Error writing PROGRAM-File ",
-       {{&xbFile, "the XB text file"}, {&xrefFile, "the X-Ref file"}}},
-      {xrefFile, 50, "Error writing variable X-Ref file ", {{&xbFile, "the XB text file"}}},
+       {{kXb, "the XB text file"}, {kXref, "the X-Ref file"}, {kProgram, "the PROGRAM-File"}}},
+      {kProgram, 40, "Error writing PROGRAM-File ", {{kXb, "the XB text file"}, {kXref, "the X-Ref file"}}},
+      {kXref, 50, "Error writing variable X-Ref file ", {{kXb, "the XB text file"}}},
   };
   for (const auto& step : steps) {
-    if (step.output.empty()) continue;
+    const std::string& output = *names[step.output];
+    if (output.empty()) continue;
     for (const auto& [other, what] : step.others) {
-      if (other->empty() || !fileutil::sameFile(step.output, *other)) continue;
-      say(WRITELOG, 0,
-          withCause(step.error + step.output, step.output + " is also " + what + "; nothing is written"));
+      if (names[other]->empty()) continue;
+      if (output != *names[other] && !fileutil::sameFile(identity(step.output), identity(other))) continue;
+      say(WRITELOG, 0, withCause(step.error + output, output + " is also " + what + "; nothing is written"));
       return step.rc;
     }
   }
@@ -81,6 +96,7 @@ int32_t refuseClashingOutputs(const std::string& xbFile, const std::string& prog
 
 void setLogVerbosity(int32_t verbosity) {
   TRACELINES = verbosity >= 5;
+  LISTVARS = verbosity >= 3;
 }
 
 int32_t TOKENIZE(const std::string& xbFile, const std::string& programFile, const std::string& mergeFile,

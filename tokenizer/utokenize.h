@@ -23,7 +23,8 @@ namespace utokenize {
 // 21 the conversion logged errors (no file is written, so the files of the
 // last good build stay), 30 MERGE, 40 PROGRAM, 50 cross-reference write.
 // The highest log level the caller shows (0..5). Below 5 the per-line trace
-// is not built, which halves the work of a run; the default builds it.
+// is not built, which halves the work of a run, and below 3 neither is the
+// variable list; the default builds both.
 void setLogVerbosity(int32_t verbosity);
 
 int32_t TOKENIZE(const std::string& xbFile, const std::string& programFile, const std::string& mergeFile,

@@ -271,6 +271,29 @@ TEST_F(Tokenize, QuietLogWritesTheSameFilesWithoutTheTrace) {
   EXPECT_LT(log.count(5), traced);
 }
 
+// A log that shows less than level 3 is not given the variable list, but a
+// list line it counts as an error (a name that reads as "ERROR") still
+// fails the run, whatever the log shows.
+TEST_F(Tokenize, QuietLogStillCountsAVariableListLineThatReadsAsAnError) {
+  const struct {
+    const char* text;
+    int32_t rc;
+  } cases[] = {
+      {"10 ERROR$=\"A\"\n", 21},
+      {"10 ERRORS=1\n", 0},
+      {"10 EXX=1::ERROR1=2\n", 0},
+  };
+  for (const auto& c : cases) {
+    for (int32_t verbosity : {5, 3, 2, 0}) {
+      log.entries.clear();
+      setLogVerbosity(verbosity);
+      EXPECT_EQ(run(c.text), c.rc) << c.text << verbosity;
+      EXPECT_EQ(log.has(3, "Variable Cross-Reference"), verbosity >= 3) << c.text << verbosity;
+    }
+  }
+  setLogVerbosity(5);
+}
+
 TEST_F(Tokenize, StrangeLinesAreWarningsOnly) {
   EXPECT_EQ(run("10 PRINT\nPRINT\n20 END\n"), 0);
   EXPECT_TRUE(log.has(1, "Line 2is strange [PRINT]"));

@@ -6,10 +6,10 @@
 #include <iterator>
 #include <optional>
 #include <stdexcept>
-#include <unordered_map>
 
 #include "common/fileutil.h"
 #include "common/strutil.h"
+#include "common/ulog.h"
 #include "tokenizer/runlog.h"
 
 namespace utokenize {
@@ -19,44 +19,75 @@ constinit LazyTable<TVarRef, kMaxVars + 1> VLIST;
 namespace {
 
 // Where each name stands in VLIST, so that a long program with many names
-// finds them without searching the table. VLIST may be changed around it
-// (it is cleared, or filled with short names): an entry is used only when
-// the record still holds that name, and a name not found is searched for.
-// The names are looked up as views, so a lookup makes no string.
-// Names are short: a byte-wise hash is cheaper than the library's.
-struct NameHash {
-  using is_transparent = void;
-  size_t operator()(std::string_view s) const {
+// finds them without searching the table: an open-addressed table of the
+// names' hashes and their VLIST indexes, no string kept. VLIST may be
+// changed around it (it is cleared, or filled with short names): an entry is
+// used only when its record still holds the name looked up, and a name not
+// found is searched for in VLIST and entered.
+class SlotIndex {
+ public:
+  // Names are short: a byte-wise hash is cheaper than the library's.
+  static uint32_t hashOf(std::string_view s) {
     uint32_t h = 2166136261u;
     for (char c : s) h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
     return h;
   }
-};
-using SlotMap = std::unordered_map<std::string, int, NameHash, std::equal_to<>>;
-SlotMap& slotOf() {
-  static SlotMap slots;
-  return slots;
-}
+  // The VLIST index an entry gives `key`, 0 for none.
+  int find(std::string_view key) const {
+    if (entries_.empty()) return 0;
+    if (sameName(VLIST[last_].Name, key)) return last_;
+    const uint32_t h = hashOf(key);
+    for (size_t at = h & mask(); entries_[at].slot != 0; at = (at + 1) & mask()) {
+      const Entry& e = entries_[at];
+      if (e.hash == h && sameName(VLIST[e.slot].Name, key)) return last_ = e.slot;
+    }
+    return 0;
+  }
+  void add(uint32_t h, int slot) {
+    // At most half full, so that a probe soon meets an empty entry.
+    if (2 * (used_ + 1) > entries_.size()) grow();
+    size_t at = h & mask();
+    while (entries_[at].slot != 0) at = (at + 1) & mask();
+    entries_[at] = {h, slot};
+    ++used_;
+    last_ = slot;
+  }
+  void clear() {
+    entries_.clear();
+    used_ = 0;
+    last_ = 0;
+  }
 
-// The name looked up last and what slotOf() gave for it: a name is often
-// met again at once (X=X+1). Valid while slotOf() is not changed.
-struct LastLookup {
-  std::string key;
-  int slot = 0;
-  bool valid = false;
+ private:
+  struct Entry {
+    uint32_t hash = 0;
+    int slot = 0;  // 0: empty
+  };
+  // Names are a few characters: comparing them here costs less than a call.
+  // Names of one length in a program often differ only in their last
+  // characters (X1, X2; SCORE10, SCORE11), so the last is compared first.
+  static bool sameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    if (!a.empty() && a.back() != b.back()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+      if (a[i] != b[i]) return false;
+    return true;
+  }
+  size_t mask() const { return entries_.size() - 1; }
+  void grow() {
+    std::vector<Entry> old = std::move(entries_);
+    entries_.assign(old.empty() ? 64 : 2 * old.size(), Entry{});
+    used_ = 0;
+    for (const Entry& e : old)
+      if (e.slot != 0) add(e.hash, e.slot);
+  }
+  std::vector<Entry> entries_;
+  size_t used_ = 0;
+  // The index found last: a name is often met again soon (X=X+1, A(I)=A(I)).
+  mutable int last_ = 0;
 };
-LastLookup& lastLookup() {
-  static LastLookup last;
-  return last;
-}
-
-// Names are a few characters: comparing them here costs less than a call.
-bool sameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (a[i] != b[i]) return false;
-  return true;
-}
+constinit SlotIndex theSlotIndex;
+SlotIndex& slotIndex() { return theSlotIndex; }
 
 // Adds `lineNr` to the ascending list `nrs`; false when it is there already.
 // The conversion meets the lines in ascending order, so the new number
@@ -83,22 +114,14 @@ int varCount() {
 
 void clearVars() {
   VLIST.clear();
-  slotOf().clear();
-  lastLookup().valid = false;
+  slotIndex().clear();
 }
 
 const std::string& noteVar(std::string_view name, int32_t lineNr) {
   const std::string_view key = name.substr(0, kMaxVarName);
-  int slot = 0;
-  LastLookup& last = lastLookup();
-  if (last.valid && sameName(last.key, key) && sameName(VLIST[last.slot].Name, key)) {
-    slot = last.slot;
-  } else if (auto known = slotOf().find(key); known != slotOf().end() && VLIST[known->second].Name == key) {
-    slot = known->second;
-    last.key = key;
-    last.slot = slot;
-    last.valid = true;
-  } else {
+  SlotIndex& index = slotIndex();
+  int slot = index.find(key);
+  if (slot == 0) {
     for (int i = 1; i <= kMaxVars; ++i) {
       if (VLIST[i].Name == key) {
         slot = i;
@@ -111,22 +134,16 @@ const std::string& noteVar(std::string_view name, int32_t lineNr) {
       }
     }
     if (slot == 0) throw std::runtime_error("Too many variables (more than 32767 names)");
-    if (known != slotOf().end())
-      known->second = slot;
-    else
-      slotOf().emplace(key, slot);
-    last.key = key;
-    last.slot = slot;
-    last.valid = true;
+    index.add(SlotIndex::hashOf(key), slot);
   }
   TVarRef& r = VLIST[slot];
   // A name used on every line of a long program has a long list: the
   // once-only test looks the number up instead of searching the text.
   if (addLineNr(r.LineNrs, lineNr)) {
     char text[16] = {',', ' '};
-    const auto [end, ec] = std::to_chars(text + 2, std::end(text), lineNr);
-    const size_t skip = r.Lines.empty() ? 2 : 0;
-    r.Lines.append(text + skip, end);
+    const char* const end = std::to_chars(text + 2, std::end(text), lineNr).ptr;
+    const char* const from = r.Lines.empty() ? text + 2 : text;
+    r.Lines.append(from, static_cast<size_t>(end - from));
   }
   return r.Short;
 }
@@ -192,7 +209,20 @@ int32_t writeVarXRef(const std::string& fileName, const TLOGPROC& log) {
   return 0;
 }
 
+bool LISTVARS = true;
+
 void logVarList(const TLOGPROC& log) {
+  if (!LISTVARS) {
+    // The log shows none of the list, but counts a line that starts like an
+    // error message (a name such as ERROR$) as an error: those lines are
+    // still given to it, and only they are made.
+    for (int i = 1; i <= kMaxVars && !VLIST[i].Name.empty(); ++i) {
+      const std::string& name = VLIST[i].Name;
+      if (name[0] != 'E' || !ulog::isErrorMessage(strutil::padRight(name.substr(0, 6), 6))) continue;
+      say(log, 3, varRefLine(VLIST[i]));
+    }
+    return;
+  }
   say(log, 3, "Variable Cross-Reference");
   for (int i = 1; i <= kMaxVars && !VLIST[i].Name.empty(); ++i) say(log, 3, varRefLine(VLIST[i]));
   say(log, 3, "");
