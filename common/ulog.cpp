@@ -1,12 +1,14 @@
 #include "common/ulog.h"
 
-#include "common/ctype.h"
-
 namespace ulog {
 
 bool isErrorMessage(const std::string& message) {
   if (message.compare(0, 5, "ERROR") != 0 && message.compare(0, 5, "Error") != 0) return false;
-  return message.size() == 5 || !ctype::ISALNUM(static_cast<unsigned char>(message[5]));
+  // The word, then a colon, a blank or nothing, as every error message has
+  // it ("ERROR: ...", "ERROR in ...", "Error opening ..."). A line of the
+  // variable list for a name such as ERROR$ or ERROR_1 is no message: read as
+  // one, it failed the build of a sound program.
+  return message.size() == 5 || message[5] == ':' || message[5] == ' ';
 }
 
 void LogWriter::showUncounted(int32_t level, const std::string& message) {

@@ -15,8 +15,8 @@ namespace ulog {
 
 constexpr size_t kMaxLogMessage = 255;
 
-// True when the message begins with the word "ERROR" or "Error" ("Errors:"
-// and "Error1" do not count).
+// True when the message begins with the word "ERROR" or "Error" followed by
+// a colon, a blank or nothing ("Errors:", "Error1" and "ERROR$" do not count).
 bool isErrorMessage(const std::string& message);
 
 class LogWriter {

@@ -45,6 +45,10 @@ TEST(LogWriter, MessagesThatBeginWithErrorCountAsErrorsAtAnyLevel) {
       {-1, "Errors:   0", 0, 0},
       {2, "Errors found, RC=3", 0, 0},
       {2, "ERRORS=1", 0, 0},
+      // Lines of the variable list: names that begin with ERROR.
+      {3, "ERROR$        A  100, 200", 0, 0},
+      {3, "ERROR_1          100", 0, 0},
+      {3, "ERROR@           100", 0, 0},
       {2, "error in lower case is no marker", 0, 0},
   };
   for (const auto& c : cases) {

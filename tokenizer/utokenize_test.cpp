@@ -271,15 +271,16 @@ TEST_F(Tokenize, QuietLogWritesTheSameFilesWithoutTheTrace) {
   EXPECT_LT(log.count(5), traced);
 }
 
-// A log that shows less than level 3 is not given the variable list, but a
-// list line it counts as an error (a name that reads as "ERROR") still
-// fails the run, whatever the log shows.
-TEST_F(Tokenize, QuietLogStillCountsAVariableListLineThatReadsAsAnError) {
+// A log that shows less than level 3 is not given the variable list; and a
+// list line of a name that begins with ERROR is no error message, whatever
+// the log shows.
+TEST_F(Tokenize, VariableListLinesNeverCountAsErrors) {
   const struct {
     const char* text;
     int32_t rc;
   } cases[] = {
-      {"10 ERROR$=\"A\"\n", 21},
+      {"10 ERROR$=\"A\"\n", 0},
+      {"10 ERROR_1=1\n", 0},
       {"10 ERRORS=1\n", 0},
       {"10 EXX=1::ERROR1=2\n", 0},
   };

@@ -9,7 +9,6 @@
 
 #include "common/fileutil.h"
 #include "common/strutil.h"
-#include "common/ulog.h"
 #include "tokenizer/runlog.h"
 
 namespace utokenize {
@@ -212,17 +211,7 @@ int32_t writeVarXRef(const std::string& fileName, const TLOGPROC& log) {
 bool LISTVARS = true;
 
 void logVarList(const TLOGPROC& log) {
-  if (!LISTVARS) {
-    // The log shows none of the list, but counts a line that starts like an
-    // error message (a name such as ERROR$) as an error: those lines are
-    // still given to it, and only they are made.
-    for (int i = 1; i <= kMaxVars && !VLIST[i].Name.empty(); ++i) {
-      const std::string& name = VLIST[i].Name;
-      if (name[0] != 'E' || !ulog::isErrorMessage(strutil::padRight(name.substr(0, 6), 6))) continue;
-      say(log, 3, varRefLine(VLIST[i]));
-    }
-    return;
-  }
+  if (!LISTVARS) return;
   say(log, 3, "Variable Cross-Reference");
   for (int i = 1; i <= kMaxVars && !VLIST[i].Name.empty(); ++i) say(log, 3, varRefLine(VLIST[i]));
   say(log, 3, "");
