@@ -229,7 +229,7 @@ void finishObject(Assembler& a) {
   if (a.haveEntry) a.object.entry(a.entryValue, a.entryReloc);
   std::vector<Symbol*> linked;
   for (const auto& s : a.symbols.all())
-    if (s->order > 0) linked.push_back(s.get());
+    if (s->order > 0) linked.push_back(s);
   std::sort(linked.begin(), linked.end(), [](Symbol* x, Symbol* y) { return x->order < y->order; });
   for (Symbol* s : linked) {
     if (s->has(kExternal))
