@@ -49,7 +49,6 @@ class Item {
   // The sum of the item's character codes, kept as it is built.
   uint16_t sum() const { return sum_; }
 
- private:
   // The character codes of "%04X" of v added up, by table per byte.
   static unsigned hexSum(uint16_t v) {
     static constexpr auto kPairSums = [] {
@@ -60,6 +59,8 @@ class Item {
     }();
     return kPairSums[v >> 8] + kPairSums[v & 0xFF];
   }
+
+ private:
   char text_[ObjectWriter::kItemStorage];
   size_t size_;
   uint16_t sum_;
@@ -166,10 +167,34 @@ void ObjectWriter::emitLoad(int seg, uint16_t addr, bool reloc) {
 void ObjectWriter::dataWord(int seg, uint16_t addr, bool reloc, uint16_t word, bool wordReloc, int wordSeg) {
   seg = loaderSegment(seg);
   if (seg == kSegDummy) return;
+  // Mostly a word that follows the last one, absolute or relative to the
+  // program, in a record with room for it and no loadable form to record it
+  // for: its item of five characters is put in place, without the calls (and
+  // the registers they need saved) of the general path. The record test is
+  // makeRoom's for such an item.
+  bool follows = posValid_ && posSeg_ == seg && posAddr_ == addr && posReloc_ == reloc;
+  bool shortItem = !wordReloc || (wordSeg != kSegData && !isCommon(wordSeg));
+  if (!recorder_ && follows && shortItem && record_.size() + 5 < 66 && items_ < 12) {
+    char tag = wordReloc ? 'C' : 'B';
+    char* item = record_.end();
+    item[0] = tag;
+    putHex4(item + 1, word);
+    record_.grew(5);
+    sum_ = static_cast<uint16_t>(sum_ + tag + Item::hexSum(word));
+    ++items_;
+    wordSinceLa_ = true;
+    posAddr_ = static_cast<uint16_t>(addr + 2);
+    return;
+  }
+  dataWordWithItems(seg, addr, reloc, word, wordReloc, wordSeg);
+}
+
+[[gnu::noinline]] void ObjectWriter::dataWordWithItems(int seg, uint16_t addr, bool reloc, uint16_t word,
+                                                       bool wordReloc, int wordSeg) {
+  if (recorder_) recorder_->word(seg, reloc, addr, word, wordReloc, wordSeg);
   // The loader needs an address unless the word follows the last one (or the
   // last load address) in the same segment: a segment change in between, such
   // as DEND, has moved it elsewhere.
-  if (recorder_) recorder_->word(seg, reloc, addr, word, wordReloc, wordSeg);
   if (!(posValid_ && posSeg_ == seg && posAddr_ == addr && posReloc_ == reloc)) emitLoad(seg, addr, reloc);
   Item item = !wordReloc           ? tagged('B', word)
               : wordSeg == kSegData ? tagged('T', word)
