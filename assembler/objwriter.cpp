@@ -108,11 +108,41 @@ void ObjectWriter::writeLine(std::string_view text) {
   if (out_) out_->write(line.view());
 }
 
+void ObjectWriter::writeRecord() {
+  if (!out_) return;
+  size_t n = record_.size();
+  if (sequence_ >= 10000) {  // more than four digits: rare enough for the general way
+    writeLine(record_);
+    return;
+  }
+  // Copies of fixed length only: the whole storage of the record, then
+  // blanks from its end on, which the sequence number and the newline
+  // partly overwrite.
+  static constexpr char kBlanks[] =
+      "                                                                                ";
+  static constexpr size_t kBlankRun = kRecordEnd + 4;
+  static_assert(sizeof kBlanks - 1 == kBlankRun);
+  char* line = out_->room(RecordText::kStorage + kBlankRun);
+  std::memcpy(line, record_.storage(), RecordText::kStorage);
+  size_t column = kRecordEnd;
+  if (n < kRecordEnd) {
+    std::memcpy(line + n, kBlanks, kBlankRun);
+  } else {
+    line[n] = ' ';
+    column = n + 1;
+  }
+  auto sequence = static_cast<uint32_t>(sequence_);
+  std::memcpy(line + column, kDecimalPairs.pair[sequence / 100], 2);
+  std::memcpy(line + column + 2, kDecimalPairs.pair[sequence % 100], 2);
+  line[column + 4] = '\n';
+  out_->wrote(column + 5);
+}
+
 void ObjectWriter::closeRecord() {
   sum_ = static_cast<uint16_t>(sum_ + '7');
   record_ += tagged('7', static_cast<uint16_t>(-sum_)).view();
   record_ += 'F';
-  writeLine(record_);
+  writeRecord();
   ++sequence_;
   record_.clear();
   items_ = 0;
