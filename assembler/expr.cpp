@@ -252,10 +252,11 @@ int Evaluator::run(ExprResult& out) {
   return error_;
 }
 
-// The commonest operands, a decimal or hexadecimal number alone or a defined
-// label or equate alone, need none of the reader's bookkeeping. False when
-// text is none of them (a REF or DXOP name, a name the reader has to cut,
-// anything with an operator), which the reader then takes.
+// The commonest operands, a decimal or hexadecimal number alone, a defined
+// label, equate or REF name alone or "$", need none of the reader's
+// bookkeeping. False when text is none of them (a DXOP name, a name not
+// defined, a name the reader has to cut, anything with an operator), which
+// the reader then takes.
 bool singleTerm(Assembler& a, std::string_view text, ExprResult& out) {
   if (text.empty()) return false;
   char first = text[0];
@@ -275,12 +276,24 @@ bool singleTerm(Assembler& a, std::string_view text, ExprResult& out) {
   } else if (isLetter(first) && text.size() <= kSignificant) {
     for (char c : text)
       if (!isNameChar(c)) return false;
-    const Symbol* s = a.symbols.find(text);
-    if (!s || (s->flags & (kDefined | kExternal | kDxop)) != kDefined) return false;
+    Symbol* s = a.symbols.find(text);
+    if (!s) return false;
+    bool external = (s->flags & (kExternal | kDxop)) == kExternal;
+    if (!external && (s->flags & (kDefined | kExternal | kDxop)) != kDefined) return false;
     out = ExprResult{};
     out.value = s->value;
     out.segment = s->segment;
     out.reloc = s->has(kRelocatable);
+    if (external) {  // a REF name alone: its value is the head of its chain
+      out.external = true;
+      out.externalSymbol = s;
+    }
+    return true;
+  } else if (text == "$") {
+    out = ExprResult{};
+    out.value = a.here.loc;
+    out.segment = a.here.seg;
+    out.reloc = a.here.reloc;
     return true;
   } else {
     return false;
@@ -290,15 +303,21 @@ bool singleTerm(Assembler& a, std::string_view text, ExprResult& out) {
   return true;
 }
 
-}  // namespace
-
-int evaluate(Assembler& a, std::string_view text, ExprResult& out, ExprOptions opts) {
-  if (singleTerm(a, text, out)) return 0;
+// The reader's way, apart from evaluate(): a single term then costs no
+// registers saved for the reader.
+[[gnu::noinline]] int evaluateTerms(Assembler& a, std::string_view text, ExprResult& out, ExprOptions opts) {
   Evaluator e(a, text, opts);
   int rc = e.run(out);
   if (rc == kErrSyntax || rc == kErrRange || rc == kErrInvalidRef) out = ExprResult{};  // worth 0
   out.forward = e.forward();  // EQU needs the mark even from a faulty expression
   return rc;
+}
+
+}  // namespace
+
+int evaluate(Assembler& a, std::string_view text, ExprResult& out, ExprOptions opts) {
+  if (singleTerm(a, text, out)) return 0;
+  return evaluateTerms(a, text, out, opts);
 }
 
 }  // namespace ovra
