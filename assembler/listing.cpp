@@ -67,10 +67,28 @@ constexpr size_t kFieldsColumn = 7;
 
 // "%.60s\n" of the source (cut already, see sourceText()) at column `at`;
 // the length of the whole line.
+// The characters are copied in pieces of fixed length (a copy of variable
+// length is a call per line): blocks of sixteen, then the last sixteen, or
+// two pieces that may overlap for a shorter text. Nothing is read or written
+// beyond the text.
 [[gnu::always_inline]] inline size_t putSource(char* text, size_t at, std::string_view s) {
-  std::memcpy(text + at, s.data(), s.size());
-  text[at + s.size()] = '\n';
-  return at + s.size() + 1;
+  char* to = text + at;
+  const char* from = s.data();
+  size_t n = s.size();
+  if (n >= 16) {
+    for (size_t i = 0; i + 16 < n; i += 16) std::memcpy(to + i, from + i, 16);
+    std::memcpy(to + n - 16, from + n - 16, 16);
+  } else if (n >= 8) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + n - 8, from + n - 8, 8);
+  } else if (n >= 4) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + n - 4, from + n - 4, 4);
+  } else {
+    for (size_t i = 0; i < n; ++i) to[i] = from[i];
+  }
+  to[n] = '\n';
+  return at + n + 1;
 }
 }  // namespace
 
