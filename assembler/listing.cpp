@@ -111,6 +111,11 @@ void Listing::statement(uint32_t line, std::optional<uint16_t> loc, std::optiona
     lineEnd(putSource(text, 18, sourceText(src)));
     return;
   }
+  statementPastLine9999(line, loc, word, src);
+}
+
+void Listing::statementPastLine9999(uint32_t line, std::optional<uint16_t> loc, std::optional<uint16_t> word,
+                                    std::string_view src) {
   LineBuilder b;
   b.blanks(2).dec4(line).ch(' ');
   hexOrBlank(b, loc).ch(' ');
@@ -134,6 +139,11 @@ void Listing::value(uint32_t line, std::optional<uint16_t> loc, uint16_t v, char
     lineEnd(putSource(text, 18, sourceText(src)));
     return;
   }
+  valuePastLine9999(line, loc, v, mark, src);
+}
+
+void Listing::valuePastLine9999(uint32_t line, std::optional<uint16_t> loc, uint16_t v, char mark,
+                                std::string_view src) {
   LineBuilder b;
   b.blanks(2).dec4(line).ch(' ');
   hexOrBlank(b, loc).ch(' ').hex4(v).ch(mark).ch(' ').text(sourceText(src)).ch('\n');
@@ -152,6 +162,10 @@ void Listing::firstByte(uint32_t line, uint16_t loc, uint8_t byte, std::string_v
     lineEnd(putSource(text, 18, sourceText(src)));
     return;
   }
+  firstBytePastLine9999(line, loc, byte, src);
+}
+
+void Listing::firstBytePastLine9999(uint32_t line, uint16_t loc, uint8_t byte, std::string_view src) {
   LineBuilder b;
   b.blanks(2).dec4(line).ch(' ').hex4(loc).blanks(3).hex2(byte).blanks(2).text(sourceText(src)).ch('\n');
   source(b.view());
@@ -189,6 +203,10 @@ void Listing::comment(uint32_t line, std::string_view src) {
     lineEnd(putSource(text, 18, sourceText(src)));
     return;
   }
+  commentPastLine9999(line, src);
+}
+
+void Listing::commentPastLine9999(uint32_t line, std::string_view src) {
   LineBuilder b;
   b.blanks(2).dec4(line).blanks(12).text(sourceText(src)).ch('\n');
   source(b.view());
