@@ -49,6 +49,18 @@ void forEachOperand(std::string_view s, F&& f) {
   f(s);
 }
 
+// How many pieces forEachOperand gives: one more than the commas outside
+// apostrophe pairs.
+inline size_t countOperands(std::string_view s) {
+  size_t count = 1;
+  bool quoted = false;
+  for (char c : s) {
+    if (c == '\'') quoted = !quoted;
+    if (c == ',' && !quoted) ++count;
+  }
+  return count;
+}
+
 // Character classes, inline as the field scanner asks them for every character.
 constexpr bool isBlank(char c) {
   return static_cast<unsigned char>(c) <= 32 || c == 127;
