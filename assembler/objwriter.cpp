@@ -140,8 +140,17 @@ void ObjectWriter::writeRecord() {
 
 void ObjectWriter::closeRecord() {
   sum_ = static_cast<uint16_t>(sum_ + '7');
-  record_ += tagged('7', static_cast<uint16_t>(-sum_)).view();
-  record_ += 'F';
+  auto checksum = static_cast<uint16_t>(-sum_);
+  if (record_.size() + 6 <= RecordText::kStorage) {  // always: makeRoom closes records long before
+    char* end = record_.end();
+    end[0] = '7';
+    putHex4(end + 1, checksum);
+    end[5] = 'F';
+    record_.grew(6);
+  } else {
+    record_ += tagged('7', checksum).view();
+    record_ += 'F';
+  }
   writeRecord();
   ++sequence_;
   record_.clear();
