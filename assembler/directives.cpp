@@ -126,6 +126,19 @@ uint16_t reserveSize(Assembler& a) {
   });
 }
 
+// Pass 2 of TEXT. Never inline: pass 1 then carries none of its storage and
+// saved registers.
+[[gnu::noinline]] void textBytes(Assembler& a, const std::string& bytes) {
+  if (bytes.empty())
+    listPlain(a, a.here.loc);
+  else
+    a.listing.firstByte(a.lineNumber(), a.here.loc, static_cast<uint8_t>(bytes[0]), a.st.text);
+  for (char c : bytes) {
+    a.object.byte(a.here.seg, a.here.loc, a.here.reloc, static_cast<uint8_t>(c));
+    ++a.here.loc;
+  }
+}
+
 }  // namespace
 
 int readString(std::string_view operand, std::string& text) {
@@ -406,16 +419,11 @@ void opText(Assembler& a, const Operation&) {
     }
   }
   if (rc) a.errors.queue(rc);
-  if (a.pass2()) {
-    if (bytes.empty())
-      listPlain(a, a.here.loc);
-    else
-      a.listing.firstByte(a.lineNumber(), a.here.loc, static_cast<uint8_t>(bytes[0]), a.st.text);
+  if (!a.pass2()) {  // only the count of the bytes matters
+    a.here.loc = static_cast<uint16_t>(a.here.loc + bytes.size());
+    return;
   }
-  for (char c : bytes) {
-    if (a.pass2()) a.object.byte(a.here.seg, a.here.loc, a.here.reloc, static_cast<uint8_t>(c));
-    ++a.here.loc;
-  }
+  textBytes(a, bytes);
 }
 
 void opDef(Assembler& a, const Operation&) {
