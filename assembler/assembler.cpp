@@ -112,6 +112,15 @@ void defineLabel(Assembler& a, const Operation* op) {
   a.st.labelSymbol = s;
 }
 
+// Whether pass 1 reads no more of the operand than raising leaves as it is:
+// an instruction looks for commas and "@" only, DATA and BYTE count the
+// items between commas, TEXT the characters between apostrophes.
+bool lengthIgnoresCase(const Operation* op) {
+  if (!op) return false;
+  if (op->format != Format::kDirective) return true;
+  return op->handler == opData || op->handler == opByte || op->handler == opText;
+}
+
 void unknownMnemonic(Assembler& a) {
   a.errors.queue(kErrMnemonic);
   if (!a.pass2()) {
@@ -149,8 +158,11 @@ void processLine(Assembler& a, std::string_view line) {
   // the operand of an instruction whose length does not depend on it.
   size_t operandPos = splitHead(line, a.st);
   const Operation* op = findOperation(a.st.mnemonic);
-  if (a.pass2() || lengthNeedsOperand(op))
-    splitOperandAt(line, a.st, operandPos, [op] { return takesGeneralOperand(op); });
+  auto starOperand = [op] { return takesGeneralOperand(op); };
+  if (!a.pass2() && lengthNeedsOperand(op) && lengthIgnoresCase(op))
+    splitRawOperandAt(line, a.st, operandPos, starOperand);
+  else if (a.pass2() || lengthNeedsOperand(op))
+    splitOperandAt(line, a.st, operandPos, starOperand);
   if (!a.st.label.empty()) defineLabel(a, op);
   if (a.st.mnemonic.empty()) {
     if (a.pass2()) a.listing.statement(a.lineNumber(), std::nullopt, std::nullopt, line);
@@ -229,7 +241,7 @@ void finishObject(Assembler& a) {
   if (a.haveEntry) a.object.entry(a.entryValue, a.entryReloc);
   std::vector<Symbol*> linked;
   for (const auto& s : a.symbols.all())
-    if (s->order > 0) linked.push_back(s.get());
+    if (s->order > 0) linked.push_back(s);
   std::sort(linked.begin(), linked.end(), [](Symbol* x, Symbol* y) { return x->order < y->order; });
   for (Symbol* s : linked) {
     if (s->has(kExternal))

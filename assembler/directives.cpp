@@ -84,6 +84,61 @@ uint16_t reserveSize(Assembler& a) {
   return r.value;
 }
 
+// Pass 2 of BYTE. Never inline: pass 1 then carries none of its storage and
+// saved registers.
+[[gnu::noinline]] void bytesOfItems(Assembler& a) {
+  bool first = true;
+  forEachOperand(a.st.operand, [&](std::string_view item) {
+    ExprResult r;
+    evaluate(a, item, r);
+    uint8_t b = static_cast<uint8_t>(r.value & 0xFF);
+    if (first)
+      a.listing.firstByte(a.lineNumber(), a.here.loc, b, a.st.text);
+    else
+      a.listing.moreByte(a.here.loc, b);
+    // -128 to -1 are the bytes >80 to >FF; only other values lose bits.
+    if (r.value > 255 && r.value < kLowestNegativeByte) a.errors.report(kErrTruncation);
+    a.object.byte(a.here.seg, a.here.loc, a.here.reloc, b);
+    first = false;
+    ++a.here.loc;
+  });
+}
+
+// Pass 2 of DATA. Never inline: pass 1 then carries none of its storage and
+// saved registers.
+[[gnu::noinline]] void wordsOfItems(Assembler& a) {
+  bool first = true;
+  forEachOperand(a.st.operand, [&](std::string_view item) {
+    ExprResult r;
+    evaluate(a, item, r);
+    uint16_t value = r.value;
+    bool reloc = r.reloc;
+    int seg = r.segment;
+    if (r.externalSymbol) a.linkReference(*r.externalSymbol, value, reloc, seg);
+    char mark = relocationMark(reloc, seg);
+    if (first)
+      a.listing.value(a.lineNumber(), a.here.loc, value, mark, a.st.text);
+    else
+      a.listing.moreWord(a.here.loc, value, mark);
+    a.object.dataWord(a.here.seg, a.here.loc, a.here.reloc, value, reloc, seg);
+    first = false;
+    a.here.loc = static_cast<uint16_t>(a.here.loc + 2);
+  });
+}
+
+// Pass 2 of TEXT. Never inline: pass 1 then carries none of its storage and
+// saved registers.
+[[gnu::noinline]] void textBytes(Assembler& a, const std::string& bytes) {
+  if (bytes.empty())
+    listPlain(a, a.here.loc);
+  else
+    a.listing.firstByte(a.lineNumber(), a.here.loc, static_cast<uint8_t>(bytes[0]), a.st.text);
+  for (char c : bytes) {
+    a.object.byte(a.here.seg, a.here.loc, a.here.reloc, static_cast<uint8_t>(c));
+    ++a.here.loc;
+  }
+}
+
 }  // namespace
 
 int readString(std::string_view operand, std::string& text) {
@@ -320,23 +375,11 @@ void opByte(Assembler& a, const Operation&) {
     listPlain(a, a.here.loc);
     return;
   }
-  bool first = true;
-  forEachOperand(a.st.operand, [&](std::string_view item) {
-    if (a.pass2()) {
-      ExprResult r;
-      evaluate(a, item, r);
-      uint8_t b = static_cast<uint8_t>(r.value & 0xFF);
-      if (first)
-        a.listing.firstByte(a.lineNumber(), a.here.loc, b, a.st.text);
-      else
-        a.listing.moreByte(a.here.loc, b);
-      // -128 to -1 are the bytes >80 to >FF; only other values lose bits.
-      if (r.value > 255 && r.value < kLowestNegativeByte) a.errors.report(kErrTruncation);
-      a.object.byte(a.here.seg, a.here.loc, a.here.reloc, b);
-    }
-    first = false;
-    ++a.here.loc;
-  });
+  if (!a.pass2()) {  // only the count of the items matters
+    a.here.loc = static_cast<uint16_t>(a.here.loc + countOperands(a.st.operand));
+    return;
+  }
+  bytesOfItems(a);
 }
 
 void opData(Assembler& a, const Operation&) {
@@ -347,25 +390,11 @@ void opData(Assembler& a, const Operation&) {
     listPlain(a, a.here.loc);
     return;
   }
-  bool first = true;
-  forEachOperand(a.st.operand, [&](std::string_view item) {
-    if (a.pass2()) {
-      ExprResult r;
-      evaluate(a, item, r);
-      uint16_t value = r.value;
-      bool reloc = r.reloc;
-      int seg = r.segment;
-      if (r.externalSymbol) a.linkReference(*r.externalSymbol, value, reloc, seg);
-      char mark = relocationMark(reloc, seg);
-      if (first)
-        a.listing.value(a.lineNumber(), a.here.loc, value, mark, a.st.text);
-      else
-        a.listing.moreWord(a.here.loc, value, mark);
-      a.object.dataWord(a.here.seg, a.here.loc, a.here.reloc, value, reloc, seg);
-    }
-    first = false;
-    a.here.loc = static_cast<uint16_t>(a.here.loc + 2);
-  });
+  if (!a.pass2()) {  // only the count of the items matters
+    a.here.loc = static_cast<uint16_t>(a.here.loc + 2 * countOperands(a.st.operand));
+    return;
+  }
+  wordsOfItems(a);
 }
 
 void opText(Assembler& a, const Operation&) {
@@ -390,16 +419,11 @@ void opText(Assembler& a, const Operation&) {
     }
   }
   if (rc) a.errors.queue(rc);
-  if (a.pass2()) {
-    if (bytes.empty())
-      listPlain(a, a.here.loc);
-    else
-      a.listing.firstByte(a.lineNumber(), a.here.loc, static_cast<uint8_t>(bytes[0]), a.st.text);
+  if (!a.pass2()) {  // only the count of the bytes matters
+    a.here.loc = static_cast<uint16_t>(a.here.loc + bytes.size());
+    return;
   }
-  for (char c : bytes) {
-    if (a.pass2()) a.object.byte(a.here.seg, a.here.loc, a.here.reloc, static_cast<uint8_t>(c));
-    ++a.here.loc;
-  }
+  textBytes(a, bytes);
 }
 
 void opDef(Assembler& a, const Operation&) {

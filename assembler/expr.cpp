@@ -252,10 +252,11 @@ int Evaluator::run(ExprResult& out) {
   return error_;
 }
 
-// The commonest operands, a decimal or hexadecimal number alone or a defined
-// label or equate alone, need none of the reader's bookkeeping. False when
-// text is none of them (a REF or DXOP name, a name the reader has to cut,
-// anything with an operator), which the reader then takes.
+// The commonest operands, a decimal or hexadecimal number alone, a defined
+// label, equate or REF name alone or "$", need none of the reader's
+// bookkeeping. False when text is none of them (a DXOP name, a name not
+// defined, a name the reader has to cut, anything with an operator), which
+// the reader then takes.
 bool singleTerm(Assembler& a, std::string_view text, ExprResult& out) {
   if (text.empty()) return false;
   char first = text[0];
@@ -275,12 +276,24 @@ bool singleTerm(Assembler& a, std::string_view text, ExprResult& out) {
   } else if (isLetter(first) && text.size() <= kSignificant) {
     for (char c : text)
       if (!isNameChar(c)) return false;
-    const Symbol* s = a.symbols.find(text);
-    if (!s || (s->flags & (kDefined | kExternal | kDxop)) != kDefined) return false;
+    Symbol* s = a.symbols.find(text);
+    if (!s) return false;
+    bool external = (s->flags & (kExternal | kDxop)) == kExternal;
+    if (!external && (s->flags & (kDefined | kExternal | kDxop)) != kDefined) return false;
     out = ExprResult{};
     out.value = s->value;
     out.segment = s->segment;
     out.reloc = s->has(kRelocatable);
+    if (external) {  // a REF name alone: its value is the head of its chain
+      out.external = true;
+      out.externalSymbol = s;
+    }
+    return true;
+  } else if (text == "$") {
+    out = ExprResult{};
+    out.value = a.here.loc;
+    out.segment = a.here.seg;
+    out.reloc = a.here.reloc;
     return true;
   } else {
     return false;
@@ -290,15 +303,73 @@ bool singleTerm(Assembler& a, std::string_view text, ExprResult& out) {
   return true;
 }
 
-}  // namespace
+// A decimal or hexadecimal number alone.
+bool numberTerm(std::string_view text, uint16_t& value) {
+  uint32_t v = 0;
+  if (isDigit(text[0])) {
+    for (char c : text) {
+      if (!isDigit(c)) return false;
+      v = (v * 10 + static_cast<uint32_t>(c - '0')) & 0xFFFF;
+    }
+  } else if (text[0] == '>' && text.size() >= 2) {
+    for (char h : text.substr(1)) {
+      if (!isHexDigit(h)) return false;
+      uint32_t d = isDigit(h) ? static_cast<uint32_t>(h - '0') : static_cast<uint32_t>((h & ~0x20) - 'A' + 10);
+      v = (v * 16 + d) & 0xFFFF;
+    }
+  } else {
+    return false;
+  }
+  value = static_cast<uint16_t>(v);
+  return true;
+}
 
-int evaluate(Assembler& a, std::string_view text, ExprResult& out, ExprOptions opts) {
-  if (singleTerm(a, text, out)) return 0;
+// "$" or a defined name, then + or - and a number: the commonest expression
+// of two terms (a jump's "$+6", an offset into a table), which the reader
+// would give the same value, segment and relocation.
+[[gnu::noinline]] bool offsetTerm(Assembler& a, std::string_view text, ExprResult& out) {
+  size_t op = 1;
+  while (op < text.size() && text[op] != '+' && text[op] != '-') ++op;
+  if (op + 1 >= text.size()) return false;
+  uint16_t offset;
+  if (!numberTerm(text.substr(op + 1), offset)) return false;
+  std::string_view base = text.substr(0, op);
+  if (base == "$") {
+    out = ExprResult{};
+    out.value = a.here.loc;
+    out.segment = a.here.seg;
+    out.reloc = a.here.reloc;
+  } else {
+    if (!isLetter(base[0]) || base.size() > kSignificant) return false;
+    for (char c : base)
+      if (!isNameChar(c)) return false;
+    const Symbol* s = a.symbols.find(base);
+    if (!s || (s->flags & (kDefined | kExternal | kDxop)) != kDefined) return false;
+    out = ExprResult{};
+    out.value = s->value;
+    out.segment = s->segment;
+    out.reloc = s->has(kRelocatable);
+  }
+  out.value = static_cast<uint16_t>(text[op] == '+' ? out.value + offset : out.value - offset);
+  return true;
+}
+
+// The reader's way, apart from evaluate(): a single term then costs no
+// registers saved for the reader.
+[[gnu::noinline]] int evaluateTerms(Assembler& a, std::string_view text, ExprResult& out, ExprOptions opts) {
+  if (offsetTerm(a, text, out)) return 0;
   Evaluator e(a, text, opts);
   int rc = e.run(out);
   if (rc == kErrSyntax || rc == kErrRange || rc == kErrInvalidRef) out = ExprResult{};  // worth 0
   out.forward = e.forward();  // EQU needs the mark even from a faulty expression
   return rc;
+}
+
+}  // namespace
+
+int evaluate(Assembler& a, std::string_view text, ExprResult& out, ExprOptions opts) {
+  if (singleTerm(a, text, out)) return 0;
+  return evaluateTerms(a, text, out, opts);
 }
 
 }  // namespace ovra

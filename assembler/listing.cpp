@@ -67,10 +67,28 @@ constexpr size_t kFieldsColumn = 7;
 
 // "%.60s\n" of the source (cut already, see sourceText()) at column `at`;
 // the length of the whole line.
+// The characters are copied in pieces of fixed length (a copy of variable
+// length is a call per line): blocks of sixteen, then the last sixteen, or
+// two pieces that may overlap for a shorter text. Nothing is read or written
+// beyond the text.
 [[gnu::always_inline]] inline size_t putSource(char* text, size_t at, std::string_view s) {
-  std::memcpy(text + at, s.data(), s.size());
-  text[at + s.size()] = '\n';
-  return at + s.size() + 1;
+  char* to = text + at;
+  const char* from = s.data();
+  size_t n = s.size();
+  if (n >= 16) {
+    for (size_t i = 0; i + 16 < n; i += 16) std::memcpy(to + i, from + i, 16);
+    std::memcpy(to + n - 16, from + n - 16, 16);
+  } else if (n >= 8) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + n - 8, from + n - 8, 8);
+  } else if (n >= 4) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + n - 4, from + n - 4, 4);
+  } else {
+    for (size_t i = 0; i < n; ++i) to[i] = from[i];
+  }
+  to[n] = '\n';
+  return at + n + 1;
 }
 }  // namespace
 
@@ -93,6 +111,11 @@ void Listing::statement(uint32_t line, std::optional<uint16_t> loc, std::optiona
     lineEnd(putSource(text, 18, sourceText(src)));
     return;
   }
+  statementPastLine9999(line, loc, word, src);
+}
+
+void Listing::statementPastLine9999(uint32_t line, std::optional<uint16_t> loc, std::optional<uint16_t> word,
+                                    std::string_view src) {
   LineBuilder b;
   b.blanks(2).dec4(line).ch(' ');
   hexOrBlank(b, loc).ch(' ');
@@ -116,6 +139,11 @@ void Listing::value(uint32_t line, std::optional<uint16_t> loc, uint16_t v, char
     lineEnd(putSource(text, 18, sourceText(src)));
     return;
   }
+  valuePastLine9999(line, loc, v, mark, src);
+}
+
+void Listing::valuePastLine9999(uint32_t line, std::optional<uint16_t> loc, uint16_t v, char mark,
+                                std::string_view src) {
   LineBuilder b;
   b.blanks(2).dec4(line).ch(' ');
   hexOrBlank(b, loc).ch(' ').hex4(v).ch(mark).ch(' ').text(sourceText(src)).ch('\n');
@@ -134,6 +162,10 @@ void Listing::firstByte(uint32_t line, uint16_t loc, uint8_t byte, std::string_v
     lineEnd(putSource(text, 18, sourceText(src)));
     return;
   }
+  firstBytePastLine9999(line, loc, byte, src);
+}
+
+void Listing::firstBytePastLine9999(uint32_t line, uint16_t loc, uint8_t byte, std::string_view src) {
   LineBuilder b;
   b.blanks(2).dec4(line).ch(' ').hex4(loc).blanks(3).hex2(byte).blanks(2).text(sourceText(src)).ch('\n');
   source(b.view());
@@ -171,6 +203,10 @@ void Listing::comment(uint32_t line, std::string_view src) {
     lineEnd(putSource(text, 18, sourceText(src)));
     return;
   }
+  commentPastLine9999(line, src);
+}
+
+void Listing::commentPastLine9999(uint32_t line, std::string_view src) {
   LineBuilder b;
   b.blanks(2).dec4(line).blanks(12).text(sourceText(src)).ch('\n');
   source(b.view());

@@ -71,6 +71,15 @@ class Listing {
     if (lineCount >= linesPerPage) pageHeading();
   }
   void pageHeading();
+  // The line formats from line 10000 on, when the line number takes more
+  // than four digits. Kept apart, never inline, so that the common formats
+  // carry none of their storage and saved registers.
+  [[gnu::noinline]] void statementPastLine9999(uint32_t line, std::optional<uint16_t> loc,
+                                               std::optional<uint16_t> word, std::string_view src);
+  [[gnu::noinline]] void valuePastLine9999(uint32_t line, std::optional<uint16_t> loc, uint16_t value, char mark,
+                                           std::string_view src);
+  [[gnu::noinline]] void firstBytePastLine9999(uint32_t line, uint16_t loc, uint8_t byte, std::string_view src);
+  [[gnu::noinline]] void commentPastLine9999(uint32_t line, std::string_view src);
   // A listed line of at most kLineRoom characters, put together in the list
   // file's storage: lineStart() gives where, lineEnd() its length. Only
   // while listing().

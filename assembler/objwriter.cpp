@@ -49,7 +49,6 @@ class Item {
   // The sum of the item's character codes, kept as it is built.
   uint16_t sum() const { return sum_; }
 
- private:
   // The character codes of "%04X" of v added up, by table per byte.
   static unsigned hexSum(uint16_t v) {
     static constexpr auto kPairSums = [] {
@@ -60,6 +59,8 @@ class Item {
     }();
     return kPairSums[v >> 8] + kPairSums[v & 0xFF];
   }
+
+ private:
   char text_[ObjectWriter::kItemStorage];
   size_t size_;
   uint16_t sum_;
@@ -107,11 +108,50 @@ void ObjectWriter::writeLine(std::string_view text) {
   if (out_) out_->write(line.view());
 }
 
+void ObjectWriter::writeRecord() {
+  if (!out_) return;
+  size_t n = record_.size();
+  if (sequence_ >= 10000) {  // more than four digits: rare enough for the general way
+    writeLine(record_);
+    return;
+  }
+  // Copies of fixed length only: the whole storage of the record, then
+  // blanks from its end on, which the sequence number and the newline
+  // partly overwrite.
+  static constexpr char kBlanks[] =
+      "                                                                                ";
+  static constexpr size_t kBlankRun = kRecordEnd + 4;
+  static_assert(sizeof kBlanks - 1 == kBlankRun);
+  char* line = out_->room(RecordText::kStorage + kBlankRun);
+  std::memcpy(line, record_.storage(), RecordText::kStorage);
+  size_t column = kRecordEnd;
+  if (n < kRecordEnd) {
+    std::memcpy(line + n, kBlanks, kBlankRun);
+  } else {
+    line[n] = ' ';
+    column = n + 1;
+  }
+  auto sequence = static_cast<uint32_t>(sequence_);
+  std::memcpy(line + column, kDecimalPairs.pair[sequence / 100], 2);
+  std::memcpy(line + column + 2, kDecimalPairs.pair[sequence % 100], 2);
+  line[column + 4] = '\n';
+  out_->wrote(column + 5);
+}
+
 void ObjectWriter::closeRecord() {
   sum_ = static_cast<uint16_t>(sum_ + '7');
-  record_ += tagged('7', static_cast<uint16_t>(-sum_)).view();
-  record_ += 'F';
-  writeLine(record_);
+  auto checksum = static_cast<uint16_t>(-sum_);
+  if (record_.size() + 6 <= RecordText::kStorage) {  // always: makeRoom closes records long before
+    char* end = record_.end();
+    end[0] = '7';
+    putHex4(end + 1, checksum);
+    end[5] = 'F';
+    record_.grew(6);
+  } else {
+    record_ += tagged('7', checksum).view();
+    record_ += 'F';
+  }
+  writeRecord();
   ++sequence_;
   record_.clear();
   items_ = 0;
@@ -166,10 +206,34 @@ void ObjectWriter::emitLoad(int seg, uint16_t addr, bool reloc) {
 void ObjectWriter::dataWord(int seg, uint16_t addr, bool reloc, uint16_t word, bool wordReloc, int wordSeg) {
   seg = loaderSegment(seg);
   if (seg == kSegDummy) return;
+  // Mostly a word that follows the last one, absolute or relative to the
+  // program, in a record with room for it and no loadable form to record it
+  // for: its item of five characters is put in place, without the calls (and
+  // the registers they need saved) of the general path. The record test is
+  // makeRoom's for such an item.
+  bool follows = posValid_ && posSeg_ == seg && posAddr_ == addr && posReloc_ == reloc;
+  bool shortItem = !wordReloc || (wordSeg != kSegData && !isCommon(wordSeg));
+  if (!recorder_ && follows && shortItem && record_.size() + 5 < 66 && items_ < 12) {
+    char tag = wordReloc ? 'C' : 'B';
+    char* item = record_.end();
+    item[0] = tag;
+    putHex4(item + 1, word);
+    record_.grew(5);
+    sum_ = static_cast<uint16_t>(sum_ + tag + Item::hexSum(word));
+    ++items_;
+    wordSinceLa_ = true;
+    posAddr_ = static_cast<uint16_t>(addr + 2);
+    return;
+  }
+  dataWordWithItems(seg, addr, reloc, word, wordReloc, wordSeg);
+}
+
+[[gnu::noinline]] void ObjectWriter::dataWordWithItems(int seg, uint16_t addr, bool reloc, uint16_t word,
+                                                       bool wordReloc, int wordSeg) {
+  if (recorder_) recorder_->word(seg, reloc, addr, word, wordReloc, wordSeg);
   // The loader needs an address unless the word follows the last one (or the
   // last load address) in the same segment: a segment change in between, such
   // as DEND, has moved it elsewhere.
-  if (recorder_) recorder_->word(seg, reloc, addr, word, wordReloc, wordSeg);
   if (!(posValid_ && posSeg_ == seg && posAddr_ == addr && posReloc_ == reloc)) emitLoad(seg, addr, reloc);
   Item item = !wordReloc           ? tagged('B', word)
               : wordSeg == kSegData ? tagged('T', word)

@@ -55,8 +55,13 @@ class ObjectWriter {
   void emit(std::string_view item, uint16_t itemSum);
   void closeRecord();
   void emitLoad(int seg, uint16_t addr, bool reloc);
+  // dataWord for a word that needs a load address or another record first,
+  // or an item longer than five characters, or goes to the loadable forms too.
+  void dataWordWithItems(int seg, uint16_t addr, bool reloc, uint16_t word, bool wordReloc, int wordSeg);
   // Writes a finished line padded to column 76, then the sequence number.
   void writeLine(std::string_view text);
+  // writeLine of the record, put together in the object file's storage.
+  void writeRecord();
 
   OutputFile* out_;
   ImageRecorder* recorder_ = nullptr;
@@ -85,9 +90,16 @@ class ObjectWriter {
       size_ += n;
     }
     operator std::string_view() const { return {text_, size_}; }
+    // All the storage, kStorage bytes of which size() hold the record.
+    static constexpr size_t kStorage = 128;
+    const char* storage() const { return text_; }
+    // Where the next characters go, and how many were put there; the
+    // caller knows there is room.
+    char* end() { return text_ + size_; }
+    void grew(size_t n) { size_ += n; }
 
    private:
-    char text_[128];
+    char text_[kStorage];
     size_t size_ = 0;
   };
   RecordText record_;

@@ -276,11 +276,9 @@ void advancePastInstruction(Assembler& a, Format format, std::string_view operan
   a.here.loc = static_cast<uint16_t>(a.here.loc + 2 * words);
 }
 
-void encode(Assembler& a, uint16_t opcode, Format format, std::string_view operand) {
-  if (!a.pass2()) {
-    advancePastInstruction(a, format, operand);
-    return;
-  }
+// Pass 2 of an instruction. Never inline: pass 1 then carries none of its
+// storage and saved registers.
+[[gnu::noinline]] void encodeWords(Assembler& a, uint16_t opcode, Format format, std::string_view operand) {
   a.alignWord();
   a.object.flushByte();
   uint16_t word = opcode;
@@ -418,6 +416,14 @@ void encode(Assembler& a, uint16_t opcode, Format format, std::string_view opera
     a.object.dataWord(a.here.seg, a.here.loc, a.here.reloc, e.value, e.reloc, e.segment);
     a.here.loc = static_cast<uint16_t>(a.here.loc + 2);
   }
+}
+
+void encode(Assembler& a, uint16_t opcode, Format format, std::string_view operand) {
+  if (!a.pass2()) {
+    advancePastInstruction(a, format, operand);
+    return;
+  }
+  encodeWords(a, opcode, format, operand);
 }
 
 }  // namespace

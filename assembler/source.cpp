@@ -250,6 +250,11 @@ void splitOperand(std::string_view line, Fields& f, size_t pos) {
   }
   f.operand = std::string_view(text + pos, end - pos);
 }
+
+size_t operandEnd(std::string_view line, size_t pos) {
+  bool quote;
+  return fieldEnd(line, pos, false, quote);
+}
 }  // namespace detail
 
 int Conditionals::push(bool condition) {

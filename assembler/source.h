@@ -26,6 +26,8 @@ namespace detail {
 // The parts of splitFields; pos is where the next field may begin.
 void splitLabelAndMnemonic(std::string_view line, Fields& f, size_t& pos);
 void splitOperand(std::string_view line, Fields& f, size_t pos);
+// Where the operand that starts at pos ends (not that of COPY).
+size_t operandEnd(std::string_view line, size_t pos);
 }  // namespace detail
 constexpr size_t kMaxCopyDepth = 8;  // COPY files open inside each other
 constexpr size_t kMaxCopyName = 259;
@@ -159,6 +161,14 @@ template <typename StarOperand>
 void splitOperandAt(std::string_view line, Fields& f, size_t pos, StarOperand&& starOperand) {
   if (pos >= line.size() || (line[pos] == '*' && !starOperand())) return;
   detail::splitOperand(line, f, pos);
+}
+// splitOperandAt without raising: the operand views the line itself. For a
+// caller that reads no more of the operand than its apostrophes, commas and
+// first characters, which raising leaves as they are.
+template <typename StarOperand>
+void splitRawOperandAt(std::string_view line, Fields& f, size_t pos, StarOperand&& starOperand) {
+  if (pos >= line.size() || (line[pos] == '*' && !starOperand())) return;
+  f.operand = line.substr(pos, detail::operandEnd(line, pos) - pos);
 }
 inline Fields splitFields(std::string_view line, bool (*starOperand)(std::string_view)) {
   Fields f;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "strutil.h"
 #include "test_support.h"
 
 namespace ovra {
@@ -194,6 +195,32 @@ TEST(OvraResolveCopyName, CandidatesInOrder) {
   subst.substitutes = {{"NOEQ", ""}, {"dsk1.", "/disk/"}, {"DSK", "/other/"}};
   subst.extensions = "a99";
   EXPECT_EQ(resolveCopyName("DSK1.FILE", subst, "/x/main.a99"), "/disk/FILE.a99");
+}
+
+// Pass 1 takes some operands from the line as it is: they must end where the
+// raised operand ends and differ from it in letter case only, and DATA and
+// BYTE count as many items as pass 2 reads.
+TEST(OvraSplitFields, RawOperandIsTheOperandBeforeRaising) {
+  const char* lines[] = {
+      "       data 1,'a,b',c  note",  "       text 'it''s x' note", "       byte 'x y',2",
+      "       mov  @'a,',r1",         "       data *comment",        "       data",
+      "       data ,",                "       text 'open ended",     "lab    text -'lo'",
+      "       data \"a,b\" q",      "       mov  *r1+,@t(r2)\tx",  "       b    @'@'",
+  };
+  for (const char* text : lines) {
+    std::string_view line(text);
+    Fields raised, raw;
+    size_t pos = splitHead(line, raised);
+    splitHead(line, raw);
+    auto star = [] { return false; };
+    splitOperandAt(line, raised, pos, star);
+    splitRawOperandAt(line, raw, pos, star);
+    ASSERT_EQ(raw.operand.size(), raised.operand.size()) << text;
+    EXPECT_EQ(upper(std::string(raw.operand)), upper(std::string(raised.operand))) << text;
+    size_t pieces = 0;
+    forEachOperand(raised.operand, [&](std::string_view) { ++pieces; });
+    EXPECT_EQ(countOperands(raw.operand), pieces) << text;
+  }
 }
 
 }  // namespace

@@ -23,21 +23,6 @@ std::vector<std::string> splitList(const std::string& s, const std::string& sepa
 // Splits at commas that stand outside apostrophe pairs; pieces keep their text.
 std::vector<std::string> splitOperands(const std::string& s);
 
-// Calls f with each piece splitOperands would give, as views into s.
-template <typename F>
-void forEachOperand(std::string_view s, F&& f) {
-  size_t start = 0;
-  bool quoted = false;
-  for (size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '\'') quoted = !quoted;
-    if (s[i] == ',' && !quoted) {
-      f(s.substr(start, i - start));
-      start = i + 1;
-    }
-  }
-  f(s.substr(start));
-}
-
 // Position of the first comma outside apostrophe pairs, or npos. Inline:
 // every instruction with two operands asks it.
 inline size_t findComma(std::string_view s) {
@@ -47,6 +32,33 @@ inline size_t findComma(std::string_view s) {
     if (s[i] == ',' && !quoted) return i;
   }
   return std::string_view::npos;
+}
+
+// Calls f with each piece splitOperands would give, as views into s. A
+// piece ends at a comma outside apostrophes, so the next one starts outside
+// them too: each is found by findComma's short loop, which keeps f's work
+// out of the loop over the characters.
+template <typename F>
+void forEachOperand(std::string_view s, F&& f) {
+  for (;;) {
+    size_t comma = findComma(s);
+    if (comma == std::string_view::npos) break;
+    f(s.substr(0, comma));
+    s.remove_prefix(comma + 1);
+  }
+  f(s);
+}
+
+// How many pieces forEachOperand gives: one more than the commas outside
+// apostrophe pairs.
+inline size_t countOperands(std::string_view s) {
+  size_t count = 1;
+  bool quoted = false;
+  for (char c : s) {
+    if (c == '\'') quoted = !quoted;
+    if (c == ',' && !quoted) ++count;
+  }
+  return count;
 }
 
 // Character classes, inline as the field scanner asks them for every character.

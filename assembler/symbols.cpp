@@ -13,30 +13,30 @@ void SymbolTable::sortTable() const {
   // as their bytes do; only names that share them are compared whole.
   struct Keyed {
     uint64_t key;
-    std::unique_ptr<Symbol>* symbol;
+    Symbol* symbol;
   };
   std::vector<Keyed> keyed;
-  std::vector<std::unique_ptr<Symbol>> sorted;
+  std::vector<Symbol*> sorted;
   try {
     keyed.reserve(table_.size());
     sorted.reserve(table_.size());
   } catch (const std::bad_alloc&) {  // no room for the keys: sort by the names alone
     std::sort(table_.begin(), table_.end(),
-              [](const std::unique_ptr<Symbol>& x, const std::unique_ptr<Symbol>& y) { return x->name < y->name; });
+              [](const Symbol* x, const Symbol* y) { return x->name < y->name; });
     sorted_ = true;
     return;
   }
-  for (auto& s : table_) {
+  for (Symbol* s : table_) {
     uint64_t key = 0;
     for (size_t i = 0; i < 8; ++i)
       key = key << 8 | (i < s->name.size() ? static_cast<unsigned char>(s->name[i]) : 0u);
-    keyed.push_back({key, &s});
+    keyed.push_back({key, s});
   }
   std::sort(keyed.begin(), keyed.end(), [](const Keyed& x, const Keyed& y) {
     if (x.key != y.key) return x.key < y.key;
-    return (*x.symbol)->name < (*y.symbol)->name;
+    return x.symbol->name < y.symbol->name;
   });
-  for (const Keyed& k : keyed) sorted.push_back(std::move(*k.symbol));
+  for (const Keyed& k : keyed) sorted.push_back(k.symbol);
   table_ = std::move(sorted);
   sorted_ = true;
 }
@@ -51,12 +51,18 @@ SymbolTable::Enter SymbolTable::enter(const std::string& name, Symbol** out) {
   if (table_.size() >= static_cast<size_t>(kMaxSymbols)) return Enter::kFull;
   try {
     if (slots_.empty()) slots_.resize(size_t{1} << kSlotBits);
-    std::unique_ptr<Symbol> record = makeRecord();
-    if (!record) return Enter::kNoMemory;
-    record->name = name;
-    Symbol* raw = record.get();
+    Symbol* raw;
+    if (makeRecord) {
+      std::unique_ptr<Symbol> record = makeRecord();
+      if (!record) return Enter::kNoMemory;
+      madeRecords_.push_back(std::move(record));
+      raw = madeRecords_.back().get();
+    } else {
+      raw = &pool_.emplace_back();
+    }
+    raw->name = name;
     if (sorted_ && !table_.empty() && name < table_.back()->name) sorted_ = false;
-    table_.push_back(std::move(record));
+    table_.push_back(raw);
     // The slot points at the record, which lives as long as the table.
     constexpr size_t kMask = (size_t{1} << kSlotBits) - 1;
     size_t i = slotOf(raw->name);

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -59,25 +60,32 @@ class SymbolTable {
   void clear() {
     table_.clear();
     slots_.clear();
+    pool_.clear();
+    madeRecords_.clear();
     sorted_ = true;
   }
   bool empty() const { return table_.empty(); }
   size_t size() const { return table_.size(); }
   // Every symbol in byte order of the names.
-  const std::vector<std::unique_ptr<Symbol>>& all() const {
+  const std::vector<Symbol*>& all() const {
     if (!sorted_) sortTable();
     return table_;
   }
 
-  // Makes the record of a new symbol; replaceable so the out-of-memory path can be exercised.
-  std::function<std::unique_ptr<Symbol>()> makeRecord = [] { return std::make_unique<Symbol>(); };
+  // Makes the record of a new symbol instead of the table's own storage, when
+  // set: the out-of-memory path is exercised through it.
+  std::function<std::unique_ptr<Symbol>()> makeRecord;
 
  private:
   void sortTable() const;
   // New names go to the end; the table is sorted when it is next read in
   // order, not at every insertion (a source defines its labels mostly unsorted).
-  mutable std::vector<std::unique_ptr<Symbol>> table_;
+  mutable std::vector<Symbol*> table_;
   mutable bool sorted_ = true;
+  // The records: a block holds several, so a new symbol mostly costs no
+  // allocation of its own, and a record never moves once made.
+  std::deque<Symbol> pool_;
+  std::vector<std::unique_ptr<Symbol>> madeRecords_;  // those of makeRecord
   // Finds a name without going through the table; names never change.
   // Open addressing over twice as many slots as the table may hold
   // symbols, hashed from the first eight bytes of the name: a look-up costs

@@ -56,7 +56,7 @@ TEST(OvraSymbolTable, ByteOrderOfLongAndHighNames) {
   order.clear();
   for (const auto& s : t.all()) order += s->name + " ";
   EXPECT_EQ(order, "AA AB ABC ABCDEFGH ABCDEFGHA ABCDEFGHX ZZ \xE1X \xFF ");
-  for (const auto& s : t.all()) EXPECT_EQ(t.find(s->name), s.get()) << s->name;
+  for (const auto& s : t.all()) EXPECT_EQ(t.find(s->name), s) << s->name;
 }
 
 // A name of every length up to ten is found, and a name that differs from
