@@ -502,10 +502,14 @@ constexpr std::array<bool, 256> kExpectsLine = [] {
   return table;
 }();
 
-bool holdsExpectsLine(std::string_view bytes) {
-  bool any = false;
-  for (char c : bytes) any |= kExpectsLine[static_cast<uint8_t>(c)];
-  return any;
+// Whether bytes kept as written may mislead C9: it walks the whole token
+// line, and a byte with its top bit set there is read as a token (a string
+// or line-number token makes it step over the bytes that follow, which may
+// land it on one it stops at), so any such byte sends the line to C9.
+bool holdsHighByte(std::string_view bytes) {
+  char any = 0;
+  for (char c : bytes) any |= c;
+  return (any & '\x80') != 0;
 }
 
 // C5-C7 for statements other than DATA and IMAGE: puts the token bytes in
@@ -516,10 +520,11 @@ bool holdsExpectsLine(std::string_view bytes) {
 // at hand and the next, and none of them looks at an atom another step
 // makes (colons are never literals), so when atom k is reached it is final.
 //
-// Returns whether a byte C9 stops at can stand where C9 looks: a keyword, a
-// byte of a name or of an atom kept as written, or of the remark text (after
-// CALL, "!" is a name and its remark is looked at). Operands of quoted and
-// unquoted strings and line numbers are passed over by C9 and not counted.
+// Returns whether C9 can find anything on the line: a keyword it stops at, or
+// a byte with its top bit set in a name, an atom kept as written or the
+// remark text (after CALL, "!" is a name and its remark is looked at).
+// Operands of quoted and unquoted strings and line numbers are passed over
+// by C9 and not counted.
 bool convertStatement(AtomList& atoms, int n, const std::optional<Remark>& remark, int32_t lineNr,
                       TokenBytes& tokens, std::string& trace) {
   tokens.clear();
@@ -615,13 +620,13 @@ bool convertStatement(AtomList& atoms, int n, const std::optional<Remark>& remar
       const std::string& shortName = noteVar(name, lineNr);
       const std::string_view bytes = shortName.empty() ? name : std::string_view(shortName);
       tokens += bytes;
-      if (!shortName.empty() || (topBits & '\x80')) expectsLine |= holdsExpectsLine(bytes);
+      if (!shortName.empty() || (topBits & '\x80')) expectsLine |= holdsHighByte(bytes);
       lastName = atom;
       lastNameStart = start;
       lastNameSize = tokens.size() - start;
     } else {
       tokens += atom;
-      expectsLine |= holdsExpectsLine(atom);
+      expectsLine |= holdsHighByte(atom);
     }
   }
   if (remark && !remark->text.empty()) {
@@ -630,7 +635,7 @@ bool convertStatement(AtomList& atoms, int n, const std::optional<Remark>& remar
       trace += '|';
     }
     tokens += remark->text;
-    expectsLine |= holdsExpectsLine(remark->text);
+    expectsLine |= holdsHighByte(remark->text);
     if (TIBAS) tokens += ' ';
   }
   return expectsLine;

@@ -295,6 +295,16 @@ TEST_F(Tokenize, VariableListLinesNeverCountAsErrors) {
   setLogVerbosity(5);
 }
 
+// The unresolved-name check walks the whole token line. A name with a byte
+// that reads as a token (here 0xC9, the line-number token) sends that walk
+// over the bytes after it, onto the string's length byte 134 = 0x86, GOTO:
+// the line is then taken for a jump to a name, and nothing is written.
+TEST_F(Tokenize, NameBytesThatReadAsTokensStillGoThroughTheUnresolvedNameCheck) {
+  const std::string line = "10 X\xC9=\"" + std::string(134, 'A') + "\"::PRINT\n";
+  EXPECT_EQ(run(line), 21);
+  EXPECT_EQ(run("10 X=\"" + std::string(134, 'A') + "\"::PRINT\n"), 0);
+}
+
 TEST_F(Tokenize, StrangeLinesAreWarningsOnly) {
   EXPECT_EQ(run("10 PRINT\nPRINT\n20 END\n"), 0);
   EXPECT_TRUE(log.has(1, "Line 2is strange [PRINT]"));
