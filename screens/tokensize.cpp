@@ -17,7 +17,8 @@ class TokenizerStateGuard {
         tibas_(utokenize::TIBAS),
         stat_(utokenize::STATREC),
         log_(utokenize::WRITELOG),
-        trace_(utokenize::TRACELINES) {
+        trace_(utokenize::TRACELINES),
+        listVars_(utokenize::LISTVARS) {
     for (int i = 1; i <= maxl_; ++i) lines_.push_back(utokenize::PRG[static_cast<size_t>(i)]);
     for (int i = 1, n = utokenize::varCount(); i <= n; ++i) vars_.push_back(utokenize::VLIST[static_cast<size_t>(i)]);
   }
@@ -31,6 +32,7 @@ class TokenizerStateGuard {
     utokenize::STATREC = stat_;
     utokenize::WRITELOG = log_;
     utokenize::TRACELINES = trace_;
+    utokenize::LISTVARS = listVars_;
     utokenize::clearVars();
     for (size_t i = 0; i < vars_.size(); ++i) utokenize::VLIST[i + 1] = vars_[i];
   }
@@ -44,6 +46,7 @@ class TokenizerStateGuard {
   utokenize::TStatRec stat_;
   TLOGPROC log_;
   bool trace_;
+  bool listVars_;
   std::vector<utokenize::TVarRef> vars_;  // the records in use, from index 1
   std::vector<utokenize::TLine> lines_;
 };
@@ -56,7 +59,9 @@ int32_t tokenizedSize(std::string_view xbText, std::string* error) {
   utokenize::WRITELOG = [&](int32_t level, const std::string& message) {
     if ((level == 0 || level == 1) && firstError.empty()) firstError = message;
   };
+  // The log keeps only errors and warnings: neither trace nor list is made.
   utokenize::TRACELINES = false;
+  utokenize::LISTVARS = false;
   utokenize::TIBAS = false;
   utokenize::clearVars();
   try {

@@ -59,9 +59,8 @@ int32_t writeVarXRef(const std::string& fileName, const TLOGPROC& log);
 
 // Lists the table in the log at level 3.
 void logVarList(const TLOGPROC& log);
-// Whether logVarList makes the whole list. A caller whose log shows less than
-// level 3 turns it off (see setLogVerbosity); the lines its log would count
-// as errors are still given to it.
+// Whether logVarList makes the list. A caller whose log shows less than
+// level 3 turns it off (see setLogVerbosity): none of its lines is an error.
 extern bool LISTVARS;
 
 }  // namespace utokenize
