@@ -46,6 +46,11 @@ class SymbolTable {
  public:
   enum class Enter { kCreated, kExists, kFull, kNoMemory };
 
+  SymbolTable() = default;
+  // The look-up tables point into the table's own blocks of records.
+  SymbolTable(const SymbolTable&) = delete;
+  SymbolTable& operator=(const SymbolTable&) = delete;
+
   // Inline, always (link-time optimization would keep it a call): every name
   // in an expression and every label is looked up.
   [[gnu::always_inline]] Symbol* find(std::string_view name) const {

@@ -104,11 +104,6 @@ class LineBuilder {
     while (n > 0) push(digits[--n]);
     return *this;
   }
-  // "%.60s": at most the first n characters, ending at a NUL byte as C text does.
-  LineBuilder& cut(std::string_view s, size_t n) {
-    s = s.substr(0, n);
-    return text(s.substr(0, std::min(s.size(), s.find('\0'))));
-  }
   // "%-*.*s": exactly width characters, cut or padded with blanks.
   LineBuilder& padded(std::string_view s, size_t width) {
     s = s.substr(0, width);
