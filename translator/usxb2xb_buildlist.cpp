@@ -3,6 +3,7 @@
 // numbers, labels and the XB lines written out.
 #include <algorithm>
 #include <bitset>
+#include <charconv>
 #include <unordered_map>
 
 #include <string_view>
@@ -702,42 +703,6 @@ void replaceLabels() {
   });
 }
 
-// The number of decimal digits of a line number (above 0). Line numbers
-// have five digits at most, unless one written in the source is larger.
-size_t digitCount(uint32_t number) {
-  if (number < 10) return 1;
-  if (number < 100) return 2;
-  if (number < 1000) return 3;
-  if (number < 10000) return 4;
-  if (number < 100000) return 5;
-  size_t digits = 6;
-  for (uint64_t limit = 1000000; number >= limit; limit *= 10) ++digits;
-  return digits;
-}
-
-// Writes the `digits` decimal digits of `number` (digitCount) at `out`; gives
-// the end. Two digits a step, from the last.
-char* writeDigits(char* out, uint32_t number, size_t digits) {
-  static constexpr char kPairs[] =
-      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-      "8081828384858687888990919293949596979899";
-  char* const end = out + digits;
-  char* at = end;
-  for (; number >= 100; number /= 100) {
-    const char* pair = kPairs + 2 * (number % 100);
-    *--at = pair[1];
-    *--at = pair[0];
-  }
-  if (number >= 10) {
-    *--at = kPairs[2 * number + 1];
-    *--at = kPairs[2 * number];
-  } else {
-    *--at = static_cast<char>('0' + number);
-  }
-  return end;
-}
-
 // Phase H: the XB text, one numbered line per record that produces one.
 // The lines go straight into one text, made large enough for all of them
 // first and filled through a pointer: a string per line, or appends that
@@ -766,8 +731,7 @@ void writeLines(std::string& xbText) {
     if (line.LineNr <= 0) return;
     MSGLINE = line.SourceLine;
     if (logShows(4)) DBG(4, str(line.LineNr) + " " + line.Text);
-    const uint32_t number = static_cast<uint32_t>(line.LineNr);
-    out = writeDigits(out, number, digitCount(number));
+    out = std::to_chars(out, out + 10, line.LineNr).ptr;
     *out++ = ' ';
     const std::string_view statement = strutil::trimmedView(line.Text);
     statement.copy(out, statement.size());
